@@ -1,0 +1,24 @@
+// Fatal reports: four assertion reports, the general error and the out-of-memory report.
+// Each logs its title in capitals and its text, shows a message box, runs the shut-down
+// sequence and ends the program with exit code 1; none returns to its caller.
+#pragma once
+
+[[noreturn]] void U_Assert_MemFailure(const char* inOperation, const char* inFile, unsigned inLine);
+[[noreturn]] void U_Assert_ToolFailure(const char* inOperation, const char* inFile, unsigned inLine);
+[[noreturn]] void U_Assert_FileFailure(const char* inOperation, const char* inFile, unsigned inLine);
+[[noreturn]] void U_Assert_DataFailure(const char* inOperation, const char* inFile, unsigned inLine);
+[[noreturn]] void U_Error_Mem();
+[[noreturn]] void U_Error(const char* inText, bool inReleaseReserve);
+[[noreturn]] void Platform_Error_Report(const char* inTitle, const char* inText, bool inReleaseReserve);
+
+// Hooks into modules of later layers that the report sequence consults; each may be left
+// empty while its module is absent.
+struct U_Error_Hooks {
+    bool (*inputHasAssumedControl)() = nullptr;
+    void (*inputReleaseControl)() = nullptr;
+    void (*inputAssumeControl)(bool) = nullptr;
+    bool (*displayIsInitialised)() = nullptr;
+    void (*displayBeforeBox)() = nullptr;  // window to front, cursor reset, unfade
+    void (*displayAfterBox)() = nullptr;   // window to front, menu bar hidden
+};
+void U_Error_SetHooks(const U_Error_Hooks& inHooks);

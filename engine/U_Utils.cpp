@@ -1,0 +1,127 @@
+// Shared value helpers, the random generator and the byte scrambler.
+#include "U_Utils.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+uint32_t sPriv_RandomState = 1;
+void* sPriv_EmergencyMem = nullptr;
+
+uint32_t Priv_Draw()
+{
+    sPriv_RandomState = sPriv_RandomState * 1103515245u + 12345u;
+    return (sPriv_RandomState >> 16) & 0x7FFF;
+}
+
+// The scrambler: the byte's bits in reverse order, then the complement mask 0xA5. Bit
+// reversal is its own inverse and leaves 0xA5 unchanged, so the whole transform is its own
+// inverse; only 0xA5 (no text byte) becomes 0.
+constexpr uint8_t kPriv_ScrambleMask = 0xA5;
+
+constexpr uint8_t Priv_ReverseBits(uint8_t b)
+{
+    uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (b & (1u << i))
+            r = static_cast<uint8_t>(r | (0x80u >> i));
+    return r;
+}
+
+struct Priv_ScrambleTable {
+    uint8_t bytes[256];
+    constexpr Priv_ScrambleTable() : bytes()
+    {
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = static_cast<uint8_t>(Priv_ReverseBits(static_cast<uint8_t>(i)) ^ kPriv_ScrambleMask);
+    }
+};
+constexpr Priv_ScrambleTable kPriv_Scramble;
+}  // namespace
+
+void U_Utils_memclr(void* inDestination, size_t inNumBytes)
+{
+    if (inDestination != nullptr)
+        std::memset(inDestination, 0, inNumBytes);
+}
+
+char* U_Utils_String_GetCopy(const char* inText)
+{
+    if (inText == nullptr)
+        return nullptr;
+    const size_t length = std::strlen(inText);
+    char* copy = new (std::nothrow) char[length + 1]();
+    if (copy != nullptr)
+        std::memcpy(copy, inText, length);
+    return copy;
+}
+
+void U_Utils_String_DisposeCopy(char* inCopy) { delete[] inCopy; }
+
+void U_Utils_String_ToUpper(char* inOutText)
+{
+    if (inOutText == nullptr)
+        return;
+    for (char* p = inOutText; *p != 0; ++p)
+        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+}
+
+void U_Utils_String_ToLower(char* inOutText)
+{
+    if (inOutText == nullptr)
+        return;
+    for (char* p = inOutText; *p != 0; ++p)
+        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+}
+
+char* U_Utils_String_Safe_strncpy(char* outDestination, const char* inSource, int n)
+{
+    if (outDestination == nullptr || inSource == nullptr || n < 1)
+        return nullptr;
+    std::strncpy(outDestination, inSource, static_cast<size_t>(n));
+    outDestination[n] = 0;
+    return outDestination;
+}
+
+void U_Utils_EmergencyMem_Release()
+{
+    std::free(sPriv_EmergencyMem);
+    sPriv_EmergencyMem = nullptr;
+}
+
+int U_Utils_RandomInt(int a, int b)
+{
+    if (a == b)
+        return a;
+    const int64_t span = static_cast<int64_t>(b) - a + 1;
+    const int64_t draw = Priv_Draw();
+    int64_t remainder = span != 0 ? draw % span : draw;
+    if (remainder < 0)
+        remainder = -remainder;
+    return static_cast<int>(a + remainder);
+}
+
+float U_Utils_RandomFloat(float a, float b)
+{
+    if (a == b)
+        return a;
+    const double draw = Priv_Draw();
+    const double low = a < b ? a : b;
+    return static_cast<float>(draw * (static_cast<double>(b) - static_cast<double>(a)) / 32767.0 + low);
+}
+
+void U_Utils_RandomSeed(uint32_t inSeed) { sPriv_RandomState = inSeed; }
+uint32_t U_Utils_RandomGetState() { return sPriv_RandomState; }
+
+uint8_t U_Utils_EncryptByte(uint8_t inByte) { return kPriv_Scramble.bytes[inByte]; }
+
+void U_Utils_String_Encrypt(void* inOutBytes, size_t inLength)
+{
+    if (inOutBytes == nullptr)
+        return;
+    uint8_t* bytes = static_cast<uint8_t*>(inOutBytes);
+    for (size_t i = 0; i < inLength; ++i)
+        bytes[i] = kPriv_Scramble.bytes[bytes[i]];
+}

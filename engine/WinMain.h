@@ -1,0 +1,21 @@
+// The program's entry and exit: the single-instance check, the window, the music pump
+// thread, the start-up order, the hand-over to the menus and the one shut-down sequence.
+#pragma once
+#include <atomic>
+
+// The window is inactive: written by the window procedure, read by the event polling, the
+// game loop and the music pump thread.
+extern std::atomic<bool> gWinGamePaused;
+// The preferences dialog is open: keeps the music pump running while the window is inactive.
+extern std::atomic<bool> gWinIsInOurDialog;
+
+// The program: returns 0 at the normal end (and at once when another copy runs).
+int WinMain(int argc, char** argv);
+
+// The shut-down sequence. Ends the process with exit code 1 unless the menu loop has
+// returned, in which case it returns to WinMain.
+void Main_Exit();
+bool Main_IsShuttingDown();
+
+void Main_Priv_SetGamePaused();
+void Main_Priv_ClearGamePaused();

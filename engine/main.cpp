@@ -1,0 +1,4 @@
+// The corvane executable.
+#include "WinMain.h"
+
+int main(int argc, char** argv) { return WinMain(argc, argv); }

@@ -1,0 +1,503 @@
+// The kit's input on SDL2: events are pumped by the keyboard poll, keys are reported by kit
+// key codes (SDL scancode -> PC scan code and extended flag -> kit code), and a script of
+// events can stand in for the devices.
+#include "Kit_Input.h"
+
+#include "Kit_Clock.h"
+#include "Kit_System.h"
+#include "Kit_Video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+namespace {
+constexpr int kPriv_Extended = 128;
+constexpr size_t kPriv_MaxQueuedChars = 64;
+
+struct Priv_Pad {
+    SDL_GameController* controller;
+    SDL_Joystick* joystick;  // set when the device is a plain joystick
+    SDL_JoystickID instance;
+};
+
+bool sPriv_Held[kKit_NumKeyCodes];
+bool sPriv_Pressed[kKit_NumKeyCodes];
+std::deque<char> sPriv_Chars;
+int sPriv_MouseButtons = 0;
+int sPriv_MouseX = 0, sPriv_MouseY = 0;
+std::vector<Kit_PollRoutine> sPriv_Routines;
+Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
+std::vector<Priv_Pad> sPriv_Pads;
+bool sPriv_JoysticksOpen = false;
+bool sPriv_CursorVisible = true;
+SDL_Cursor* sPriv_ArrowCursor = nullptr;
+SDL_Cursor* sPriv_WaitCursor = nullptr;
+
+std::vector<Kit_ScriptEvent> sPriv_Script;
+size_t sPriv_ScriptNext = 0;
+bool sPriv_ScriptActive = false;
+uint32_t sPriv_ScriptPads[8];
+
+// The PC scan code, plus kPriv_Extended for extended keys, of each SDL scancode the kit
+// knows; 0 for the others.
+int Priv_ScanFromSdl(SDL_Scancode sc)
+{
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+        static const int letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+        return letters[sc - SDL_SCANCODE_A];
+    }
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
+        return 2 + (sc - SDL_SCANCODE_1);
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
+        return 59 + (sc - SDL_SCANCODE_F1);
+    switch (sc) {
+    case SDL_SCANCODE_ESCAPE: return 1;
+    case SDL_SCANCODE_MINUS: return 12;
+    case SDL_SCANCODE_EQUALS: return 13;
+    case SDL_SCANCODE_BACKSPACE: return 14;
+    case SDL_SCANCODE_TAB: return 15;
+    case SDL_SCANCODE_LEFTBRACKET: return 26;
+    case SDL_SCANCODE_RIGHTBRACKET: return 27;
+    case SDL_SCANCODE_RETURN: return 28;
+    case SDL_SCANCODE_LCTRL: return 29;
+    case SDL_SCANCODE_SEMICOLON: return 39;
+    case SDL_SCANCODE_APOSTROPHE: return 40;
+    case SDL_SCANCODE_GRAVE: return 41;
+    case SDL_SCANCODE_LSHIFT: return 42;
+    case SDL_SCANCODE_BACKSLASH: return 43;
+    case SDL_SCANCODE_COMMA: return 51;
+    case SDL_SCANCODE_PERIOD: return 52;
+    case SDL_SCANCODE_SLASH: return 53;
+    case SDL_SCANCODE_RSHIFT: return 54;
+    case SDL_SCANCODE_KP_MULTIPLY: return 55;
+    case SDL_SCANCODE_LALT: return 56;
+    case SDL_SCANCODE_SPACE: return 57;
+    case SDL_SCANCODE_CAPSLOCK: return 58;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 69 + kPriv_Extended;
+    case SDL_SCANCODE_SCROLLLOCK: return 70;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_KP_MINUS: return 74;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_KP_5: return 76;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_PLUS: return 78;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
+    case SDL_SCANCODE_F11: return 87;
+    case SDL_SCANCODE_F12: return 88;
+    case SDL_SCANCODE_PAUSE: return 69;
+    case SDL_SCANCODE_KP_ENTER: return 28 + kPriv_Extended;
+    case SDL_SCANCODE_RCTRL: return 29 + kPriv_Extended;
+    case SDL_SCANCODE_KP_DIVIDE: return 53 + kPriv_Extended;
+    case SDL_SCANCODE_PRINTSCREEN: return 55 + kPriv_Extended;
+    case SDL_SCANCODE_RALT: return 56 + kPriv_Extended;
+    case SDL_SCANCODE_HOME: return 71 + kPriv_Extended;
+    case SDL_SCANCODE_UP: return 72 + kPriv_Extended;
+    case SDL_SCANCODE_PAGEUP: return 73 + kPriv_Extended;
+    case SDL_SCANCODE_LEFT: return 75 + kPriv_Extended;
+    case SDL_SCANCODE_RIGHT: return 77 + kPriv_Extended;
+    case SDL_SCANCODE_END: return 79 + kPriv_Extended;
+    case SDL_SCANCODE_DOWN: return 80 + kPriv_Extended;
+    case SDL_SCANCODE_PAGEDOWN: return 81 + kPriv_Extended;
+    case SDL_SCANCODE_INSERT: return 82 + kPriv_Extended;
+    case SDL_SCANCODE_DELETE: return 83 + kPriv_Extended;
+    case SDL_SCANCODE_LGUI: return 91 + kPriv_Extended;
+    case SDL_SCANCODE_RGUI: return 92 + kPriv_Extended;
+    case SDL_SCANCODE_APPLICATION: return 93 + kPriv_Extended;
+    default: return 0;
+    }
+}
+
+void Priv_QueueChar(char c)
+{
+    if (sPriv_Chars.size() < kPriv_MaxQueuedChars)
+        sPriv_Chars.push_back(c);
+}
+
+void Priv_KeyDown(int code, bool repeat)
+{
+    if (code <= 0 || code >= kKit_NumKeyCodes)
+        return;
+    if (!repeat) {
+        sPriv_Held[code] = true;
+        sPriv_Pressed[code] = true;
+    }
+}
+
+void Priv_KeyUp(int code)
+{
+    if (code > 0 && code < kKit_NumKeyCodes)
+        sPriv_Held[code] = false;
+}
+
+// The control characters that the typed-character queue carries besides printable text.
+char Priv_ControlChar(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+void Priv_Window(Kit_WindowEvent event)
+{
+    if (sPriv_WindowHandler != nullptr)
+        sPriv_WindowHandler(event);
+}
+
+void Priv_OpenPads()
+{
+    for (Priv_Pad& pad : sPriv_Pads) {
+        if (pad.controller != nullptr)
+            SDL_GameControllerClose(pad.controller);
+        else if (pad.joystick != nullptr)
+            SDL_JoystickClose(pad.joystick);
+    }
+    sPriv_Pads.clear();
+    if (!sPriv_JoysticksOpen || SDL_WasInit(SDL_INIT_JOYSTICK) == 0)
+        return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        Priv_Pad pad{nullptr, nullptr, -1};
+        if (SDL_IsGameController(i))
+            pad.controller = SDL_GameControllerOpen(i);
+        if (pad.controller != nullptr)
+            pad.instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller));
+        else if ((pad.joystick = SDL_JoystickOpen(i)) != nullptr)
+            pad.instance = SDL_JoystickInstanceID(pad.joystick);
+        if (pad.controller != nullptr || pad.joystick != nullptr)
+            sPriv_Pads.push_back(pad);
+    }
+}
+
+void Priv_HandleSdlEvent(const SDL_Event& e)
+{
+    const bool devices = !sPriv_ScriptActive;
+    switch (e.type) {
+    case SDL_QUIT:
+        Priv_Window(Kit_WindowEvent::kCloseRequested);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            Priv_Window(Kit_WindowEvent::kActivated);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            Priv_Window(Kit_WindowEvent::kDeactivated);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            Priv_Window(Kit_WindowEvent::kCloseRequested);
+        break;
+    case SDL_KEYDOWN:
+        if (devices) {
+            Priv_KeyDown(Kit_KeyCode_FromScan(Priv_ScanFromSdl(e.key.keysym.scancode)), e.key.repeat != 0);
+            if (char c = Priv_ControlChar(e.key.keysym.sym))
+                Priv_QueueChar(c);
+        }
+        break;
+    case SDL_KEYUP:
+        if (devices)
+            Priv_KeyUp(Kit_KeyCode_FromScan(Priv_ScanFromSdl(e.key.keysym.scancode)));
+        break;
+    case SDL_TEXTINPUT:
+        if (devices)
+            for (const char* p = e.text.text; *p != 0; ++p)
+                if (*p >= 32 && *p <= 126)
+                    Priv_QueueChar(*p);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (devices) {
+            const int bit = 1 << (e.button.button - 1);
+            sPriv_MouseButtons = e.type == SDL_MOUSEBUTTONDOWN ? (sPriv_MouseButtons | bit) : (sPriv_MouseButtons & ~bit);
+            Kit_Video_WindowToPage(e.button.x, e.button.y, sPriv_MouseX, sPriv_MouseY);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (devices)
+            Kit_Video_WindowToPage(e.motion.x, e.motion.y, sPriv_MouseX, sPriv_MouseY);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+        Priv_OpenPads();
+        break;
+    default:
+        break;
+    }
+}
+
+void Priv_RunScript()
+{
+    const uint32_t now = Kit_Clock_Milliseconds();
+    while (sPriv_ScriptNext < sPriv_Script.size() && static_cast<int32_t>(now - sPriv_Script[sPriv_ScriptNext].atMs) >= 0) {
+        const Kit_ScriptEvent& e = sPriv_Script[sPriv_ScriptNext++];
+        switch (e.kind) {
+        case Kit_ScriptKind::kKeyDown: Priv_KeyDown(e.value, false); break;
+        case Kit_ScriptKind::kKeyUp: Priv_KeyUp(e.value); break;
+        case Kit_ScriptKind::kChar: Priv_QueueChar(static_cast<char>(e.value)); break;
+        case Kit_ScriptKind::kMouseDown:
+            sPriv_MouseButtons |= 1;
+            sPriv_MouseX = e.x;
+            sPriv_MouseY = e.y;
+            break;
+        case Kit_ScriptKind::kMouseUp: sPriv_MouseButtons &= ~1; break;
+        case Kit_ScriptKind::kMouseMove:
+            sPriv_MouseX = e.x;
+            sPriv_MouseY = e.y;
+            break;
+        case Kit_ScriptKind::kPadButtons:
+            if (e.value >= 0 && e.value < 8)
+                sPriv_ScriptPads[e.value] = e.buttons;
+            break;
+        case Kit_ScriptKind::kFocusLost: Priv_Window(Kit_WindowEvent::kDeactivated); break;
+        case Kit_ScriptKind::kFocusGained: Priv_Window(Kit_WindowEvent::kActivated); break;
+        case Kit_ScriptKind::kClose: Priv_Window(Kit_WindowEvent::kCloseRequested); break;
+        }
+    }
+}
+
+uint32_t Priv_Direction(int x, int y, uint32_t left, uint32_t right, uint32_t up, uint32_t down)
+{
+    constexpr int kDeadZone = 12000;
+    uint32_t word = 0;
+    if (x < -kDeadZone) word |= left;
+    if (x > kDeadZone) word |= right;
+    if (y < -kDeadZone) word |= up;
+    if (y > kDeadZone) word |= down;
+    return word;
+}
+}  // namespace
+
+int Kit_KeyCode_FromScan(int x)
+{
+    if (x <= 0 || x > 255)
+        return 0;
+    if (x < kPriv_Extended)
+        return x == 69 ? 110 : x;
+    switch (x - kPriv_Extended) {
+    case 28: return 106;
+    case 29: return 107;
+    case 53: return 108;
+    case 56: return 111;
+    case 69: return 69;
+    case 71: return 96;
+    case 72: return 97;
+    case 73: return 98;
+    case 75: return 99;
+    case 77: return 100;
+    case 79: return 101;
+    case 80: return 102;
+    case 81: return 103;
+    case 82: return 104;
+    case 83: return 105;
+    default: return 0;
+    }
+}
+
+void Kit_KeyboardInit()
+{
+    std::memset(sPriv_Held, 0, sizeof(sPriv_Held));
+    std::memset(sPriv_Pressed, 0, sizeof(sPriv_Pressed));
+    sPriv_Chars.clear();
+    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_StartTextInput();
+}
+
+void Kit_KeyboardDestroy() { Kit_KeyboardFlush(); }
+
+void Kit_KeyboardKbhit()
+{
+    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            Priv_HandleSdlEvent(e);
+    }
+    if (sPriv_ScriptActive)
+        Priv_RunScript();
+    // A routine may remove itself while running: walk a copy.
+    const std::vector<Kit_PollRoutine> routines = sPriv_Routines;
+    for (Kit_PollRoutine routine : routines)
+        routine();
+}
+
+char Kit_KeyboardGet()
+{
+    if (sPriv_Chars.empty())
+        return 0;
+    char c = sPriv_Chars.front();
+    sPriv_Chars.pop_front();
+    return c;
+}
+
+void Kit_KeyboardFlush()
+{
+    sPriv_Chars.clear();
+    std::memset(sPriv_Pressed, 0, sizeof(sPriv_Pressed));
+}
+
+bool Kit_KeyboardIsPressed(int code) { return code > 0 && code < kKit_NumKeyCodes && sPriv_Held[code]; }
+
+bool Kit_KeyboardHasBeenPressedClear(int code)
+{
+    if (code <= 0 || code >= kKit_NumKeyCodes)
+        return false;
+    const bool pressed = sPriv_Pressed[code];
+    sPriv_Pressed[code] = false;
+    return pressed;
+}
+
+void Kit_KeyboardAddRoutine(Kit_PollRoutine routine)
+{
+    if (std::find(sPriv_Routines.begin(), sPriv_Routines.end(), routine) == sPriv_Routines.end())
+        sPriv_Routines.push_back(routine);
+}
+
+void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine)
+{
+    sPriv_Routines.erase(std::remove(sPriv_Routines.begin(), sPriv_Routines.end(), routine), sPriv_Routines.end());
+}
+
+void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler) { sPriv_WindowHandler = handler; }
+
+void Kit_MouseInit()
+{
+    sPriv_MouseButtons = 0;
+    sPriv_MouseX = sPriv_MouseY = 0;
+}
+
+int Kit_MouseReadButtons() { return sPriv_MouseButtons; }
+
+void Kit_MouseReadAbs(int& outX, int& outY)
+{
+    outX = sPriv_MouseX;
+    outY = sPriv_MouseY;
+}
+
+void Kit_JoystickInit()
+{
+    sPriv_JoysticksOpen = true;
+    if (!Kit_IsHeadless())
+        Priv_OpenPads();
+}
+
+void Kit_JoystickDestroy()
+{
+    sPriv_JoysticksOpen = false;
+    Priv_OpenPads();
+}
+
+int Kit_JoystickPresent()
+{
+    if (sPriv_ScriptActive)
+        return 2;
+    return static_cast<int>(sPriv_Pads.size());
+}
+
+uint32_t Kit_JoystickReadButtons(int pad)
+{
+    if (sPriv_ScriptActive)
+        return (pad >= 0 && pad < 8) ? sPriv_ScriptPads[pad] : 0;
+    if (pad < 0 || pad >= static_cast<int>(sPriv_Pads.size()))
+        return 0;
+    const Priv_Pad& p = sPriv_Pads[pad];
+    uint32_t word = 0;
+    if (p.controller != nullptr) {
+        SDL_GameController* c = p.controller;
+        // The left stick gives the first direction set, the right stick the second; the
+        // D-pad gives both, so that either set of bindings answers to it.
+        word |= Priv_Direction(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                               SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY), 0x1, 0x2, 0x4, 0x8);
+        word |= Priv_Direction(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX),
+                               SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY), 0x10, 0x20, 0x40, 0x80);
+        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) word |= 0x11;
+        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) word |= 0x22;
+        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) word |= 0x44;
+        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) word |= 0x88;
+        static const SDL_GameControllerButton buttons[10] = {
+            SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+            SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+            SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_LEFTSTICK,
+            SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+        for (int i = 0; i < 10; ++i)
+            if (SDL_GameControllerGetButton(c, buttons[i]))
+                word |= 0x1000u << i;
+        if (SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 16000) word |= 0x1000u << 10;
+        if (SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000) word |= 0x1000u << 11;
+    } else if (p.joystick != nullptr) {
+        SDL_Joystick* j = p.joystick;
+        if (SDL_JoystickNumAxes(j) >= 2)
+            word |= Priv_Direction(SDL_JoystickGetAxis(j, 0), SDL_JoystickGetAxis(j, 1), 0x1, 0x2, 0x4, 0x8);
+        if (SDL_JoystickNumHats(j) >= 1) {
+            const Uint8 hat = SDL_JoystickGetHat(j, 0);
+            if (hat & SDL_HAT_LEFT) word |= 0x11;
+            if (hat & SDL_HAT_RIGHT) word |= 0x22;
+            if (hat & SDL_HAT_UP) word |= 0x44;
+            if (hat & SDL_HAT_DOWN) word |= 0x88;
+        }
+        const int numButtons = std::min(SDL_JoystickNumButtons(j), 12);
+        for (int i = 0; i < numButtons; ++i)
+            if (SDL_JoystickGetButton(j, i))
+                word |= 0x1000u << i;
+    }
+    return word;
+}
+
+void Kit_OSCursorShow()
+{
+    sPriv_CursorVisible = true;
+    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_ShowCursor(SDL_ENABLE);
+}
+
+void Kit_OSCursorHide()
+{
+    sPriv_CursorVisible = false;
+    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_ShowCursor(SDL_DISABLE);
+}
+
+void Kit_OSCursorReset() { Kit_OSCursorSet(Kit_Cursor::kArrow); }
+
+void Kit_OSCursorSet(Kit_Cursor cursor)
+{
+    if (Kit_IsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    SDL_Cursor*& slot = cursor == Kit_Cursor::kWait ? sPriv_WaitCursor : sPriv_ArrowCursor;
+    if (slot == nullptr)
+        slot = SDL_CreateSystemCursor(cursor == Kit_Cursor::kWait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+    if (slot != nullptr)
+        SDL_SetCursor(slot);
+}
+
+bool Kit_OSCursorIsVisible() { return sPriv_CursorVisible; }
+
+void Kit_Input_SetScript(const std::vector<Kit_ScriptEvent>& script)
+{
+    sPriv_Script = script;
+    std::stable_sort(sPriv_Script.begin(), sPriv_Script.end(),
+                     [](const Kit_ScriptEvent& a, const Kit_ScriptEvent& b) { return a.atMs < b.atMs; });
+    sPriv_ScriptNext = 0;
+    sPriv_ScriptActive = true;
+    std::memset(sPriv_ScriptPads, 0, sizeof(sPriv_ScriptPads));
+}
+
+void Kit_Input_ClearScript()
+{
+    sPriv_Script.clear();
+    sPriv_ScriptNext = 0;
+    sPriv_ScriptActive = false;
+}
+
+bool Kit_Input_ScriptFinished() { return sPriv_ScriptNext >= sPriv_Script.size(); }

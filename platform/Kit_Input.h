@@ -1,0 +1,73 @@
+// The kit's input: keyboard polling (which also pumps window events and runs the registered
+// polling routines), held keys and pressed-since-last-query latches by kit key code, the
+// typed-character queue, mouse, gamepads and the operating-system cursor; plus the script
+// of input events that replaces the devices in tests.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Kit key codes run from 0 to 127; see Kit_KeyCode_FromScan.
+constexpr int kKit_NumKeyCodes = 128;
+
+// Turns a hardware scan code s (7 bits) and its extended flag, x = s + 128 * extended,
+// into a kit key code (0 for an extended key the kit does not know).
+int Kit_KeyCode_FromScan(int x);
+
+void Kit_KeyboardInit();
+void Kit_KeyboardDestroy();
+// Pumps window events, updates the input state and runs the polling routines.
+void Kit_KeyboardKbhit();
+// The next typed character, or 0.
+char Kit_KeyboardGet();
+// Empties the typed-character queue and the pressed latches.
+void Kit_KeyboardFlush();
+bool Kit_KeyboardIsPressed(int code);
+// True when the key went down since the last query for it; clears the report.
+bool Kit_KeyboardHasBeenPressedClear(int code);
+
+// Routines run on every poll (the music pump, for one).
+typedef void (*Kit_PollRoutine)();
+void Kit_KeyboardAddRoutine(Kit_PollRoutine routine);
+void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine);
+
+// Window events seen while pumping; the window procedure of the program handles them.
+enum class Kit_WindowEvent { kActivated, kDeactivated, kCloseRequested };
+typedef void (*Kit_WindowEventHandler)(Kit_WindowEvent event);
+void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler);
+
+void Kit_MouseInit();
+// Non-zero while a mouse button is held.
+int Kit_MouseReadButtons();
+// The pointer in 640x480 page coordinates, whatever the window's size.
+void Kit_MouseReadAbs(int& outX, int& outY);
+
+void Kit_JoystickInit();
+void Kit_JoystickDestroy();
+int Kit_JoystickPresent();
+// The button word of pad n: directions 0x1 left, 0x2 right, 0x4 up, 0x8 down and the same
+// again in 0x10..0x80 for the second stick or the hat; buttons 1-12 in bits 12-23.
+uint32_t Kit_JoystickReadButtons(int pad);
+
+enum class Kit_Cursor { kArrow, kWait };
+void Kit_OSCursorShow();
+void Kit_OSCursorHide();
+void Kit_OSCursorReset();
+void Kit_OSCursorSet(Kit_Cursor cursor);
+bool Kit_OSCursorIsVisible();
+
+// Scripted input: each event takes effect at the first poll at or after its time on the
+// kit's clock. The script replaces the devices while set.
+enum class Kit_ScriptKind {
+    kKeyDown, kKeyUp, kChar, kMouseDown, kMouseUp, kMouseMove, kPadButtons,
+    kFocusLost, kFocusGained, kClose
+};
+struct Kit_ScriptEvent {
+    uint32_t atMs;
+    Kit_ScriptKind kind;
+    int value;   // key code, character, pad number
+    int x, y;    // mouse position in page coordinates
+    uint32_t buttons;  // pad button word
+};
+void Kit_Input_SetScript(const std::vector<Kit_ScriptEvent>& script);
+void Kit_Input_ClearScript();
+bool Kit_Input_ScriptFinished();

@@ -1,0 +1,51 @@
+// The kit's system services: start and stop, single-instance lock, application folder,
+// message boxes, web addresses and byte swapping.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Starts the kit (SDL's event, video, joystick and game-controller subsystems, or
+// nothing when headless). Returns false when the video subsystem cannot start.
+bool Kit_Init();
+void Kit_ShutDown();
+// What went wrong in the kit's last failed call.
+const char* Kit_GetLastError();
+
+// Headless mode: no SDL at all; the video page is kept in memory, input comes from the
+// script, message boxes go to the sink. Chosen before Kit_Init.
+void Kit_SetHeadless(bool headless);
+bool Kit_IsHeadless();
+
+// Single-instance lock on a lock file in the application folder: 0 when this process
+// holds it, non-zero when another copy does.
+int Kit_Allow1Instance(const char* lockName);
+void Kit_Release1Instance();
+
+// The folder of the executable, or the one a test chose.
+std::string Kit_GetApplicationFolder();
+void Kit_SetApplicationFolder(const std::string& folder);
+
+// Message boxes, owned by the main window. The sink, when set, receives every box instead
+// of the screen (and answers Yes/No boxes).
+struct Kit_MessageBoxSink {
+    std::function<void(const std::string& title, const std::string& text)> onMessage;
+    std::function<bool(const std::string& title, const std::string& text)> onYesNo;
+};
+void Kit_MessageBox(const char* title, const char* text);
+bool Kit_MessageBoxYesNo(const char* title, const char* text);
+void Kit_SetMessageBoxSink(const Kit_MessageBoxSink* sink);
+
+// Opens an http or https address in the system browser; 0 on success, non-zero otherwise
+// (any other scheme is refused).
+int Kit_LaunchURL(const char* url);
+
+// The kit's fatal report: shows the text and ends the process with exit code 1.
+[[noreturn]] void Kit_Fatal(const char* text);
+
+// Byte swapping.
+constexpr uint32_t Kit_SwapULong(uint32_t v)
+{
+    return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
+}
+constexpr uint16_t Kit_SwapShort(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }

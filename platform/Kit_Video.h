@@ -1,0 +1,28 @@
+// The kit's window and video page: one window titled "Corvane" and a 640x480 RGB 5-5-5
+// page presented through a streaming texture, windowed or full screen with the 4:3 picture
+// kept (nearest-neighbour scaling, black bars).
+#pragma once
+#include <cstdint>
+
+constexpr int kKit_PageWidth = 640;
+constexpr int kKit_PageHeight = 480;
+
+// Creates the window (hidden page, black). False when it cannot be made.
+bool Kit_Video_CreateWindow(const char* title);
+void Kit_Video_DestroyWindow();
+bool Kit_Video_HasWindow();
+// Sets the window to the page size, windowed or full screen. False on failure.
+bool Kit_Video_SetDisplayToSize(int width, int height, bool fullScreen);
+bool Kit_Video_IsFullScreen();
+// The page: 640x480 pixels of 16 bits, RGB 5-5-5, row bytes given.
+uint16_t* Kit_Video_LockVideoPage(int& outRowBytes);
+// Shows the page.
+void Kit_Video_UpdateAndPageFlip();
+// Gives the screen back (leaves full screen).
+void Kit_Video_ReleaseVideo();
+
+// Turns a window position into page coordinates.
+void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY);
+
+// The last page presented, for tests (640x480, row bytes 1280).
+const uint16_t* Kit_Video_LastPresented();

@@ -1,0 +1,68 @@
+// Shared test helpers and the test programs' main.
+#include "TestSupport.h"
+
+#include "Kit_Clock.h"
+#include "Kit_System.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+TestAppFolder::TestAppFolder(bool inWithDataFolder)
+{
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof(cwd)) != nullptr)
+        fPreviousDir = cwd;
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-test-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    if (made == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    fPath = made;
+    if (inWithDataFolder)
+        std::filesystem::create_directory(fPath + "/ Data");
+    Kit_SetApplicationFolder(fPath);
+    if (::chdir(fPath.c_str()) != 0)
+        throw std::runtime_error("cannot enter the temporary folder");
+}
+
+TestAppFolder::~TestAppFolder()
+{
+    if (!fPreviousDir.empty() && ::chdir(fPreviousDir.c_str()) != 0) {
+    }
+    std::error_code ignored;
+    std::filesystem::permissions(fPath, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(fPath, ignored);
+    Kit_SetApplicationFolder("");
+}
+
+void TestUseHeadlessKit()
+{
+    Kit_SetHeadless(true);
+    Kit_Clock_UseVirtual(0, 0);
+}
+
+std::string TestReadFile(const std::string& inPath)
+{
+    std::ifstream in(inPath, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void TestWriteFile(const std::string& inPath, const std::string& inBytes)
+{
+    std::ofstream out(inPath, std::ios::binary | std::ios::trunc);
+    out << inBytes;
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Fatal reports are tested in child processes; the program has threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    return RUN_ALL_TESTS();
+}

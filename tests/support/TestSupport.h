@@ -1,0 +1,27 @@
+// What the test programs share: a temporary application folder with its " Data" folder,
+// headless kit set-up, and file helpers.
+#pragma once
+#include <string>
+
+// A fresh application folder (with " Data" unless told otherwise) that becomes the current
+// directory and the kit's application folder; removed with everything in it at the end.
+class TestAppFolder {
+public:
+    explicit TestAppFolder(bool inWithDataFolder = true);
+    ~TestAppFolder();
+    TestAppFolder(const TestAppFolder&) = delete;
+    TestAppFolder& operator=(const TestAppFolder&) = delete;
+
+    const std::string& Path() const { return fPath; }
+    std::string DataPath(const std::string& inName) const { return fPath + "/ Data/" + inName; }
+
+private:
+    std::string fPath;
+    std::string fPreviousDir;
+};
+
+// Headless kit with a still virtual clock at 0 ms.
+void TestUseHeadlessKit();
+
+std::string TestReadFile(const std::string& inPath);
+void TestWriteFile(const std::string& inPath, const std::string& inBytes);
