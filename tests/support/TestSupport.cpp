@@ -42,7 +42,7 @@ TestAppFolder::~TestAppFolder()
 void TestUseHeadlessKit()
 {
     Kit_SetHeadless(true);
-    Kit_Clock_UseVirtual(0, 0);
+    Kit_Clock_UseVirtual(0, 1);
 }
 
 std::string TestReadFile(const std::string& inPath)

@@ -20,7 +20,7 @@ private:
     std::string fPreviousDir;
 };
 
-// Headless kit with a still virtual clock at 0 ms.
+// Headless kit with a virtual clock from 0 ms that moves 1 ms per read, so waits end.
 void TestUseHeadlessKit();
 
 std::string TestReadFile(const std::string& inPath);

@@ -1,0 +1,228 @@
+// Fatal reports, memory counters, the manager registry and whole runs of the program, the
+// ones that end the process in child processes.
+#include "Kit_Input.h"
+#include "Kit_Memory.h"
+#include "Kit_System.h"
+#include "TestSupport.h"
+#include "U_App.h"
+#include "U_Error.h"
+#include "U_Manager.h"
+#include "U_Mem.h"
+#include "WinMain.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+// Records every message box in "boxes.txt" of the current folder, one title a line.
+const Kit_MessageBoxSink kBoxFileSink = {
+    [](const std::string& title, const std::string&) {
+        std::ofstream("boxes.txt", std::ios::app) << title << "\n";
+    },
+    [](const std::string&, const std::string&) { return false; },
+};
+
+// The first modules of start-up, enough for a report to run the shut-down sequence.
+void StartCore()
+{
+    TestUseHeadlessKit();
+    Kit_SetMessageBoxSink(&kBoxFileSink);
+    U_App_ResetState();
+    U_App_Init();
+    U_App_Log_Start(" Data", nullptr);
+    U_Manager_Init();
+    U_Mem_Init();
+}
+
+std::string ReadLog(const TestAppFolder& folder) { return TestReadFile(folder.DataPath("CorvaneWin32.log")); }
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+constexpr const char* kBanner =
+    "\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n";
+}  // namespace
+
+class FatalTest : public ::testing::Test {
+protected:
+    // The child shares the parent's temporary folder, so it must be forked, not re-run.
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+    void TearDown() override { Kit_SetMessageBoxSink(nullptr); }
+};
+
+TEST_F(FatalTest, EveryReportLogsShowsItsBoxAndShutsDown)
+{
+    struct Case {
+        void (*raise)();
+        const char* title;
+        const char* loggedTitleAndText;
+    };
+    const Case cases[] = {
+        {[] { U_Assert_MemFailure("ptr", "U_Test", 11); }, "Memory Error",
+         "\n\nMEMORY ERROR: Sorry, not enough memory available.\nPlease give the application more memory.\n\n"
+         "Failed operation:  ptr\nIn file:    U_Test\nAt line:  11\n\n\n"},
+        {[] { U_Assert_ToolFailure("tool", "U_Test", 12); }, "Tool Error",
+         "\n\nTOOL ERROR: Sorry, but a major tool failed.\nPlease contact the publisher for help.\n\n"
+         "Failed operation:  tool\nIn file:    U_Test\nAt line:  12\n\n\n"},
+        {[] { U_Assert_FileFailure("U_Pak_GetString(x)", "WinMain", 669); }, "File Error",
+         "\n\nFILE ERROR: A required file could not be loaded.\n\n\n"
+         "Failed operation:  U_Pak_GetString(x)\nIn file:    WinMain\nAt line:  669\n\n\n"},
+        {[] { U_Assert_DataFailure("data", "U_Test", 14); }, "Data Error",
+         "\n\nDATA ERROR: Sorry, but some file data was invalid.\nEnsure that you have a complete installation.\n\n"
+         "Failed operation:  data\nIn file:    U_Test\nAt line:  14\n\n\n"},
+        {[] { U_Error("Something broke.", false); }, "Error", "\n\nERROR: Something broke.\n\n\n"},
+        {[] { U_Error_Mem(); }, "Insufficient Memory",
+         "\n\nINSUFFICIENT MEMORY: \nMemory could not be allocated.\n\nPlease ensure that your system has enough "
+         "memory for the application.\n\n\n"},
+    };
+    for (const Case& c : cases) {
+        TestAppFolder folder;
+        EXPECT_EXIT(
+            {
+                StartCore();
+                c.raise();
+            },
+            ::testing::ExitedWithCode(1), "");
+        const std::string log = ReadLog(folder);
+        const size_t report = log.find(c.loggedTitleAndText);
+        ASSERT_NE(report, std::string::npos) << c.title << "\n" << log;
+        const size_t banner = log.find(kBanner, report);
+        EXPECT_NE(banner, std::string::npos) << c.title;
+        EXPECT_NE(log.find("Manager Termination:  Memory\n", banner), std::string::npos);
+        EXPECT_TRUE(EndsWith(log, "Shutting Down CorvaneWin32\n")) << log;
+        EXPECT_EQ(TestReadFile(folder.Path() + "/boxes.txt"), std::string(c.title) + "\n");
+    }
+}
+
+TEST_F(FatalTest, MemoryCountsBlocksAndReportsLeaks)
+{
+    TestAppFolder folder;
+    U_App_Log_Start(" Data", nullptr);
+    U_Manager_Init();
+    U_Mem_Init();
+    void* a = U_Mem_Ptr_New(100, true);
+    void* b = U_Mem_Ptr_New(20, false);
+    void* c = U_Mem_Ptr_New(7, false);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(U_Mem_Ptr_GetSize(a), 100);
+    EXPECT_EQ(U_Mem_Ptr_GetSize(nullptr), 0);
+    EXPECT_EQ(static_cast<unsigned char*>(a)[99], 0);
+    U_Mem_Ptr_Dispose(a);
+    U_Mem_Ptr_Dispose(b);
+    U_Mem_Ptr_Dispose(nullptr);
+
+    // A block the kit refuses: NULL, a log line, counters untouched.
+    Kit_SetMaxMemSize(1 << 20);
+    const U_Mem_Counters before = U_Mem_GetCounters();
+    EXPECT_EQ(U_Mem_Ptr_New(2 << 20, false), nullptr);
+    const U_Mem_Counters after = U_Mem_GetCounters();
+    EXPECT_EQ(after.pointersAllocated, before.pointersAllocated);
+    EXPECT_EQ(after.bytesAllocated, before.bytesAllocated);
+    Kit_SetMaxMemSize(static_cast<size_t>(-1));
+
+    U_Mem_ShutDown();
+    U_Manager_ShutDown();
+    const std::string log = ReadLog(folder);
+    EXPECT_NE(log.find("\n    MEMORY ALLOCATION FAILURE: 2097152 bytes requested, 1215752191 bytes available\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("\nDEBUG: Memory leak detected!  (Ignore this if the application exited prematurely)\n"
+                       "Num pointers allocated:        3\nAmount of memory allocated:    127\n"
+                       "Num pointers deallocated:      2\nAmount of memory deallocated:  120\n"),
+              std::string::npos)
+        << log;
+    U_Mem_Ptr_Dispose(c);
+}
+
+TEST_F(FatalTest, ManagerRegistryRefusesDuplicatesAndLogsItsLines)
+{
+    TestAppFolder folder;
+    U_App_Log_Start(" Data", nullptr);
+    U_Manager_ShutDown();  // not initialised
+    U_Manager_Init();
+    U_Manager_Register("Pak", true);
+    U_Manager_Register("Pak", true);
+    U_Manager_Register(std::string(200, 'n').c_str(), false);
+    ASSERT_NE(U_Manager_GetList(), nullptr);
+    EXPECT_EQ(U_Manager_GetList()->GetNumLinks(), 3);
+    U_Manager_Deregister("Sound", true);
+    U_Manager_Deregister("Pak", true);
+    U_Manager_ShutDown();
+    const std::string log = ReadLog(folder);
+    const std::string expected =
+        "Manager God termination Not Required (Not Initialised)\n"
+        "Manager Init:  Manager God\n"
+        "Manager Init:  Pak\n"
+        "ERROR:  Manager already initialised.  Manager Name:  \"Pak\"\n"
+        "Manager Not Terminated (Was Not Registered):  Sound\n"
+        "Manager Termination:  Pak\n"
+        "Manager Termination:  Manager God\n";
+    EXPECT_TRUE(EndsWith(log, expected)) << log;
+}
+
+TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
+{
+    TestAppFolder folder;
+    EXPECT_EXIT(
+        {
+            TestUseHeadlessKit();
+            std::exit(WinMain(0, nullptr));
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string log = ReadLog(folder);
+    const char* inOrder[] = {
+        "Version:  1.0.2f1,  Feb 24 2003,  10:23:50\n\n\n",
+        "Manager Init:  Manager God\n",
+        "Manager Init:  Memory\n",
+        kBanner,
+        "Manager Termination:  Memory\n",
+        "Manager Termination:  Manager God\n",
+        "Shutting Down CorvaneWin32\n",
+    };
+    size_t at = 0;
+    for (const char* line : inOrder) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << log;
+        at = found;
+    }
+}
+
+TEST_F(FatalTest, ClosingTheWindowShutsDownWithCodeOne)
+{
+    TestAppFolder folder;
+    EXPECT_EXIT(
+        {
+            TestUseHeadlessKit();
+            Kit_Input_SetScript({{0, Kit_ScriptKind::kClose, 0, 0, 0, 0}});
+            std::exit(WinMain(0, nullptr) + 100);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(EndsWith(ReadLog(folder), "Shutting Down CorvaneWin32\n"));
+}
+
+TEST_F(FatalTest, SecondCopyReturnsAtOnce)
+{
+    TestAppFolder folder;
+    const std::string lockPath = folder.Path() + "/.Lock for Corvane";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EXIT(
+        {
+            TestUseHeadlessKit();
+            Kit_SetMessageBoxSink(&kBoxFileSink);
+            std::exit(WinMain(0, nullptr) == 0 ? 7 : 8);
+        },
+        ::testing::ExitedWithCode(7), "");
+    ::close(fd);
+    EXPECT_FALSE(std::filesystem::exists(folder.DataPath("CorvaneWin32.log")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/boxes.txt"));
+}
