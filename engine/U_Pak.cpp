@@ -1,0 +1,809 @@
+// The tag index: loose files by type folder and stored Zip packs, with overrides and the
+// duplicate check; lookups, loaders, saving loose tag files, and the list tag readers.
+#include "U_Pak.h"
+
+#include "Kit_Files.h"
+#include "U_App.h"
+#include "U_Error.h"
+#include "U_File.h"
+#include "U_Manager.h"
+#include "U_Pixel16.h"
+#include "U_Token.h"
+#include "U_Unzip.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+const U_Pak_TagType kU_Pak_TagTypes[kU_Pak_NumTagTypes] = {
+    kU_Pak_TagType_Image8,    kU_Pak_TagType_Image16,  kU_Pak_TagType_Sound,     kU_Pak_TagType_StringList,
+    kU_Pak_TagType_FloatList, kU_Pak_TagType_WeaponDef, kU_Pak_TagType_RectList, kU_Pak_TagType_IDList,
+    kU_Pak_TagType_ColorList, kU_Pak_TagType_TextFormat, kU_Pak_TagType_PlayerDef, kU_Pak_TagType_Prefs,
+    kU_Pak_TagType_Film,      kU_Pak_TagType_UnitDef,  kU_Pak_TagType_Level,
+};
+
+namespace {
+constexpr int kPriv_NameLength = 31;     // names held in 32-byte fields
+constexpr int kPriv_MaxSuffixLength = 15;
+constexpr int kPriv_SavedResourceNameLength = 20;
+constexpr const char* kPriv_UnknownResourceName = "Unknown";
+constexpr const char* kPriv_SaveSuffix = ".saving";
+
+// Suffixes by type, searched type by type in scan order, each type's in the order listed.
+struct Priv_Suffixes {
+    U_Pak_TagType type;
+    const char* suffixes[15];
+};
+const Priv_Suffixes kPriv_SuffixTable[kU_Pak_NumTagTypes] = {
+    {kU_Pak_TagType_Image8, {".im08", ".Im08", ".IM08", ".gif", ".GIF", ".giff", ".GIFf", ".GIFF"}},
+    {kU_Pak_TagType_Image16, {".im16", ".Im16", ".IM16", ".tga", ".TGA", ".Targa", ".targa", ".TARGA"}},
+    {kU_Pak_TagType_Sound,
+     {".snd", ".Snd", ".SND", ".sound", ".Sound", ".SOUND", ".aif", ".Aif", ".AIF", ".aiff", ".Aiff", ".AIFF", ".ima",
+      ".IMA"}},
+    {kU_Pak_TagType_StringList,
+     {".txt", ".Txt", ".TXT", ".text", ".Text", ".TEXT", ".string", ".String", ".STRING", ".stli", ".Stli", ".STLI"}},
+    {kU_Pak_TagType_FloatList, {".flt", ".Flt", ".FLT", ".float", ".Float", ".FLOAT", ".flli", ".Flli", ".FLLI"}},
+    {kU_Pak_TagType_WeaponDef, {".we", ".WE", ".wep", ".Wep", ".WEP", ".wede", ".Wede", ".WEDE"}},
+    {kU_Pak_TagType_RectList, {".rect", ".Rect", ".RECT", ".reli", ".Reli", ".RELI", ".rectlist", ".RectList", ".RECTLIST"}},
+    {kU_Pak_TagType_IDList, {".id", ".ID", ".Id", ".idli", ".IDLI", ".Idli", ".idlist", ".IDLIST", ".IDList"}},
+    {kU_Pak_TagType_ColorList,
+     {".co", ".CO", ".Co", ".coli", ".COLI", ".Coli", ".color", ".COLOR", ".Color", ".colorlist", ".COLORLIST",
+      ".ColorList"}},
+    {kU_Pak_TagType_TextFormat, {".tefo", ".Tefo", ".TEFO", ".textformat", ".TEXTFORMAT", ".Textformat", ".TextFormat"}},
+    {kU_Pak_TagType_PlayerDef, {".plde", ".Plde", ".PLDE", ".player", ".PLAYER", ".Player"}},
+    {kU_Pak_TagType_Prefs, {".pref", ".Pref", ".PREF"}},
+    {kU_Pak_TagType_Film, {".film", ".Film", ".FILM"}},
+    {kU_Pak_TagType_UnitDef, {".unde", ".Unde", ".UNDE", ".unitdef", ".UnitDef", ".UNITDEF", ".unit"}},
+    {kU_Pak_TagType_Level, {".lvl", ".Lvl", ".LVL", ".leve", ".Leve", ".LEVE", ".level", ".Level", ".LEVEL"}},
+};
+
+bool sPriv_PakInitialised = false;
+char sPriv_LastLoadedFileName[32] = "";
+
+// The index in scan order, with the first entry of each tag and the entries of each type.
+std::vector<U_Pak_IndexEntry> sPriv_TagIndex;
+std::unordered_map<uint64_t, size_t> sPriv_TagLookup;
+std::unordered_map<U_Pak_TagType, std::vector<size_t>> sPriv_TypeLookup;
+
+uint64_t Priv_Key(U_Pak_TagType inType, G_GameObject_ID inID) { return (static_cast<uint64_t>(inType) << 32) | inID; }
+
+struct Priv_IDText {
+    char text[5];
+    explicit Priv_IDText(G_GameObject_ID inID) { G_GameObject_GetStringID(inID, text); }
+};
+
+// Copies at most n characters and always terminates (outText holds n + 1 bytes).
+void Priv_CopyBounded(char* outText, const char* inSource, size_t n)
+{
+    const size_t length = strnlen(inSource, n);
+    std::memcpy(outText, inSource, length);
+    outText[length] = 0;
+}
+
+void Priv_SetLastLoaded(const char* inName) { Priv_CopyBounded(sPriv_LastLoadedFileName, inName, kPriv_NameLength); }
+
+// Whether the lower-cased name contains inPart (itself lower case).
+bool Priv_LowerContains(const char* inName, const char* inPart)
+{
+    const size_t partLength = std::strlen(inPart);
+    for (const char* at = inName; *at != 0; ++at) {
+        size_t i = 0;
+        while (i < partLength && at[i] != 0 && std::tolower(static_cast<unsigned char>(at[i])) == inPart[i])
+            ++i;
+        if (i == partLength)
+            return true;
+    }
+    return false;
+}
+
+bool Priv_TypeFromSuffix(const char* inSuffix, U_Pak_TagType& outType)
+{
+    if (std::strlen(inSuffix) > static_cast<size_t>(kPriv_MaxSuffixLength))
+        return false;
+    for (const Priv_Suffixes& entry : kPriv_SuffixTable)
+        for (const char* suffix : entry.suffixes)
+            if (suffix != nullptr && std::strcmp(suffix, inSuffix) == 0) {
+                outType = entry.type;
+                return true;
+            }
+    return false;
+}
+
+uint32_t Priv_Get32(const uint8_t* inBytes)
+{
+    return static_cast<uint32_t>(inBytes[0]) | (static_cast<uint32_t>(inBytes[1]) << 8) |
+           (static_cast<uint32_t>(inBytes[2]) << 16) | (static_cast<uint32_t>(inBytes[3]) << 24);
+}
+
+void Priv_Put32(uint8_t* outBytes, uint32_t inValue)
+{
+    for (int i = 0; i < 4; ++i)
+        outBytes[i] = static_cast<uint8_t>(inValue >> (8 * i));
+}
+
+const U_Pak_IndexEntry* Priv_Find(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    const auto found = sPriv_TagLookup.find(Priv_Key(inType, inID));
+    return found == sPriv_TagLookup.end() ? nullptr : &sPriv_TagIndex[found->second];
+}
+
+const U_Pak_IndexEntry* Priv_FindNth(int32_t n, U_Pak_TagType inType)
+{
+    const auto found = sPriv_TypeLookup.find(inType);
+    if (n < 0 || found == sPriv_TypeLookup.end() || static_cast<size_t>(n) >= found->second.size())
+        return nullptr;
+    return &sPriv_TagIndex[found->second[static_cast<size_t>(n)]];
+}
+
+void Priv_AddEntry(const U_Pak_Tag& inTag, const char* inPath, const char* inFileName, const char* inResourceName,
+                   bool inLocal)
+{
+    U_Pak_IndexEntry entry{};
+    entry.integrity = kU_Utils_IntegrityWord;
+    entry.type = inTag.type;
+    entry.id = inTag.id;
+    entry.dataOffset = inTag.dataOffset;
+    entry.dataSize = inTag.dataSize;
+    entry.local = inLocal;
+    Priv_CopyBounded(entry.path, inPath, sizeof(entry.path) - 1);
+    Priv_CopyBounded(entry.fileName, inFileName, kPriv_NameLength);
+    Priv_CopyBounded(entry.resourceName, inResourceName, kPriv_NameLength);
+    sPriv_TagIndex.push_back(entry);
+}
+
+void Priv_LogEntry(const char* inPath, const char* inName, G_GameObject_ID inID, int32_t inOffset)
+{
+    U_App_Log("%s:%s   ID: '%s'    Offset: %i ", inPath, inName, Priv_IDText(inID).text, inOffset);
+}
+
+// One loose file of a type folder.
+void Priv_IndexLooseFile(U_Pak_TagType inFolderType, const char* inFolderPath, const std::string& inName,
+                         bool inLogListing)
+{
+    char path[kU_File_MaxPath];
+    if (!U_App_ConstructPath(inFolderPath, inName.c_str(), path, false)) {
+        U_App_Log("\nFILE ALERT.  Skipping file, as its path is too long.\nOffending File:  \"%s\"", inName.c_str());
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    U_File file;
+    if (!file.Open(path, kU_File_ReadBytes))
+        return;
+    const int64_t fileSize = file.GetSize();
+    if (fileSize <= 0)
+        return;
+    if (fileSize > INT32_MAX) {
+        U_App_Log("\nFILE ALERT.  Skipping file, as it is too large.\nOffending File:  \"%s\"", path);
+        return;
+    }
+
+    U_Pak_Tag tag{};
+    char resourceName[32];
+    std::strcpy(resourceName, kPriv_UnknownResourceName);
+    if (Priv_LowerContains(inName.c_str(), ".tag")) {
+        uint8_t header[kU_Pak_TagHeaderSize];
+        if (file.Read(header, kU_Pak_TagHeaderSize) != kU_Pak_TagHeaderSize ||
+            !U_Pak_Tag_ReadHeader(header, kU_Pak_TagHeaderSize, tag)) {
+            U_App_Log("\nFILE ALERT.  Skipping file, as its tag header is incomplete.\nOffending File:  \"%s\"", path);
+            return;
+        }
+        if (tag.dataOffset < 0 || tag.dataSize < 0 ||
+            static_cast<int64_t>(tag.dataOffset) + tag.dataSize > fileSize) {
+            U_App_Log("\nFILE ALERT.  Skipping file, as its tag data (offset %i, size %i) runs past its end (%i "
+                      "bytes).\nOffending File:  \"%s\"",
+                      tag.dataOffset, tag.dataSize, static_cast<int>(fileSize), path);
+            return;
+        }
+        U_Pak_Tag named = tag;
+        if (U_Pak_Tag_GetInfoFromFileName(inName.c_str(), named))
+            std::strcpy(resourceName, named.name);
+    } else {
+        tag.dataOffset = 0;
+        tag.dataSize = static_cast<int32_t>(fileSize);
+        tag.creator = kU_Pak_Creator;
+        if (!U_Pak_Tag_GetInfoFromFileName(inName.c_str(), tag))
+            return;
+        std::strcpy(resourceName, tag.name);
+    }
+    if (tag.type != inFolderType) {
+        U_App_Log("\nFILE ALERT. Incorrect file location.  The file should be placed in the \"%s\" folder!\nOffending "
+                  "File: \"%s\"\n",
+                  Priv_IDText(tag.type).text, path);
+        U_Assert_FileFailure("FALSE", "U_Pak", 340);
+    }
+    Priv_SetLastLoaded(tag.name);
+    Priv_AddEntry(tag, path, inName.c_str(), resourceName, true);
+    if (inLogListing)
+        Priv_LogEntry(path, tag.name, tag.id, tag.dataOffset);
+}
+
+struct Priv_ArchiveCloser {
+    void operator()(Unzip_ZipFile* inArchive) const { Unzip_Close(inArchive); }
+};
+
+// Every entry of one pack, in central-directory order.
+void Priv_IndexPack(const std::string& inName, bool inLogListing)
+{
+    char path[kU_File_MaxPath];
+    if (!U_App_ConstructPath(kU_File_PaksFolder, inName.c_str(), path, true)) {
+        U_App_Log("\nFILE ALERT.  Skipping file, as its path is too long.\nOffending File:  \"%s\"", inName.c_str());
+        return;
+    }
+    if (!Priv_LowerContains(inName.c_str(), ".zip") && !Priv_LowerContains(inName.c_str(), ".pak")) {
+        U_App_Log("\nFILE ALERT.  Skipping file.  (Only Zip files are supported in the Paks directory)\nOffending "
+                  "File:  \"%s\"\nPath:  \"%s\"",
+                  inName.c_str(), path);
+        return;
+    }
+    std::error_code error;
+    std::unique_ptr<Unzip_ZipFile, Priv_ArchiveCloser> archive(
+        std::filesystem::is_regular_file(path, error) ? Unzip_Open(path) : nullptr);
+    if (archive == nullptr) {
+        U_App_Log("\nFILE ALERT.  Skipping a file, as it could not be opened.  It may be an empty Zip file.  (Only "
+                  "Zip files are supported in the Paks directory)\nOffending File:  \"%s\"\n",
+                  inName.c_str());
+        return;
+    }
+    Unzip_EntryInfo info;
+    while (Unzip_GetNextEntryInfo(archive.get(), info)) {
+        if (info.size == 0)
+            continue;
+        const char* slash = std::strrchr(info.entryName, '/');
+        const char* name = slash != nullptr ? slash + 1 : info.entryName;
+        if (*name == 0)
+            continue;
+        U_Pak_Tag tag{};
+        tag.dataOffset = info.dataOffset;
+        tag.dataSize = info.size;
+        tag.creator = kU_Pak_Creator;
+        if (!U_Pak_Tag_GetInfoFromFileName(name, tag))
+            continue;
+        Priv_SetLastLoaded(name);
+        Priv_AddEntry(tag, path, name, tag.name, false);
+        if (inLogListing)
+            Priv_LogEntry(path, name, tag.id, tag.dataOffset);
+    }
+}
+
+// Duplicates of one origin end the program; every member of a duplicate set is logged.
+void Priv_CheckDuplicates()
+{
+    std::unordered_map<uint64_t, int> counts[2];
+    for (const U_Pak_IndexEntry& entry : sPriv_TagIndex)
+        ++counts[entry.local ? 1 : 0][Priv_Key(entry.type, entry.id)];
+    bool found = false;
+    for (const U_Pak_IndexEntry& entry : sPriv_TagIndex) {
+        const int count = counts[entry.local ? 1 : 0][Priv_Key(entry.type, entry.id)];
+        if (count > 1) {
+            U_App_Log("\nRESOURCE ERROR: Duplicate (%i) tags.\nPath:     \"%s\"\nTag ID:   '%s'\nTag Type: '%s'", count,
+                      entry.path, Priv_IDText(entry.id).text, Priv_IDText(entry.type).text);
+            found = true;
+        }
+    }
+    if (found)
+        U_Error("Duplicate Tag Resources found.\n\nConsult the log file for details.", true);
+}
+
+// A loose file removes every pack entry of the same tag.
+void Priv_ApplyOverrides(bool inLog)
+{
+    std::unordered_set<uint64_t> loose;
+    for (const U_Pak_IndexEntry& entry : sPriv_TagIndex)
+        if (entry.local)
+            loose.insert(Priv_Key(entry.type, entry.id));
+    size_t kept = 0;
+    for (size_t i = 0; i < sPriv_TagIndex.size(); ++i) {
+        const U_Pak_IndexEntry& entry = sPriv_TagIndex[i];
+        if (!entry.local && loose.count(Priv_Key(entry.type, entry.id)) != 0) {
+            if (inLog)
+                U_App_Log("    Tag Overridden:  \"%s%s%s\"", entry.path, kU_File_PathSeparator, entry.fileName);
+            continue;
+        }
+        if (kept != i)
+            sPriv_TagIndex[kept] = entry;
+        ++kept;
+    }
+    sPriv_TagIndex.resize(kept);
+}
+
+void Priv_BuildLookups()
+{
+    sPriv_TagLookup.clear();
+    sPriv_TypeLookup.clear();
+    sPriv_TagLookup.reserve(sPriv_TagIndex.size());
+    for (size_t i = 0; i < sPriv_TagIndex.size(); ++i) {
+        const U_Pak_IndexEntry& entry = sPriv_TagIndex[i];
+        sPriv_TagLookup.emplace(Priv_Key(entry.type, entry.id), i);  // the first entry wins
+        sPriv_TypeLookup[entry.type].push_back(i);
+    }
+}
+
+void Priv_ClearIndex()
+{
+    sPriv_TagIndex.clear();
+    sPriv_TagIndex.shrink_to_fit();
+    sPriv_TagLookup.clear();
+    sPriv_TypeLookup.clear();
+}
+
+enum class Priv_LoadVariant { kPtr, kNthPtr, kHandle };
+
+// Reads an entry's bytes into outBytes (entry.dataSize of them); false (logged) when the file
+// cannot be opened or read completely.
+bool Priv_OpenEntry(const U_Pak_IndexEntry& inEntry, U_File& outFile, bool inLogMemory)
+{
+    if (!outFile.Open(inEntry.path, kU_File_ReadBytes) || outFile.GetSize() == 0) {
+        U_App_Log("\nERROR - couldn't open file: \"%s\".", inEntry.path);
+        if (inLogMemory)
+            U_Mem_LogAvailable("Memory Available");
+        return false;
+    }
+    return true;
+}
+
+bool Priv_ReadEntry(const U_Pak_IndexEntry& inEntry, U_File& inFile, void* outBytes)
+{
+    if (inFile.Seek(inEntry.dataOffset, SEEK_SET) != 0 || inFile.Read(outBytes, inEntry.dataSize) != inEntry.dataSize) {
+        U_App_Log("\nERROR - couldn't read %i bytes at offset %i of file: \"%s\".", inEntry.dataSize,
+                  inEntry.dataOffset, inEntry.path);
+        return false;
+    }
+    return true;
+}
+
+void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
+{
+    U_File file;
+    if (!Priv_OpenEntry(inEntry, file, inVariant == Priv_LoadVariant::kPtr))
+        return nullptr;
+    Priv_SetLastLoaded(inEntry.fileName);
+    void* data = U_Mem_Ptr_New(inEntry.dataSize, true);
+    if (data == nullptr)
+        U_Assert_MemFailure("dataPtr", "U_Pak", inVariant == Priv_LoadVariant::kNthPtr ? 1628 : 1464);
+    if (!Priv_ReadEntry(inEntry, file, data)) {
+        U_Mem_Ptr_Dispose(data);
+        return nullptr;
+    }
+    return data;
+}
+
+// A list tag as a terminated, unscrambled text block (the caller frees it).
+char* Priv_LoadListText(U_Pak_TagType inType, G_GameObject_ID inListID)
+{
+    void* data = U_Pak_GetPtrToTagData(inType, inListID);
+    U_Pak_Assert(data, Priv_IDText(inType).text, inListID, 0);
+    const int32_t size = U_Mem_Ptr_GetSize(data);
+    if (size <= 0) {
+        U_Mem_Ptr_Dispose(data);
+        U_Assert_DataFailure("dataSize > 0", "U_Pak", 1666);
+    }
+    char* text = static_cast<char*>(U_Pak_GetTerminatedString(data));
+    U_Mem_Ptr_Dispose(data);
+    U_Utils_String_Encrypt(text, static_cast<size_t>(size));
+    return text;
+}
+
+// The index-th "#...<value>" entry of a list (from 0): a pointer into the text and its length,
+// or NULL when the list has fewer entries.
+const char* Priv_FindListEntry(G_GameObject_ID inType, G_GameObject_ID inListID, const char* inText, unsigned inIndex,
+                               int& outLength)
+{
+    if (const char* fileName = U_Pak_Tag_GetFileName(inType, inListID))
+        U_Token_SetUpForParsing(fileName, true);
+    int position = 0;
+    const char* value = nullptr;
+    for (unsigned i = 0; i <= inIndex; ++i) {
+        int next = 0;
+        value = U_Token_Find(inText, position, "#", next, outLength, "<", ">");
+        if (value == nullptr)
+            return nullptr;
+        position = next;
+    }
+    return value;
+}
+}  // namespace
+
+bool U_Pak_Tag_ReadHeader(const uint8_t* inBytes, int32_t inNumBytes, U_Pak_Tag& outTag)
+{
+    if (inBytes == nullptr || inNumBytes < kU_Pak_TagHeaderSize)
+        return false;
+    outTag = U_Pak_Tag{};
+    Priv_CopyBounded(outTag.name, reinterpret_cast<const char*>(inBytes + kU_Pak_TagHeaderOffset_Name),
+                     kPriv_NameLength);
+    std::memcpy(&outTag.type, inBytes + kU_Pak_TagHeaderOffset_Type, 4);
+    std::memcpy(&outTag.id, inBytes + kU_Pak_TagHeaderOffset_ID, 4);
+    outTag.dataOffset = static_cast<int32_t>(Priv_Get32(inBytes + kU_Pak_TagHeaderOffset_DataOffset));
+    outTag.dataSize = static_cast<int32_t>(Priv_Get32(inBytes + kU_Pak_TagHeaderOffset_DataSize));
+    outTag.creator = Priv_Get32(inBytes + kU_Pak_TagHeaderOffset_Creator);
+    return true;
+}
+
+void U_Pak_Tag_WriteHeader(const U_Pak_Tag& inTag, uint8_t outBytes[kU_Pak_TagHeaderSize])
+{
+    std::memset(outBytes, 0, kU_Pak_TagHeaderSize);
+    std::memcpy(outBytes + kU_Pak_TagHeaderOffset_Name, inTag.name, strnlen(inTag.name, kPriv_NameLength));
+    std::memcpy(outBytes + kU_Pak_TagHeaderOffset_Type, &inTag.type, 4);
+    std::memcpy(outBytes + kU_Pak_TagHeaderOffset_ID, &inTag.id, 4);
+    Priv_Put32(outBytes + kU_Pak_TagHeaderOffset_DataOffset, static_cast<uint32_t>(inTag.dataOffset));
+    Priv_Put32(outBytes + kU_Pak_TagHeaderOffset_DataSize, static_cast<uint32_t>(inTag.dataSize));
+    Priv_Put32(outBytes + kU_Pak_TagHeaderOffset_Creator, inTag.creator);
+}
+
+void U_Pak_Init()
+{
+    U_Manager_Register("Pak", true);
+    sPriv_PakInitialised = true;
+    sPriv_LastLoadedFileName[0] = 0;
+    U_Pak_BuildTagIndex(true, false);
+    // An installation without its data stops here.
+    if (!U_Pak_Tag_IsInIndex(kU_Pak_TagType_StringList, kU_Pak_TagID_PakCheck))
+        U_Pak_GetAndCheckPtrToTagData(kU_Pak_TagType_StringList, kU_Pak_TagID_PakCheck);
+}
+
+void U_Pak_ShutDown()
+{
+    U_Manager_Deregister("Pak", true);
+    if (sPriv_PakInitialised) {
+        Priv_ClearIndex();
+        sPriv_PakInitialised = false;
+    }
+}
+
+void U_Pak_BuildTagIndex(bool inLogProgress, bool inLogListing)
+{
+    const bool logAny = inLogProgress || inLogListing;
+    if (logAny)
+        U_App_Log("Building Tag Index");
+    const size_t previousSize = sPriv_TagIndex.size();
+    Priv_ClearIndex();
+    sPriv_TagIndex.reserve(previousSize);
+    if (inLogListing) {
+        U_App_Log("\n\nAvailable Tag Resources");
+        U_App_Log("-----------------------");
+        U_App_Log("\nLocal Folder");
+    }
+
+    std::vector<std::string> names;
+    for (const U_Pak_TagType type : kU_Pak_TagTypes) {
+        char folder[kU_File_MaxPath];
+        U_App_ConstructPath(kU_File_LocalFolder, Priv_IDText(type).text, folder, true);
+        if (inLogListing)
+            U_App_Log("\n");
+        if (logAny)
+            U_App_Log("    Scanning %s", folder);
+        // One listing per folder, in the kit's order (sorted by name bytes).
+        if (!Kit_ListFolder(folder, names))
+            continue;
+        for (const std::string& name : names)
+            Priv_IndexLooseFile(type, folder, name, inLogListing);
+    }
+
+    if (inLogListing) {
+        U_App_Log("\n\nPaks Folder");
+        U_App_Log("-----------------------");
+    }
+    char paks[kU_File_MaxPath];
+    U_App_ConstructPath(kU_File_PaksFolder, nullptr, paks, true);
+    if (Kit_ListFolder(paks, names))
+        for (const std::string& name : names)
+            Priv_IndexPack(name, inLogListing);
+    if (inLogListing)
+        U_App_Log("\n-----------------------\n");
+
+    Priv_CheckDuplicates();
+    const size_t before = sPriv_TagIndex.size();
+    if (logAny)
+        U_App_Log(" ");
+    Priv_ApplyOverrides(logAny);
+    Priv_BuildLookups();
+    if (logAny)
+        U_App_Log("\n    Tag Index Contains %i Unique Tags (%i Overrides)\n\n", static_cast<int>(sPriv_TagIndex.size()),
+                  static_cast<int>(before - sPriv_TagIndex.size()));
+}
+
+int32_t U_Pak_GetNumTags() { return static_cast<int32_t>(sPriv_TagIndex.size()); }
+
+bool U_Pak_Tag_IsInIndex(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    if (sPriv_TagIndex.empty()) {
+        U_App_Log("\nASSERT - no Tags found in Tag Index.");
+        return false;
+    }
+    return Priv_Find(inType, inID) != nullptr;
+}
+
+bool U_Pak_Tag_GetInfo(U_Pak_TagType inType, G_GameObject_ID inID, char* outPath, int32_t& outOffset,
+                       int32_t& outSize)
+{
+    if (sPriv_TagIndex.empty()) {
+        U_App_Log("\nASSERT - no tags in Pak Tag List.");
+        return false;
+    }
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    if (entry == nullptr) {
+        U_App_Log("\n    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
+        return false;
+    }
+    std::memcpy(outPath, entry->path, sizeof(entry->path));
+    outOffset = entry->dataOffset;
+    outSize = entry->dataSize;
+    Priv_SetLastLoaded(entry->fileName);
+    return true;
+}
+
+bool U_Pak_Tag_GetNextID(int32_t n, U_Pak_TagType inType, G_GameObject_ID& outID, char* outFileName)
+{
+    const U_Pak_IndexEntry* entry = Priv_FindNth(n, inType);
+    if (entry == nullptr)
+        return false;
+    Priv_SetLastLoaded(entry->fileName);
+    outID = entry->id;
+    if (outFileName != nullptr)
+        Priv_CopyBounded(outFileName, entry->fileName, kPriv_NameLength);
+    return true;
+}
+
+const char* U_Pak_Tag_GetFileName(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    if (inID == kG_GameObject_ID_None)
+        return nullptr;
+    if (sPriv_TagIndex.empty()) {
+        U_App_Log("\nDEBUG WARNING - no Tags found in Tag Index.");
+        return nullptr;
+    }
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    return entry != nullptr ? entry->fileName : nullptr;
+}
+
+const char* U_Pak_Tag_GetResourceName(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    if (inID == kG_GameObject_ID_None)
+        return nullptr;
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    return entry != nullptr ? entry->resourceName : nullptr;
+}
+
+void U_Pak_Tag_GetLastLoadedFileName(char* outName, bool inStemOnly)
+{
+    if (outName == nullptr)
+        return;
+    Priv_CopyBounded(outName, sPriv_LastLoadedFileName, kPriv_NameLength);
+    if (inStemOnly)
+        if (char* dot = std::strchr(outName, '.'))
+            *dot = 0;
+}
+
+bool U_Pak_Tag_GetInfoFromFileName(const char* inName, U_Pak_Tag& outTag)
+{
+    if (inName == nullptr || *inName == 0)
+        U_Assert_DataFailure("nameLength > 0", "U_Pak", 826);
+    if (Priv_LowerContains(inName, ".zip") || Priv_LowerContains(inName, ".pak")) {
+        U_App_Log("\nFILE ALERT.  Skipping file.  (Zip files are not supported in the Local directory)\nOffending "
+                  "file:  \"%s\"\n",
+                  inName);
+        return false;
+    }
+    const char* open = std::strchr(inName, '[');
+    if (open == nullptr) {
+        U_App_Log("\nFILE ALERT.  Skipping file, as no valid information was found in filename:  \"%s\"", inName);
+        return false;
+    }
+    const std::string resourceName(inName, static_cast<size_t>(open - inName));
+    Priv_CopyBounded(outTag.name, resourceName.c_str(), kPriv_NameLength);
+
+    const char* close = std::strchr(open + 1, ']');
+    if (close == nullptr || close - (open + 1) != static_cast<ptrdiff_t>(sizeof(G_GameObject_ID))) {
+        U_App_Log("\nFILE ALERT.  Could not find Tag ID in file:  %s", inName);
+        return false;
+    }
+    const char* dot = std::strchr(inName, '.');
+    U_Pak_TagType type = 0;
+    if (dot == nullptr || !Priv_TypeFromSuffix(dot, type)) {
+        U_App_Log("\nFILE ALERT.  Could not find a valid suffix in file:  %s", inName);
+        return false;
+    }
+    outTag.type = type;
+    std::memcpy(&outTag.id, open + 1, sizeof(G_GameObject_ID));
+    return true;
+}
+
+void* U_Pak_GetPtrToTagData(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    if (sPriv_TagIndex.empty())
+        return nullptr;
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    if (entry == nullptr) {
+        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
+        return nullptr;
+    }
+    return Priv_LoadPtr(*entry, Priv_LoadVariant::kPtr);
+}
+
+U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    if (sPriv_TagIndex.empty())
+        return nullptr;
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    if (entry == nullptr) {
+        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
+        return nullptr;
+    }
+    U_File file;
+    if (!Priv_OpenEntry(*entry, file, false))
+        return nullptr;
+    Priv_SetLastLoaded(entry->fileName);
+    U_Mem_Handle handle = U_Mem_Handle_New(entry->dataSize, true, true);
+    if (handle == nullptr)
+        U_Assert_MemFailure("handle", "U_Pak", 1541);
+    if (!Priv_ReadEntry(*entry, file, *handle)) {
+        U_Mem_Handle_Dispose(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+void* U_Pak_GetPtrToNextTagData(int32_t n, U_Pak_TagType inType, G_GameObject_ID& outID)
+{
+    outID = kG_GameObject_ID_None;
+    if (sPriv_TagIndex.empty())
+        return nullptr;
+    const U_Pak_IndexEntry* entry = Priv_FindNth(n, inType);
+    if (entry == nullptr)
+        return nullptr;
+    outID = entry->id;
+    return Priv_LoadPtr(*entry, Priv_LoadVariant::kNthPtr);
+}
+
+void* U_Pak_GetAndCheckPtrToTagData(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    void* data = U_Pak_GetPtrToTagData(inType, inID);
+    U_Pak_Assert(data, Priv_IDText(inType).text, inID, 0);
+    if (U_Mem_Ptr_GetSize(data) <= 0) {
+        U_Mem_Ptr_Dispose(data);
+        U_Assert_DataFailure("dataSize > 0", "U_Pak", 1666);
+    }
+    return data;
+}
+
+void U_Pak_Assert(const void* inData, const char* inTypeText, G_GameObject_ID inID, int inIndex)
+{
+    if (inData != nullptr)
+        return;
+    char text[256];
+    std::snprintf(text, sizeof(text), "Pak Failure (Couldn't load a %s.)\nTagID:  '%s'\nIndex:  %i",
+                  inTypeText != nullptr ? inTypeText : "", Priv_IDText(inID).text, inIndex);
+    U_Error(text, true);
+}
+
+bool U_Pak_SaveDataToFile(U_Pak_TagType inType, G_GameObject_ID inID, const void* inBlock, const char* inResourceName,
+                          bool inUntranslated, bool inRebuild)
+{
+    char resourceName[kPriv_SavedResourceNameLength + 1];
+    Priv_CopyBounded(resourceName, inResourceName != nullptr ? inResourceName : "", kPriv_SavedResourceNameLength);
+    char fileName[kPriv_NameLength + 1];
+    std::snprintf(fileName, sizeof(fileName), "%s[%s].%s", resourceName, Priv_IDText(inID).text,
+                  Priv_IDText(inType).text);
+    return U_Pak_SaveDataToFile(inType, inBlock, U_Mem_Ptr_GetSize(inBlock), fileName, inUntranslated, inRebuild);
+}
+
+bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSize, const char* inFileName,
+                          bool inUntranslated, bool inRebuild)
+{
+    char folder[kU_File_MaxPath];
+    char path[kU_File_MaxPath];
+    U_App_ConstructPath(kU_File_LocalFolder, Priv_IDText(inType).text, folder, true);
+    if (inFileName == nullptr || !U_App_ConstructPath(folder, inFileName, path, false)) {
+        U_App_Log("FILE ERROR:  Could not create new file: \"%s%s%s\"", folder, kU_File_PathSeparator,
+                  inFileName != nullptr ? inFileName : "");
+        return false;
+    }
+    // The new bytes go to a file beside the old one, which is replaced only once they are all
+    // written: a failed save leaves the old file as it was.
+    const std::string temporary = std::string(path) + kPriv_SaveSuffix;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    U_File file;
+    if (!file.Open(temporary.c_str(), inUntranslated ? kU_File_CreateBytes : kU_File_CreateText, kU_Pak_FileType,
+                   kU_Pak_Creator)) {
+        U_App_Log("FILE ERROR:  Could not create new file: \"%s\"", path);
+        return false;
+    }
+    const bool written = inData != nullptr && inSize > 0 && file.Write(inData, inSize) == inSize;
+    if (!file.Close() || !written) {
+        U_App_Log("FILE ERROR:  Could not write to file \"%s\"", path);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path) != 0) {
+        U_App_Log("FILE ERROR:  Could not replace file \"%s\"", path);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    U_App_Log("Data Saved:  \"%s\"", path);
+    if (inRebuild)
+        U_Pak_BuildTagIndex(false, false);
+    return true;
+}
+
+void* U_Pak_GetTerminatedString(const void* inBlock)
+{
+    const int32_t size = U_Mem_Ptr_GetSize(inBlock);
+    if (size == INT32_MAX)
+        U_Assert_MemFailure("dataCopyPtr", "U_Pak", 2187);
+    void* copy = U_Mem_Ptr_New(size + 1, true);
+    if (copy == nullptr)
+        U_Assert_MemFailure("dataCopyPtr", "U_Pak", 2187);
+    if (size > 0)
+        std::memcpy(copy, inBlock, static_cast<size_t>(size));
+    return copy;
+}
+
+bool U_Pak_GetString(G_GameObject_ID inListID, unsigned inIndex, char* outText, int inSize)
+{
+    char* text = Priv_LoadListText(kU_Pak_TagType_StringList, inListID);
+    const char* line = text;
+    for (unsigned i = 0; i < inIndex && line != nullptr; ++i) {
+        line = std::strchr(line, '\r');
+        if (line != nullptr)
+            ++line;
+    }
+    bool found = false;
+    if (line != nullptr && outText != nullptr && inSize >= 1) {
+        const size_t length = std::strcspn(line, "\r");
+        if (length > 0) {
+            std::memset(outText, 0, static_cast<size_t>(inSize));
+            std::memcpy(outText, line, length < static_cast<size_t>(inSize - 1) ? length : static_cast<size_t>(inSize - 1));
+            found = true;
+        }
+    }
+    U_Mem_Ptr_Dispose(text);
+    return found;
+}
+
+void U_Pak_GetRect(G_GameObject_ID inListID, unsigned inIndex, U_Rect& outRect)
+{
+    char* text = Priv_LoadListText(kU_Pak_TagType_RectList, inListID);
+    int length = 0;
+    const char* value = Priv_FindListEntry(kU_Pak_TagType_RectList, inListID, text, inIndex, length);
+    outRect = U_Rect{0, 0, 0, 0};
+    if (value != nullptr && length > 0)
+        U_Token_ScanRect(std::string(value, static_cast<size_t>(length)).c_str(), outRect);
+    U_Mem_Ptr_Dispose(text);
+    U_Pak_Assert(value, "Rect", inListID, static_cast<int>(inIndex));
+}
+
+uint16_t U_Pak_GetColor(G_GameObject_ID inListID, unsigned inIndex)
+{
+    char* text = Priv_LoadListText(kU_Pak_TagType_ColorList, inListID);
+    int length = 0;
+    const char* value = Priv_FindListEntry(kU_Pak_TagType_ColorList, inListID, text, inIndex, length);
+    U_Pixel16 pixel = 0;
+    if (value != nullptr && !U_Pixel16_HTMLStringToPixel16(std::string(value, static_cast<size_t>(length)).c_str(), &pixel))
+        pixel = 0;
+    U_Mem_Ptr_Dispose(text);
+    U_Pak_Assert(value, "Color", inListID, static_cast<int>(inIndex));
+    return pixel;
+}
+
+G_GameObject_ID U_Pak_GetObjectID(G_GameObject_ID inListID, unsigned inIndex)
+{
+    char* text = Priv_LoadListText(kU_Pak_TagType_IDList, inListID);
+    int length = 0;
+    const char* value = Priv_FindListEntry(kU_Pak_TagType_IDList, inListID, text, inIndex, length);
+    G_GameObject_ID id = kG_GameObject_ID_None;
+    const bool validLength = value == nullptr || length == static_cast<int>(sizeof(G_GameObject_ID));
+    if (value != nullptr && validLength)
+        std::memcpy(&id, value, sizeof(G_GameObject_ID));
+    U_Mem_Ptr_Dispose(text);
+    if (!validLength)
+        U_Assert_DataFailure("std::strlen(token) is_eq sizeof(G_GameObject_ID)", "U_Pak", 2138);
+    return id;
+}

@@ -1,0 +1,253 @@
+// Stored-Zip reader: finds the end record, walks the central directory and locates each
+// entry's bytes through its local header. Every offset and length is checked against the
+// archive before it is used.
+#include "U_Unzip.h"
+
+#include "U_App.h"
+#include "U_Error.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+// The end record is at most 22 bytes plus a 65,535-byte comment from the end of the file;
+// no wider window can find more.
+constexpr int64_t kPriv_MaxWindow = kUnzip_EndRecordSize + 65535;
+
+uint16_t Priv_Get16(const uint8_t* inBytes) { return static_cast<uint16_t>(inBytes[0] | (inBytes[1] << 8)); }
+
+uint32_t Priv_Get32(const uint8_t* inBytes)
+{
+    return static_cast<uint32_t>(inBytes[0]) | (static_cast<uint32_t>(inBytes[1]) << 8) |
+           (static_cast<uint32_t>(inBytes[2]) << 16) | (static_cast<uint32_t>(inBytes[3]) << 24);
+}
+
+bool Priv_ReadAt(FILE* inStream, int64_t inOffset, void* outBytes, size_t inNumBytes)
+{
+    if (std::fseek(inStream, static_cast<long>(inOffset), SEEK_SET) != 0)
+        return false;
+    return std::fread(outBytes, 1, inNumBytes, inStream) == inNumBytes;
+}
+
+// Searches the window backwards for the end record's signature, starting 22 bytes before
+// its end; the index of the signature, or -1.
+int64_t Priv_FindEndSignature(const std::vector<uint8_t>& inWindow)
+{
+    const int64_t size = static_cast<int64_t>(inWindow.size());
+    for (int64_t i = size - kUnzip_EndRecordSize; i >= 0; --i)
+        if (std::memcmp(&inWindow[static_cast<size_t>(i)], kUnzip_EndSignature, 4) == 0)
+            return i;
+    return -1;
+}
+
+bool Priv_ReadEndRecord(Unzip_ZipFile* inOutArchive)
+{
+    int64_t window = inOutArchive->archiveSize < kUnzip_FirstWindow ? inOutArchive->archiveSize : kUnzip_FirstWindow;
+    std::vector<uint8_t> bytes;
+    for (;;) {
+        bytes.resize(static_cast<size_t>(window));
+        if (!Priv_ReadAt(inOutArchive->stream, inOutArchive->archiveSize - window, bytes.data(), bytes.size()))
+            return false;
+        const int64_t found = Priv_FindEndSignature(bytes);
+        if (found >= 0) {
+            inOutArchive->endRecord.assign(bytes.begin() + found, bytes.end());
+            return true;
+        }
+        if (window >= inOutArchive->archiveSize || window >= kPriv_MaxWindow)
+            return false;
+        window *= 2;
+        if (window > inOutArchive->archiveSize)
+            window = inOutArchive->archiveSize;
+        U_App_Log("Retry reading of ECD for %d bytes\n", static_cast<int>(window));
+    }
+}
+
+void Priv_ReadCentralRecord(const uint8_t* inBytes, Unzip_ZipEntryS& outRecord)
+{
+    outRecord.signature = Priv_Get32(inBytes + kUnzip_CentralOffset_Signature);
+    outRecord.versionMadeBy = Priv_Get16(inBytes + kUnzip_CentralOffset_VersionMadeBy);
+    outRecord.versionNeeded = Priv_Get16(inBytes + kUnzip_CentralOffset_VersionNeeded);
+    outRecord.flags = Priv_Get16(inBytes + kUnzip_CentralOffset_Flags);
+    outRecord.method = Priv_Get16(inBytes + kUnzip_CentralOffset_Method);
+    outRecord.time = Priv_Get16(inBytes + kUnzip_CentralOffset_Time);
+    outRecord.date = Priv_Get16(inBytes + kUnzip_CentralOffset_Date);
+    outRecord.crc32 = Priv_Get32(inBytes + kUnzip_CentralOffset_CRC32);
+    outRecord.compressedSize = Priv_Get32(inBytes + kUnzip_CentralOffset_CompressedSize);
+    outRecord.uncompressedSize = Priv_Get32(inBytes + kUnzip_CentralOffset_UncompressedSize);
+    outRecord.nameLength = Priv_Get16(inBytes + kUnzip_CentralOffset_NameLength);
+    outRecord.extraLength = Priv_Get16(inBytes + kUnzip_CentralOffset_ExtraLength);
+    outRecord.commentLength = Priv_Get16(inBytes + kUnzip_CentralOffset_CommentLength);
+    outRecord.diskNumberStart = Priv_Get16(inBytes + kUnzip_CentralOffset_DiskNumberStart);
+    outRecord.internalAttributes = Priv_Get16(inBytes + kUnzip_CentralOffset_InternalAttributes);
+    outRecord.externalAttributes = Priv_Get32(inBytes + kUnzip_CentralOffset_ExternalAttributes);
+    outRecord.localHeaderOffset = Priv_Get32(inBytes + kUnzip_CentralOffset_LocalHeaderOffset);
+}
+
+// The 30-byte local header at inOffset, from the cache or read afresh into it.
+bool Priv_ReadLocalHeader(Unzip_ZipFile* inOutArchive, int64_t inOffset, uint8_t outHeader[kUnzip_LocalHeaderSize])
+{
+    if (inOffset < 0 || inOffset + kUnzip_LocalHeaderSize > inOutArchive->archiveSize)
+        return false;
+    std::vector<uint8_t>& cache = inOutArchive->headerCache;
+    const int64_t cacheEnd = inOutArchive->headerCacheOffset + static_cast<int64_t>(cache.size());
+    if (inOffset < inOutArchive->headerCacheOffset || inOffset + kUnzip_LocalHeaderSize > cacheEnd) {
+        const int64_t left = inOutArchive->archiveSize - inOffset;
+        cache.resize(static_cast<size_t>(left < kUnzip_HeaderCacheSize ? left : kUnzip_HeaderCacheSize));
+        inOutArchive->headerCacheOffset = inOffset;
+        if (!Priv_ReadAt(inOutArchive->stream, inOffset, cache.data(), cache.size())) {
+            cache.clear();
+            return false;
+        }
+    }
+    std::memcpy(outHeader, cache.data() + (inOffset - inOutArchive->headerCacheOffset), kUnzip_LocalHeaderSize);
+    return true;
+}
+
+// Where the record's data begins: behind its local header's own name and extra field.
+bool Priv_LocateData(Unzip_ZipFile* inOutArchive, const Unzip_ZipEntryS* inRecord, int64_t& outOffset)
+{
+    if (inRecord == nullptr)
+        return false;
+    if (inOutArchive->stream == nullptr) {
+        inOutArchive->stream = std::fopen(inOutArchive->path.c_str(), "rb");
+        if (inOutArchive->stream == nullptr)
+            return false;
+    }
+    uint8_t local[kUnzip_LocalHeaderSize];
+    const int64_t headerOffset = inRecord->localHeaderOffset;
+    if (!Priv_ReadLocalHeader(inOutArchive, headerOffset, local))
+        return false;
+    outOffset = headerOffset + kUnzip_LocalHeaderSize + Priv_Get16(local + kUnzip_LocalOffset_NameLength) +
+                Priv_Get16(local + kUnzip_LocalOffset_ExtraLength);
+    return outOffset <= inOutArchive->archiveSize;
+}
+
+void Priv_CopyBounded(char* outText, size_t inCapacity, const char* inSource)
+{
+    const size_t length = strnlen(inSource, inCapacity - 1);
+    std::memcpy(outText, inSource, length);
+    outText[length] = 0;
+}
+}  // namespace
+
+Unzip_ZipFile* Unzip_Open(const char* inPath)
+{
+    if (inPath == nullptr)
+        return nullptr;
+    Unzip_ZipFile* archive = new Unzip_ZipFile;
+    archive->stream = std::fopen(inPath, "rb");
+    bool ok = archive->stream != nullptr && std::fseek(archive->stream, 0, SEEK_END) == 0;
+    if (ok) {
+        archive->archiveSize = std::ftell(archive->stream);
+        ok = archive->archiveSize > 0 && Priv_ReadEndRecord(archive);
+    }
+    if (ok) {
+        const uint8_t* end = archive->endRecord.data();
+        archive->diskNumber = Priv_Get16(end + kUnzip_EndOffset_DiskNumber);
+        archive->centralDirectoryDisk = Priv_Get16(end + kUnzip_EndOffset_CentralDirectoryDisk);
+        archive->entriesOnDisk = Priv_Get16(end + kUnzip_EndOffset_EntriesOnDisk);
+        archive->totalEntries = Priv_Get16(end + kUnzip_EndOffset_TotalEntries);
+        archive->centralDirectorySize = Priv_Get32(end + kUnzip_EndOffset_CentralDirectorySize);
+        archive->centralDirectoryOffset = Priv_Get32(end + kUnzip_EndOffset_CentralDirectoryOffset);
+        archive->commentLength = Priv_Get16(end + kUnzip_EndOffset_CommentLength);
+        // One disk only, and at least one entry.
+        ok = archive->diskNumber == archive->centralDirectoryDisk &&
+             archive->totalEntries == archive->entriesOnDisk && archive->totalEntries != 0;
+    }
+    // The central directory must lie inside the file.
+    if (ok)
+        ok = static_cast<int64_t>(archive->centralDirectoryOffset) + archive->centralDirectorySize <=
+             archive->archiveSize;
+    if (ok) {
+        archive->centralDirectory.resize(archive->centralDirectorySize);
+        ok = Priv_ReadAt(archive->stream, archive->centralDirectoryOffset, archive->centralDirectory.data(),
+                         archive->centralDirectory.size());
+    }
+    if (!ok) {
+        Unzip_Close(archive);
+        return nullptr;
+    }
+    archive->position = 0;
+    archive->path = inPath;
+    return archive;
+}
+
+const Unzip_ZipEntryS* Unzip_Read(Unzip_ZipFile* inArchive)
+{
+    if (inArchive == nullptr)
+        return nullptr;
+    const uint64_t size = inArchive->centralDirectory.size();
+    const uint64_t position = inArchive->position;
+    if (position >= size || position + kUnzip_CentralRecordSize > size)
+        return nullptr;
+    const uint8_t* record = inArchive->centralDirectory.data() + position;
+    Unzip_ZipEntryS next;
+    Priv_ReadCentralRecord(record, next);
+    if (position + kUnzip_CentralRecordSize + next.nameLength > size)
+        return nullptr;
+    next.name.assign(reinterpret_cast<const char*>(record + kUnzip_CentralRecordSize), next.nameLength);
+    // A zero byte inside a stored name ends it, as for any terminated text.
+    next.name.resize(std::strlen(next.name.c_str()));
+    inArchive->current = std::move(next);
+    const uint64_t advance = static_cast<uint64_t>(kUnzip_CentralRecordSize) + inArchive->current.nameLength +
+                             inArchive->current.extraLength + inArchive->current.commentLength;
+    inArchive->position = static_cast<uint32_t>(position + advance > size ? size : position + advance);
+    return &inArchive->current;
+}
+
+int Unzip_SeekToCompressedData(Unzip_ZipFile* inArchive, const Unzip_ZipEntryS* inRecord)
+{
+    int64_t dataOffset = 0;
+    if (inArchive == nullptr || !Priv_LocateData(inArchive, inRecord, dataOffset))
+        return -1;
+    return std::fseek(inArchive->stream, static_cast<long>(dataOffset), SEEK_SET) == 0 ? 0 : -1;
+}
+
+bool Unzip_GetNextEntryInfo(Unzip_ZipFile* inArchive, Unzip_EntryInfo& outInfo)
+{
+    for (;;) {
+        const Unzip_ZipEntryS* record = Unzip_Read(inArchive);
+        if (record == nullptr)
+            return false;
+        const char* name = record->name.c_str();
+        const char* path = inArchive->path.c_str();
+        if (record->method != 0) {
+            U_App_Log("\nFILE ERROR: Compressed Zip files are not supported!\n(NOTE: All files must be archived "
+                      "using the Stored method only)\nOffending Zip Entry:  '%s'\nOffending File:       '%s'",
+                      name, path);
+            U_Assert_FileFailure("FALSE", "unzip", 216);
+        }
+        if (record->compressedSize != record->uncompressedSize) {
+            U_App_Log("\nFILE ERROR: Zip Entry '%s' compression size does not equal uncompressed size, in Zip file "
+                      "'%s'",
+                      name, path);
+            U_Assert_FileFailure("FALSE", "unzip", 183);
+        }
+        int64_t position = 0;
+        if (!Priv_LocateData(inArchive, record, position)) {
+            U_App_Log("\nFILE ERROR: Zip Entry '%s' file position not found, in Zip file '%s'", name, path);
+            return false;
+        }
+        if (record->compressedSize > static_cast<uint32_t>(INT32_MAX) || position > INT32_MAX ||
+            position + static_cast<int64_t>(record->compressedSize) > inArchive->archiveSize) {
+            U_App_Log("\nFILE ALERT.  Skipping Zip Entry '%s' (offset %lld, size %u), as its data runs past the end "
+                      "of Zip file '%s'",
+                      name, static_cast<long long>(position), record->compressedSize, path);
+            continue;
+        }
+        Priv_CopyBounded(outInfo.entryName, sizeof(outInfo.entryName), name);
+        Priv_CopyBounded(outInfo.zipPath, sizeof(outInfo.zipPath), path);
+        outInfo.dataOffset = static_cast<int32_t>(position);
+        outInfo.size = static_cast<int32_t>(record->compressedSize);
+        return true;
+    }
+}
+
+void Unzip_Close(Unzip_ZipFile* inArchive)
+{
+    if (inArchive == nullptr)
+        return;
+    if (inArchive->stream != nullptr)
+        std::fclose(inArchive->stream);
+    delete inArchive;
+}
