@@ -51,6 +51,10 @@ char* U_Utils_String_Safe_strncpy(char* outDestination, const char* inSource, in
 
 void U_Utils_EmergencyMem_Release();
 
+// A number read from data as an integer: truncated toward zero, limited to the int32 range
+// (NaN gives 0), so that no value from a file makes the conversion undefined.
+int32_t U_Utils_TruncateToInt(double inValue);
+
 // The one random generator: state * 1103515245 + 12345, result (state >> 16) & 0x7FFF.
 // Both draw functions draw once when their bounds differ and never when they are equal.
 int U_Utils_RandomInt(int a, int b);
