@@ -25,6 +25,7 @@ U_Error_Hooks sPriv_Hooks;
 }  // namespace
 
 void U_Error_SetHooks(const U_Error_Hooks& inHooks) { sPriv_Hooks = inHooks; }
+U_Error_Hooks U_Error_GetHooks() { return sPriv_Hooks; }
 
 void U_Assert_MemFailure(const char* inOperation, const char* inFile, unsigned inLine)
 {

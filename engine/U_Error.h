@@ -22,3 +22,5 @@ struct U_Error_Hooks {
     void (*displayAfterBox)() = nullptr;   // window to front, menu bar hidden
 };
 void U_Error_SetHooks(const U_Error_Hooks& inHooks);
+// The hooks in force, so that a module can set its own and keep the others.
+U_Error_Hooks U_Error_GetHooks();

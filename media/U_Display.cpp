@@ -1,0 +1,411 @@
+// The display: video mode, the three permanent buffers, the copies onto the video page with
+// the page flip, the black borders beside the game view, the cursor and suspend/resume.
+#include "U_Display.h"
+
+#include "G_Res.h"
+#include "Kit_Input.h"
+#include "Kit_Video.h"
+#include "U_App.h"
+#include "U_Error.h"
+#include "U_Manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+U_Display gDisplay;
+
+namespace {
+// The page holds 5-5-5 pixels in every mode used: buffer pixels go to it unchanged.
+constexpr int kPriv_RedShift = 10;
+constexpr int kPriv_GreenShift = 5;
+constexpr int kPriv_BlueShift = 0;
+constexpr int kPriv_ChannelBits = 5;
+constexpr int kPriv_AltScanCode = 0x38;
+constexpr int32_t kPriv_BlockPixels = 16;
+
+// Sizes beyond this are no screen's; keeping within it keeps the rectangle sums in range.
+constexpr float kPriv_LargestSize = 1000000.0f;
+
+// A permanent number as an integer, truncated toward zero (0 when it is not a number).
+int32_t Priv_PermInt(int inIndex)
+{
+    const float value = G_Res_GetPermFloat(inIndex);
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(value, -kPriv_LargestSize, kPriv_LargestSize));
+}
+
+bool Priv_RectEquals(const U_Rect& inA, const U_Rect& inB)
+{
+    return inA.top == inB.top && inA.left == inB.left && inA.bottom == inB.bottom && inA.right == inB.right;
+}
+
+int32_t Priv_EvenColumn(int32_t inColumn) { return inColumn & ~1; }
+
+// Copies rows [0, inRows) of count pixels from buffer column inSourceColumn to page column
+// inPageColumn, each clipped to the buffer and the page.
+void Priv_CopyBand(const uint8_t* inBase, int32_t inRowBytes, int32_t inBufferWidth, int32_t inBufferHeight,
+                   uint16_t* inPage, int inPageRowBytes, int64_t inRows, int64_t inSourceColumn,
+                   int64_t inPageColumn, int64_t inCount)
+{
+    int64_t skip = std::max<int64_t>({0, -inSourceColumn, -inPageColumn});
+    int64_t count = inCount - skip;
+    count = std::min(count, int64_t(inBufferWidth) - (inSourceColumn + skip));
+    count = std::min(count, int64_t(kKit_PageWidth) - (inPageColumn + skip));
+    const int64_t rows = std::min<int64_t>({inRows, inBufferHeight, kKit_PageHeight});
+    if (count <= 0)
+        return;
+    for (int64_t y = 0; y < rows; ++y) {
+        const uint16_t* source = reinterpret_cast<const uint16_t*>(inBase + y * inRowBytes) + inSourceColumn + skip;
+        uint16_t* destination =
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(inPage) + y * inPageRowBytes) + inPageColumn + skip;
+        std::memcpy(destination, source, static_cast<size_t>(count) * sizeof(uint16_t));
+    }
+}
+
+bool Priv_DisplayIsInitialised() { return gDisplay.IsInitialised(); }
+
+void Priv_DisplayBeforeBox()
+{
+    gDisplay.Window_SetTo();
+    gDisplay.Cursor_Reset();
+    gDisplay.Unfade();
+}
+
+void Priv_DisplayAfterBox()
+{
+    gDisplay.Window_SetTo();
+    gDisplay.Menubar_Hide();
+}
+}  // namespace
+
+U_Window::U_Window(const U_Rect* inRect, bool inWindowed) : fCreated(true), fWindowed(inWindowed), fGameMode(false)
+{
+    const U_Rect rect = inRect != nullptr ? *inRect : U_Rect{0, 0, kU_Display_ScreenHeight, kU_Display_ScreenWidth};
+    U_App_Log("    FakeWindow created (%ix%i)", static_cast<int>(rect.right - rect.left),
+              static_cast<int>(rect.bottom - rect.top));
+}
+
+void U_Window::CopyToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect, const U_Rect* inDestinationRect,
+                            bool)
+{
+    if (inBuffer == nullptr || inBuffer->GetWinBuffer() == nullptr)
+        return;
+    if (inBuffer->GetDepth() != 16) {
+        U_App_Log("\nDEBUG: Copy of a %i-bit Pixel Buffer to the screen not done.", inBuffer->GetDepth());
+        return;
+    }
+    const U_Rect source = inSourceRect != nullptr ? *inSourceRect : *inBuffer->GetRect();
+    const U_Rect destination = inDestinationRect != nullptr ? *inDestinationRect : source;
+    int pageRowBytes = 0;
+    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes);
+    uint8_t* base = nullptr;
+    int32_t rowBytes = 0;
+    inBuffer->GetPixelInfo(&base, &rowBytes);
+    int bufferWidth = 0, bufferHeight = 0;
+    inBuffer->GetDimensions(&bufferWidth, &bufferHeight);
+    if (page == nullptr || base == nullptr)
+        return;
+
+    const int64_t sourceWidth = int64_t(source.right) - source.left;
+    const int64_t blockPixels =
+        (int64_t(destination.right) - destination.left) / kPriv_BlockPixels * kPriv_BlockPixels;
+    const U_Rect wholePage{0, 0, kU_Display_ScreenHeight, kU_Display_ScreenWidth};
+    if (Priv_RectEquals(source, wholePage)) {
+        Priv_CopyBand(base, rowBytes, bufferWidth, bufferHeight, page, pageRowBytes, kU_Display_ScreenHeight, 0,
+                      Priv_EvenColumn(destination.left), blockPixels);
+        Kit_Video_UpdateAndPageFlip();
+        return;
+    }
+    if (sourceWidth > 0 && sourceWidth % kPriv_BlockPixels == 0 && source.top == 0 &&
+        source.bottom == kU_Display_ScreenHeight) {
+        Priv_CopyBand(base, rowBytes, bufferWidth, bufferHeight, page, pageRowBytes, kU_Display_ScreenHeight,
+                      Priv_EvenColumn(source.left), Priv_EvenColumn(destination.left), blockPixels);
+        return;
+    }
+    // Pixel by pixel: each source row onto the page row of the same number.
+    const int64_t firstRow = std::max<int64_t>(source.top, 0);
+    const int64_t lastRow = std::min<int64_t>({source.bottom, bufferHeight, kKit_PageHeight});
+    const int64_t firstColumn = std::max<int64_t>({source.left, 0, int64_t(source.left) - destination.left});
+    const int64_t lastColumn = std::min<int64_t>(
+        {source.right, bufferWidth, int64_t(source.left) - destination.left + kKit_PageWidth});
+    for (int64_t y = firstRow; y < lastRow; ++y) {
+        const uint16_t* from = reinterpret_cast<const uint16_t*>(base + y * rowBytes);
+        uint16_t* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(page) + y * pageRowBytes);
+        for (int64_t x = firstColumn; x < lastColumn; ++x)
+            to[x - source.left + destination.left] = from[x];
+    }
+}
+
+U_Display::U_Display()
+    : fWindowPtr(nullptr),
+      fInitialised(false),
+      fShutDownAttempted(false),
+      fScreenGameRect{0, 0, 0, 0},
+      fScreenViewRect{0, 0, 0, 0},
+      fScreenScoreBarRect{0, 0, 0, 0},
+      fFrontScoreBarRect{0, 0, 0, 0},
+      fCursorShown(true),
+      fWindowMode(false),
+      fMenubarShown(true),
+      fMenubarRect{0, 0, 0, 0},
+      fMenubarHeight(0),
+      fGameNarrower(false),
+      fGameMode(false),
+      fSuspended(false),
+      fBuffer{nullptr, nullptr, nullptr},
+      fGameWidth(0),
+      fGameHeight(0),
+      fViewWidth(0),
+      fViewHeight(0),
+      fScoreBarWidth(0),
+      fScoreBarHeight(0),
+      fBorderWidth(0)
+{
+}
+
+U_Display::~U_Display() {}
+
+void U_Display::Init(unsigned long inWidth, unsigned long inHeight, unsigned long inDepth, bool inFullScreen)
+{
+    U_Manager_Register("Display", true);
+    fMenubarHeight = 0;
+    Pub_WinSetDisplayToSize(inFullScreen);
+
+    const U_Rect screen{0, 0, kU_Display_ScreenHeight, kU_Display_ScreenWidth};
+    fWindowPtr = new (std::nothrow) U_Window(&screen, fWindowMode);
+    if (fWindowPtr == nullptr)
+        U_Assert_MemFailure("fWindowPtr", "W_Display", 222);
+    Window_SetTo();
+    fMenubarRect = U_Rect{0, 0, fMenubarHeight, kU_Display_ScreenWidth};
+
+    fGameWidth = Priv_PermInt(kPerm_Float_FrontBufferWidth);
+    fGameHeight = Priv_PermInt(kPerm_Float_FrontBufferHeight);
+    fViewWidth = Priv_PermInt(kPerm_Float_PlayAreaWidth);
+    fViewHeight = Priv_PermInt(kPerm_Float_PlayAreaHeight);
+    fScoreBarWidth = Priv_PermInt(kPerm_Float_ScoreBarWidth);
+    fScoreBarHeight = Priv_PermInt(kPerm_Float_ScoreBarHeight);
+    fBorderWidth = Priv_PermInt(kPerm_Float_BorderWidth);
+    fGameNarrower = fGameWidth < kU_Display_ScreenWidth;
+
+    fScreenGameRect.left = (kU_Display_ScreenWidth - fGameWidth) / 2;
+    fScreenGameRect.top = (kU_Display_ScreenHeight - fGameHeight) / 2;
+    fScreenGameRect.right = fScreenGameRect.left + fGameWidth;
+    fScreenGameRect.bottom = fScreenGameRect.top + fGameHeight;
+    fScreenViewRect.left = fBorderWidth + (kU_Display_ScreenWidth - fGameWidth) / 2;
+    fScreenViewRect.top = (kU_Display_ScreenHeight - fViewHeight) / 2;
+    fScreenViewRect.right = fScreenViewRect.left + fViewWidth;
+    fScreenViewRect.bottom = fScreenViewRect.top + fViewHeight;
+    fFrontScoreBarRect = U_Rect{0, fViewWidth, fScoreBarHeight, fViewWidth + fScoreBarWidth};
+    fScreenScoreBarRect.left = fScreenViewRect.right;
+    fScreenScoreBarRect.top = fScreenViewRect.top;
+    fScreenScoreBarRect.right = fScreenScoreBarRect.left + fScoreBarWidth;
+    fScreenScoreBarRect.bottom = fScreenScoreBarRect.top + fScoreBarHeight;
+
+    const int sizes[kU_Display_NumBuffers][2] = {{static_cast<int>(inWidth), static_cast<int>(inHeight)},
+                                                 {static_cast<int>(inWidth), static_cast<int>(inHeight)},
+                                                 {fScoreBarWidth, fScoreBarHeight}};
+    for (int whichBuffer = 0; whichBuffer < kU_Display_NumBuffers; ++whichBuffer) {
+        delete fBuffer[whichBuffer];
+        fBuffer[whichBuffer] = new (std::nothrow) U_PixelBuffer();
+        if (fBuffer[whichBuffer] == nullptr)
+            U_Assert_MemFailure("fBuffer[whichBuffer]", "W_Display", 93);
+        fBuffer[whichBuffer]->Create(sizes[whichBuffer][0], sizes[whichBuffer][1], static_cast<int>(inDepth), false);
+        fBuffer[whichBuffer]->Paint(U_Utils_Color_RGB{0, 0, 0});
+        U_App_Log("    Permanent Display Buffer %i created (%ix%ix%i)", whichBuffer, sizes[whichBuffer][0],
+                  sizes[whichBuffer][1], static_cast<int>(inDepth));
+    }
+    fInitialised = true;
+    fShutDownAttempted = false;
+    fMenubarShown = false;
+
+    U_Error_Hooks hooks = U_Error_GetHooks();
+    hooks.displayIsInitialised = Priv_DisplayIsInitialised;
+    hooks.displayBeforeBox = Priv_DisplayBeforeBox;
+    hooks.displayAfterBox = Priv_DisplayAfterBox;
+    U_Error_SetHooks(hooks);
+}
+
+void U_Display::ShutDown()
+{
+    U_Manager_Deregister("Display", true);
+    if (!fInitialised)
+        return;
+    if (fShutDownAttempted) {
+        U_App_Log("DEBUG: Display Shut Down Already attempted!");
+        return;
+    }
+    fShutDownAttempted = true;
+    Window_SetTo();
+    Unfade();
+    Kit_Video_ReleaseVideo();
+    for (U_PixelBuffer*& buffer : fBuffer) {
+        delete buffer;
+        buffer = nullptr;
+    }
+    delete fWindowPtr;
+    fWindowPtr = nullptr;
+    fInitialised = false;
+}
+
+U_PixelBuffer* U_Display::GetPermanentBufferPtr(U_Display_BufferID inWhichBuffer)
+{
+    if (inWhichBuffer < 0 || inWhichBuffer >= kU_Display_NumBuffers)
+        U_Assert_DataFailure("FALSE", "W_Display", 129);
+    return fBuffer[inWhichBuffer];
+}
+
+void U_Display::Window_SetTo()
+{
+    if (!fInitialised)
+        return;
+    if (fWindowPtr == nullptr) {
+        U_App_Log("\nERROR: Attempted to set to a NULL window!");
+        return;
+    }
+    fWindowPtr->SetTo();
+}
+
+void U_Display::ConvertFrontBufferRectToWindow(U_Rect* inOutRect) const
+{
+    inOutRect->top += fScreenGameRect.top;
+    inOutRect->bottom += fScreenGameRect.top;
+    inOutRect->left += fScreenGameRect.left;
+    inOutRect->right += fScreenGameRect.left;
+}
+
+void U_Display::Cursor_Hide()
+{
+    if (fCursorShown)
+        Kit_OSCursorHide();
+    fCursorShown = false;
+}
+
+void U_Display::Cursor_Show()
+{
+    if (!fCursorShown)
+        Kit_OSCursorShow();
+    fCursorShown = true;
+}
+
+void U_Display::Cursor_SetToWatch() { Kit_OSCursorSet(Kit_Cursor::kWait); }
+
+void U_Display::Cursor_Reset()
+{
+    if (!fInitialised)
+        return;
+    Kit_OSCursorReset();
+    Kit_OSCursorShow();
+    fCursorShown = true;
+}
+
+void U_Display::Suspend() { fSuspended = true; }
+void U_Display::Resume() { fSuspended = false; }
+
+void U_Display::EnterGameMode()
+{
+    if (fWindowPtr != nullptr)
+        fWindowPtr->SetGameMode(true);
+}
+
+void U_Display::ExitGameMode()
+{
+    if (fWindowPtr != nullptr)
+        fWindowPtr->SetGameMode(false);
+}
+
+void U_Display::Priv_HideStrayCursor()
+{
+    if (!fCursorShown && Kit_OSCursorIsVisible())
+        Kit_OSCursorHide();
+}
+
+int32_t U_Display::Priv_MenubarOffset() const { return fMenubarShown && !fGameNarrower ? fMenubarHeight : 0; }
+
+void U_Display::CopyBufferToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect,
+                                   const U_Rect* inDestinationRect)
+{
+    if (fWindowPtr != nullptr)
+        fWindowPtr->CopyToWindow(inBuffer, inSourceRect, inDestinationRect, false);
+}
+
+void U_Display::CopyGameAreaToDisplay()
+{
+    const U_Rect source{0, 0, fViewHeight, fViewWidth};
+    CopyBufferToWindow(fBuffer[kU_Display_Buffer_Front], &source, &fScreenViewRect);
+}
+
+void U_Display::CopyFrontBufferToDisplay()
+{
+    Priv_HideStrayCursor();
+    U_Rect source{0, 0, fGameHeight, fGameWidth};
+    U_Rect destination = fScreenGameRect;
+    source.top += Priv_MenubarOffset();
+    destination.top += Priv_MenubarOffset();
+    CopyBufferToWindow(fBuffer[kU_Display_Buffer_Front], &source, &destination);
+}
+
+void U_Display::UpdateDisplayWhenGamePaused()
+{
+    if (fSuspended || !fInitialised)
+        return;
+    Priv_HideStrayCursor();
+    const U_Rect viewSource{0, 0, fViewHeight, fViewWidth};
+    CopyBufferToWindow(fBuffer[kU_Display_Buffer_Front], &viewSource, &fScreenViewRect);
+    U_Rect scoreSource = fFrontScoreBarRect;
+    U_Rect scoreDestination = fScreenScoreBarRect;
+    scoreSource.top += Priv_MenubarOffset();
+    scoreDestination.top += Priv_MenubarOffset();
+    CopyBufferToWindow(fBuffer[kU_Display_Buffer_Front], &scoreSource, &scoreDestination);
+    DrawBlackBorders();
+    Kit_Video_UpdateAndPageFlip();
+}
+
+void U_Display::DrawBlackBorders()
+{
+    if (fSuspended || fBorderWidth <= 0)
+        return;
+    int pageRowBytes = 0;
+    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes);
+    if (page == nullptr)
+        return;
+    // Whole 32-bit words of two pixels each: the width rounded up to an even number.
+    const int64_t pixels = ((int64_t(fBorderWidth) - 1) / 2 + 1) * 2;
+    const int64_t strips[2] = {Priv_EvenColumn(fScreenGameRect.left),
+                               Priv_EvenColumn(static_cast<int32_t>(int64_t(fScreenGameRect.left) + fGameWidth -
+                                                                    fBorderWidth))};
+    const int64_t firstRow = std::max<int64_t>(fScreenGameRect.top, 0);
+    const int64_t lastRow = std::min<int64_t>(int64_t(fScreenGameRect.top) + fGameHeight, kKit_PageHeight);
+    for (const int64_t strip : strips) {
+        const int64_t from = std::max<int64_t>(strip, 0);
+        const int64_t to = std::min<int64_t>(strip + pixels, kKit_PageWidth);
+        if (from >= to)
+            continue;
+        for (int64_t y = firstRow; y < lastRow; ++y) {
+            uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(page) + y * pageRowBytes);
+            std::fill(row + from, row + to, kU_Pixel16_Black);
+        }
+    }
+}
+
+void U_Display::Pub_WinSetDisplayToSize(bool inFullScreen)
+{
+    CVKeyboardKbhit();
+    const bool altHeld = Kit_KeyboardIsPressed(Kit_KeyCode_FromScan(kPriv_AltScanCode));
+    const bool fullScreen = inFullScreen && !altHeld;
+    bool done = false;
+    if (fullScreen) {
+        done = Kit_Video_SetDisplayToSize(kU_Display_ScreenWidth, kU_Display_ScreenHeight, true) ||
+               Kit_Video_SetDisplayToSize(kU_Display_ScreenWidth, kU_Display_ScreenHeight, false);
+    } else {
+        done = Kit_Video_SetDisplayToSize(kU_Display_ScreenWidth, kU_Display_ScreenHeight, false);
+    }
+    if (!done) {
+        U_App_Log("\nERROR: SetDisplayToSize failure!  Video could not be initialized.\n");
+        U_Assert_ToolFailure("FALSE", "W_Display", fullScreen ? 1007 : 1016);
+    }
+    U_App_Log("\nVideo Format RGB Shift %d %d %d, RGB Bits %d %d %d", kPriv_RedShift, kPriv_GreenShift,
+              kPriv_BlueShift, kPriv_ChannelBits, kPriv_ChannelBits, kPriv_ChannelBits);
+}

@@ -1,0 +1,183 @@
+// Image tags into pixel buffers: fetch the tag, read the picture, draw it into the buffer,
+// then apply the byte-order fix and the gamma correction.
+#include "U_Image.h"
+
+#include "Kit_System.h"
+#include "Kit_Video.h"
+#include "U_App.h"
+#include "U_Error.h"
+#include "U_GraphicsImport.h"
+#include "U_Mem.h"
+#include "U_Pak.h"
+
+namespace {
+const char* const kPriv_ImporterMissingTitle = "QuickTime problem";
+const char* const kPriv_ImporterMissingText =
+    "QuickTime Still Image Component missing.  See Corvane Readme for details on how to install using QuickTime "
+    "updater!";
+
+U_Pak_TagType Priv_TagType(U_Image_Type inType)
+{
+    return inType == kU_Image_Type_BMP || inType == kU_Image_Type_GIF ? kU_Pak_TagType_Image8
+                                                                        : kU_Pak_TagType_Image16;
+}
+
+void Priv_ShowImporterMissing()
+{
+    Kit_Video_ReleaseVideo();
+    Kit_MessageBox(kPriv_ImporterMissingTitle, kPriv_ImporterMissingText);
+}
+
+// The tag's bytes and an importer over them; both released when it goes.
+class Priv_ImportSession {
+public:
+    Priv_ImportSession() : fData(nullptr), fImporter{0, nullptr, 0, nullptr} {}
+    ~Priv_ImportSession()
+    {
+        U_Mem_Handle_Dispose(fData);
+        if (fImporterOpen) {
+            const int16_t error = U_GraphicsImport_Close(&fImporter);
+            if (error != kU_GraphicsImport_NoErr)
+                U_App_Log("\nERROR %i: couldn't close a Graphics Component for an image.", static_cast<int>(error));
+        }
+    }
+    Priv_ImportSession(const Priv_ImportSession&) = delete;
+    Priv_ImportSession& operator=(const Priv_ImportSession&) = delete;
+
+    bool Fetch(U_Image_Type inType, G_GameObject_ID inID)
+    {
+        fData = U_Pak_GetHandleToTagData(Priv_TagType(inType), inID);
+        return fData != nullptr;
+    }
+    int16_t Open(U_Image_Type inType)
+    {
+        const int16_t error = U_GraphicsImport_Open(inType, &fImporter);
+        fImporterOpen = error == kU_GraphicsImport_NoErr;
+        return error;
+    }
+    int16_t SetData()
+    {
+        return U_GraphicsImport_SetData(&fImporter, static_cast<const uint8_t*>(*fData),
+                                        static_cast<size_t>(U_Mem_Handle_GetSize(fData)));
+    }
+    U_GraphicsImporter* Importer() { return &fImporter; }
+
+private:
+    U_Mem_Handle fData;
+    U_GraphicsImporter fImporter;
+    bool fImporterOpen = false;
+};
+}  // namespace
+
+bool U_Image_LoadInBuffer(G_GameObject_ID inID, U_PixelBuffer* inOutBuffer, U_Image_Type inType)
+{
+    U_App_Log("U_Image_LoadInBuffer %d %d\n", static_cast<int>(inID), static_cast<int>(inType));
+    char idText[5];
+    G_GameObject_GetStringID(inID, idText);
+    if (inOutBuffer == nullptr)
+        return false;
+
+    Priv_ImportSession session;
+    if (!session.Fetch(inType, inID)) {
+        U_App_Log("\nFILE ERROR: couldn't get image data for tag '%s'.", idText);
+        return false;
+    }
+    int16_t error = session.Open(inType);
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't open a default Component for Image tag '%s'.", static_cast<int>(error), idText);
+        Priv_ShowImporterMissing();
+        return false;
+    }
+    error = session.SetData();
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't set data for Graphics Importer for tag '%s'.", static_cast<int>(error),
+                  idText);
+        Priv_ShowImporterMissing();
+        return false;
+    }
+    U_GraphicsImport_Description description;
+    error = U_GraphicsImport_GetImageDescription(session.Importer(), &description);
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't get info on Image tag '%s'.", static_cast<int>(error), idText);
+        return false;
+    }
+    if (inType == kU_Image_Type_TGA && description.fileDepth != 16) {
+        const char* fileName = U_Pak_Tag_GetFileName(Priv_TagType(inType), inID);
+        U_App_Log("\nFILE WARNING: unsupported pixel depth (%i) in file \"%s\"\n",
+                  static_cast<int>(description.fileDepth), fileName != nullptr ? fileName : "");
+    }
+    inOutBuffer->Create(description.width, description.height, description.depth, false);
+    error = U_GraphicsImport_SetGWorld(session.Importer(), inOutBuffer);
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't set to Graphics Importer GWorld", static_cast<int>(error));
+        return false;
+    }
+    error = U_GraphicsImport_Draw(session.Importer());
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't draw an Image. Possibly wrong format.", static_cast<int>(error));
+        inOutBuffer->Erase();
+        return false;
+    }
+    inOutBuffer->EndianSwap();
+    return true;
+}
+
+U_PixelBuffer* U_Image_GetPixelBuffer(G_GameObject_ID inID, int inDepth, U_Image_Type inType)
+{
+    char idText[5];
+    G_GameObject_GetStringID(inID, idText);
+
+    Priv_ImportSession session;
+    if (!session.Fetch(inType, inID)) {
+        U_App_Log("\nFILE ERROR: couldn't get image data from Image tag '%s'.", idText);
+        return nullptr;
+    }
+    int16_t error = session.Open(inType);
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't open a default Component for Image tag '%s'.", static_cast<int>(error), idText);
+        return nullptr;
+    }
+    error = session.SetData();
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't set data for Graphics Importer for tag '%s'.", static_cast<int>(error),
+                  idText);
+        return nullptr;
+    }
+    U_GraphicsImport_Description description;
+    error = U_GraphicsImport_GetImageDescription(session.Importer(), &description);
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't get info on Image tag '%s'.", static_cast<int>(error), idText);
+        return nullptr;
+    }
+    if (!U_PixelBuffer_SizeIsValid(description.width, description.height, inDepth)) {
+        U_App_Log("\nMEMORY ERROR: couldn't allocate enough memory for a Pixel Buffer.");
+        return nullptr;
+    }
+    U_PixelBuffer* buffer = new U_PixelBuffer(description.width, description.height, inDepth, false);
+    error = U_GraphicsImport_SetGWorld(session.Importer(), buffer);
+    if (error != kU_GraphicsImport_NoErr) {
+        U_App_Log("\nERROR %i: couldn't set to Graphics Importer GWorld for tag '%s'", static_cast<int>(error), idText);
+        delete buffer;
+        return nullptr;
+    }
+    error = U_GraphicsImport_Draw(session.Importer());
+    if (error != kU_GraphicsImport_NoErr) {
+        // A picture that cannot be read is a failure, never a white buffer passed off as it.
+        U_App_Log("\nERROR %i: couldn't draw an Image. Possibly wrong format for tag '%s'.", static_cast<int>(error),
+                  idText);
+        delete buffer;
+        return nullptr;
+    }
+    buffer->EndianSwap();
+    return buffer;
+}
+
+U_Image::U_Image() : U_PixelBuffer() {}
+
+U_Image::U_Image(G_GameObject_ID inID, U_Image_Type inType) : U_PixelBuffer() { Load(inID, inType); }
+
+void U_Image::Load(G_GameObject_ID inID, U_Image_Type inType)
+{
+    if (!U_Image_LoadInBuffer(inID, this, inType))
+        U_Assert_FileFailure("U_Image_LoadInBuffer(id, this, imageType)", "U_Image", 57);
+}

@@ -1,0 +1,404 @@
+// The display: its rectangles and buffers from the permanent numbers, the three ways of
+// copying onto the video page and when the page is presented, the black borders, the
+// paused-game update, the video mode choice, the cursor and the fatal reports it takes part in.
+#include "G_Res.h"
+#include "Kit_Clock.h"
+#include "Kit_Input.h"
+#include "Kit_System.h"
+#include "Kit_Video.h"
+#include "TestSupport.h"
+#include "U_App.h"
+#include "U_Display.h"
+#include "U_Error.h"
+#include "U_Manager.h"
+#include "U_Mem.h"
+#include "U_Pak.h"
+#include "U_Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+const Kit_MessageBoxSink kBoxFileSink = {
+    [](const std::string& title, const std::string&) { std::ofstream("boxes.txt", std::ios::app) << title << "\n"; },
+    [](const std::string&, const std::string&) { return false; },
+};
+
+std::string Scrambled(std::string inText)
+{
+    U_Utils_String_Encrypt(inText.data(), inText.size());
+    return inText;
+}
+
+std::string Entries(int inCount, const std::string& (*inValue)(int))
+{
+    std::string text;
+    for (int i = 0; i < inCount; ++i)
+        text += "#entry" + std::to_string(i) + " <" + inValue(i) + ">\r\n";
+    return text;
+}
+
+const std::string& IDValue(int)
+{
+    static const std::string id = "none";
+    return id;
+}
+const std::string& RectValue(int)
+{
+    static const std::string rect = "0, 0, 0, 0";
+    return rect;
+}
+const std::string& ColorValue(int)
+{
+    static const std::string color = "000000";
+    return color;
+}
+
+// The sizes: game area, view, depth, score bar and border (permanent numbers 52 to 59).
+struct Sizes {
+    int gameWidth = 640, gameHeight = 480, viewWidth = 416, viewHeight = 480, depth = 16;
+    int scoreBarWidth = 224, scoreBarHeight = 480, border = 0;
+};
+
+uint16_t& Pixel(U_PixelBuffer* inBuffer, int inX, int inY)
+{
+    uint8_t* base = nullptr;
+    int32_t rowBytes = 0;
+    inBuffer->GetPixelInfo(&base, &rowBytes);
+    return reinterpret_cast<uint16_t*>(base + inY * rowBytes)[inX];
+}
+
+// Every pixel of a buffer distinct (within 15 bits).
+void FillPattern(U_PixelBuffer* inBuffer)
+{
+    int width = 0, height = 0;
+    inBuffer->GetDimensions(&width, &height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            Pixel(inBuffer, x, y) = static_cast<uint16_t>((y * 640 + x) & 0x7FFF);
+}
+
+uint16_t* Page()
+{
+    int rowBytes = 0;
+    uint16_t* page = Kit_Video_LockVideoPage(rowBytes);
+    EXPECT_EQ(rowBytes, 1280);
+    return page;
+}
+
+void FillPage(uint16_t inValue) { std::fill(Page(), Page() + 640 * 480, inValue); }
+
+std::vector<uint16_t> Presented() { return std::vector<uint16_t>(Kit_Video_LastPresented(), Kit_Video_LastPresented() + 640 * 480); }
+}  // namespace
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the temporary folder
+        TestUseHeadlessKit();
+        Kit_SetMessageBoxSink(&kBoxFileSink);
+        U_App_ResetState();
+        U_App_Log_Start(" Data", nullptr);
+        U_Manager_Init();
+        U_Mem_Init();
+        ASSERT_TRUE(Kit_Video_CreateWindow("Corvane"));
+    }
+
+    void TearDown() override
+    {
+        gDisplay.ShutDown();
+        Kit_Video_DestroyWindow();
+        Kit_Input_ClearScript();
+        G_Res_ShutDown();
+        U_Pak_ShutDown();
+        U_Mem_ShutDown();
+        U_Manager_ShutDown();
+        Kit_SetMessageBoxSink(nullptr);
+    }
+
+    // Writes the permanent lists with these sizes, loads them and opens the display.
+    void Open(const Sizes& inSizes, bool inFullScreen = true)
+    {
+        const std::map<int, int> numbers = {
+            {52, inSizes.gameWidth},     {53, inSizes.gameHeight},     {54, inSizes.viewWidth},
+            {55, inSizes.viewHeight},    {56, inSizes.depth},          {57, inSizes.scoreBarWidth},
+            {58, inSizes.scoreBarHeight}, {59, inSizes.border},
+        };
+        std::string floats;
+        for (int i = 0; i < 220; ++i) {
+            const auto found = numbers.find(i);
+            floats += "#n" + std::to_string(i) + " <" + std::to_string(found != numbers.end() ? found->second : 0) +
+                      ".75>\r\n";
+        }
+        WriteList("stli", "Check[pali].txt", "x");
+        WriteList("edli", "Sprites[gasp].id", Entries(8, IDValue));
+        WriteList("edli", "Sounds[gaso].id", Entries(24, IDValue));
+        WriteList("reli", "Rects[inre].rect", Entries(22, RectValue));
+        WriteList("flli", "Numbers[gafl].flt", floats);
+        WriteList("coli", "Colors[gaco].co", Entries(1, ColorValue));
+        WriteList("edli", "Objects[gaob].id", Entries(40, IDValue));
+        U_Pak_Init();
+        G_Res_Init();
+        G_Res_LoadPermData();
+        gDisplay.Init(static_cast<unsigned long>(inSizes.gameWidth), static_cast<unsigned long>(inSizes.gameHeight),
+                      static_cast<unsigned long>(inSizes.depth), inFullScreen);
+    }
+
+    void WriteList(const std::string& inType, const std::string& inName, const std::string& inText)
+    {
+        std::filesystem::create_directories(fFolder.DataPath("Local/" + inType));
+        TestWriteFile(fFolder.DataPath("Local/" + inType + "/" + inName), Scrambled(inText));
+    }
+
+    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
+    std::string Boxes() const { return TestReadFile(fFolder.Path() + "/boxes.txt"); }
+
+    TestAppFolder fFolder;
+};
+
+TEST_F(DisplayTest, RectanglesAndBuffersFollowThePermanentNumbers)
+{
+    Sizes sizes;
+    sizes.gameWidth = 600;
+    sizes.viewWidth = 400;
+    sizes.viewHeight = 460;
+    sizes.scoreBarWidth = 184;
+    sizes.scoreBarHeight = 200;
+    sizes.border = 4;
+    Open(sizes);
+    ASSERT_TRUE(gDisplay.IsInitialised());
+
+    const struct {
+        const char* name;
+        void (U_Display::*get)(U_Rect*) const;
+        U_Rect expected;
+    } rects[] = {
+        {"screen game", &U_Display::GetScreenGameRect, {0, 20, 480, 620}},
+        {"front score bar", &U_Display::GetFrontScorebarRect, {0, 400, 200, 584}},
+        {"screen score bar", &U_Display::GetScreenScorebarRect, {10, 424, 210, 608}},
+        {"menubar", &U_Display::Menubar_GetRect, {0, 0, 0, 640}},
+    };
+    for (const auto& r : rects) {
+        U_Rect rect{};
+        (gDisplay.*r.get)(&rect);
+        EXPECT_EQ(rect.top, r.expected.top) << r.name;
+        EXPECT_EQ(rect.left, r.expected.left) << r.name;
+        EXPECT_EQ(rect.bottom, r.expected.bottom) << r.name;
+        EXPECT_EQ(rect.right, r.expected.right) << r.name;
+    }
+    U_Rect moved{5, 6, 7, 8};
+    gDisplay.ConvertFrontBufferRectToWindow(&moved);
+    EXPECT_EQ(moved.top, 5);
+    EXPECT_EQ(moved.left, 26);
+    EXPECT_EQ(moved.right, 28);
+    EXPECT_FALSE(gDisplay.Menubar_IsVisible());
+
+    const struct {
+        U_Display_BufferID id;
+        int width, height;
+    } buffers[] = {{kU_Display_Buffer_Front, 600, 480},
+                   {kU_Display_Buffer_Background, 600, 480},
+                   {kU_Display_Buffer_ScoreBar, 184, 200}};
+    for (const auto& b : buffers) {
+        U_PixelBuffer* buffer = gDisplay.GetPermanentBufferPtr(b.id);
+        ASSERT_NE(buffer, nullptr);
+        int width = 0, height = 0;
+        buffer->GetDimensions(&width, &height);
+        EXPECT_EQ(width, b.width);
+        EXPECT_EQ(height, b.height);
+        EXPECT_EQ(buffer->GetDepth(), 16);
+        EXPECT_EQ(Pixel(buffer, width - 1, height - 1), 0);  // painted black
+    }
+    const std::string log = Log();
+    EXPECT_NE(log.find("Manager Init:  Display"), std::string::npos);
+    EXPECT_NE(log.find("    FakeWindow created (640x480)"), std::string::npos);
+    EXPECT_NE(log.find("    Permanent Display Buffer 2 created (184x200x16)"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nVideo Format RGB Shift 10 5 0, RGB Bits 5 5 5"), std::string::npos);
+
+    gDisplay.ShutDown();
+    EXPECT_FALSE(gDisplay.IsInitialised());
+    gDisplay.ShutDown();  // harmless
+    EXPECT_NE(Log().find("Manager Termination:  Display"), std::string::npos);
+}
+
+TEST_F(DisplayTest, FrontBufferIsPresentedOnlyWhenItFillsThePage)
+{
+    const struct {
+        int gameWidth;
+        bool flips;
+        int left;
+    } cases[] = {{640, true, 0}, {608, false, 16}};
+    for (const auto& c : cases) {
+        Sizes sizes;
+        sizes.gameWidth = c.gameWidth;
+        Open(sizes);
+        FillPage(0x7FFF);
+        Kit_Video_UpdateAndPageFlip();
+        U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
+        FillPattern(front);
+
+        gDisplay.CopyFrontBufferToDisplay();
+        for (int y : {0, 239, 479})
+            for (int x : {0, 17, c.gameWidth - 1})
+                ASSERT_EQ(Page()[y * 640 + c.left + x], Pixel(front, x, y)) << c.gameWidth;
+        EXPECT_EQ(Presented()[100 * 640 + c.left + 5], c.flips ? Pixel(front, 5, 100) : 0x7FFF) << c.gameWidth;
+        if (c.left > 0) {
+            EXPECT_EQ(Page()[c.left - 1], 0x7FFF);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(DisplayTest, CopiesToThePageKeepRowNumbersAndPlaceByTheLeftEdge)
+{
+    Open(Sizes());
+    U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
+    FillPattern(front);
+    FillPage(0x7FFF);
+    Kit_Video_UpdateAndPageFlip();
+
+    // Pixel by pixel: 7 columns; the destination's top is ignored.
+    const U_Rect narrow{5, 3, 7, 10};
+    const U_Rect narrowTo{300, 50, 302, 57};
+    gDisplay.CopyBufferToWindow(front, &narrow, &narrowTo);
+    for (int y = 4; y <= 7; ++y)
+        for (int x = 49; x <= 57; ++x) {
+            const bool inside = y >= 5 && y < 7 && x >= 50 && x < 57;
+            EXPECT_EQ(Page()[y * 640 + x], inside ? Pixel(front, x - 47, y) : 0x7FFF) << x << "," << y;
+        }
+
+    // A full-height band of 16-pixel blocks, both left edges rounded down to even columns.
+    const U_Rect band{0, 17, 480, 49};
+    const U_Rect bandTo{0, 201, 480, 233};
+    gDisplay.CopyBufferToWindow(front, &band, &bandTo);
+    for (int y : {0, 300, 479}) {
+        EXPECT_EQ(Page()[y * 640 + 199], 0x7FFF);
+        EXPECT_EQ(Page()[y * 640 + 200], Pixel(front, 16, y));
+        EXPECT_EQ(Page()[y * 640 + 231], Pixel(front, 47, y));
+        EXPECT_EQ(Page()[y * 640 + 232], 0x7FFF);
+    }
+    EXPECT_EQ(Presented()[300 * 640 + 200], 0x7FFF);  // neither copy presents
+}
+
+TEST_F(DisplayTest, CopiesNeverReachOutsideTheBufferOrThePage)
+{
+    Open(Sizes());
+    U_PixelBuffer* small = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_ScoreBar);  // 224 x 480
+    U_PixelBuffer tiny(20, 10, 16);
+    FillPattern(small);
+    const struct {
+        U_Rect source, destination;
+    } cases[] = {
+        {{0, 0, 480, 640}, {0, 0, 480, 640}},       // whole page from a narrower buffer
+        {{0, 0, 480, 640}, {0, 600, 480, 1240}},    // whole page pushed off the right
+        {{0, 0, 480, 640}, {0, -33, 480, 607}},     // and off the left
+        {{0, 208, 480, 240}, {0, 630, 480, 662}},   // band past the buffer and the page
+        {{0, -16, 480, 16}, {0, -8, 480, 24}},      // band from before column 0
+        {{-5, -5, 700, 700}, {0, -20, 0, 0}},       // pixel copy beyond everything
+        {{470, 200, 490, 230}, {0, 630, 0, 660}},
+    };
+    for (const auto& c : cases) {
+        gDisplay.CopyBufferToWindow(small, &c.source, &c.destination);
+        gDisplay.CopyBufferToWindow(&tiny, &c.source, &c.destination);
+    }
+    // The whole-page copy of a narrower buffer shows what the buffer has.
+    gDisplay.CopyBufferToWindow(small, &cases[0].source, &cases[0].destination);
+    EXPECT_EQ(Presented()[479 * 640 + 223], Pixel(small, 223, 479));
+}
+
+TEST_F(DisplayTest, PausedGameUpdate)
+{
+    Sizes sizes;
+    sizes.gameWidth = 600;
+    sizes.viewWidth = 400;
+    sizes.scoreBarWidth = 192;
+    sizes.scoreBarHeight = 100;
+    sizes.border = 3;
+    Open(sizes);
+    U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
+    FillPattern(front);
+    FillPage(0x7FFF);
+    Kit_Video_UpdateAndPageFlip();
+
+    gDisplay.Suspend();
+    gDisplay.UpdateDisplayWhenGamePaused();
+    gDisplay.DrawBlackBorders();
+    EXPECT_EQ(Page()[100 * 640 + 30], 0x7FFF);
+    EXPECT_EQ(Presented()[100 * 640 + 30], 0x7FFF);
+    EXPECT_EQ(Page()[100 * 640 + 20], 0x7FFF);
+
+    gDisplay.Resume();
+    gDisplay.UpdateDisplayWhenGamePaused();
+    const std::vector<uint16_t> shown = Presented();
+    // View: 400 columns at 20 + 3 = 23, rounded down to column 22 by the block copy; the score
+    // bar (front columns 400..591, rows 0..99) copied pixel by pixel beside it at column 423.
+    EXPECT_EQ(shown[100 * 640 + 30], Pixel(front, 8, 100));
+    EXPECT_EQ(shown[50 * 640 + 423], Pixel(front, 400, 50));
+    EXPECT_EQ(shown[150 * 640 + 423], 0x7FFF);
+    // Borders of 3 pixels clear 4: columns 20-23 and, from 20 + 600 - 3 = 617 rounded down, 616-619.
+    for (int x : {20, 23, 616, 619})
+        EXPECT_EQ(shown[300 * 640 + x], 0) << x;
+    for (int x : {19, 620})
+        EXPECT_EQ(shown[300 * 640 + x], 0x7FFF) << x;
+    EXPECT_EQ(shown[300 * 640 + 24], Pixel(front, 2, 300));
+}
+
+TEST_F(DisplayTest, HoldingAltChoosesAWindow)
+{
+    const struct {
+        bool fullScreen, altHeld, expected;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        if (c.altHeld)
+            Kit_Input_SetScript({{0, Kit_ScriptKind::kKeyDown, Kit_KeyCode_FromScan(0x38), 0, 0, 0}});
+        Open(Sizes(), c.fullScreen);
+        EXPECT_EQ(Kit_Video_IsFullScreen(), c.expected) << c.fullScreen << c.altHeld;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(DisplayTest, CursorFollowsItsFlag)
+{
+    Open(Sizes());
+    Kit_OSCursorShow();
+    gDisplay.Cursor_Hide();
+    EXPECT_FALSE(Kit_OSCursorIsVisible());
+    Kit_OSCursorShow();  // a cursor that came back on its own is hidden again at the next frame
+    gDisplay.CopyFrontBufferToDisplay();
+    EXPECT_FALSE(Kit_OSCursorIsVisible());
+    gDisplay.Cursor_Show();
+    EXPECT_TRUE(Kit_OSCursorIsVisible());
+    gDisplay.CopyFrontBufferToDisplay();
+    EXPECT_TRUE(Kit_OSCursorIsVisible());
+}
+
+TEST_F(DisplayTest, FatalReports)
+{
+    Open(Sizes());
+    EXPECT_EXIT(gDisplay.GetPermanentBufferPtr(static_cast<U_Display_BufferID>(3)), ::testing::ExitedWithCode(1),
+                "");
+    EXPECT_EQ(Boxes(), "Data Error\n");
+
+    // A report while the display is open shows the cursor again before its box.
+    Kit_OSCursorHide();
+    EXPECT_EXIT(
+        {
+            Kit_MessageBoxSink sink = kBoxFileSink;
+            sink.onMessage = [](const std::string& title, const std::string&) {
+                std::ofstream("boxes.txt", std::ios::app)
+                    << title << (Kit_OSCursorIsVisible() ? " with cursor" : "") << "\n";
+            };
+            Kit_SetMessageBoxSink(&sink);
+            U_Error("boom", true);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Boxes(), "Data Error\nError with cursor\n");
+}
