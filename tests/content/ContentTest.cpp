@@ -1,0 +1,462 @@
+// The content generator: runs it into a temporary folder and reads what it wrote through the
+// game's own modules: the tag index, the list readers, the tagged-text parser, the image
+// import and plate scan, and the sound and music readers.
+#include "G_Res.h"
+#include "G_Res_Perm.h"
+#include "Kit_Clock.h"
+#include "Kit_System.h"
+#include "SSP_Spool.h"
+#include "ST_SoundFile.h"
+#include "TestSupport.h"
+#include "U_App.h"
+#include "U_Image.h"
+#include "U_Manager.h"
+#include "U_Mem.h"
+#include "U_Pak.h"
+#include "U_PixelBuffer.h"
+#include "U_Prefs.h"
+#include "U_SpritePlate.h"
+#include "U_Token.h"
+#include "U_Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifndef CORVANE_CONTENT_TOOL
+#error "the build names the content generator in CORVANE_CONTENT_TOOL"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPacks[] = {"Corvane Interface.zip", "Corvane Font.zip", "Corvane Sounds.zip", "Corvane Music.zip"};
+
+// Runs a shell command; its exit status and standard output.
+int RunShell(const std::string& inCommand, std::string* outOutput = nullptr)
+{
+    FILE* pipe = ::popen(inCommand.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buffer[4096];
+    size_t count;
+    std::string output;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output.append(buffer, count);
+    const int status = ::pclose(pipe);
+    if (outOutput != nullptr)
+        *outOutput = output;
+    return status;
+}
+
+std::string Quoted(const std::string& inPath) { return "'" + inPath + "'"; }
+
+int RunTool(const std::string& inDataFolder)
+{
+    return RunShell(Quoted(CORVANE_CONTENT_TOOL) + " " + Quoted(inDataFolder) + " 2>&1");
+}
+
+bool HaveUnzip() { return RunShell("unzip -v >/dev/null 2>&1") == 0; }
+
+const Kit_MessageBoxSink kBoxFileSink = {
+    [](const std::string& title, const std::string&) { std::ofstream("boxes.txt", std::ios::app) << title << "\n"; },
+    [](const std::string&, const std::string&) { return false; },
+};
+
+} // namespace
+
+// One generated " Data" folder for the whole program; each test works on a copy of its packs
+// in a fresh application folder, with the engine's index built over it.
+class ContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sGenerated = new TestAppFolder(false);
+        sStatus = RunTool(sGenerated->Path() + "/ Data");
+    }
+    static void TearDownTestSuite()
+    {
+        delete sGenerated;
+        sGenerated = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(sStatus, 0) << "the generator failed";
+        fFolder = std::make_unique<TestAppFolder>();
+        fs::copy(sGenerated->Path() + "/ Data", fFolder->Path() + "/ Data", fs::copy_options::recursive |
+                                                                           fs::copy_options::overwrite_existing);
+        TestUseHeadlessKit();
+        Kit_SetMessageBoxSink(&kBoxFileSink);
+        U_App_ResetState();
+        U_App_Log_Start(" Data", nullptr);
+        U_Manager_Init();
+        U_Mem_Init();
+        U_Pak_Init();
+        U_Prefs_Init();
+        G_Res_Init();
+    }
+
+    void TearDown() override
+    {
+        if (!fFolder)
+            return;
+        G_Res_ShutDown();
+        U_Prefs_ShutDown();
+        U_Pak_ShutDown();
+        U_Mem_ShutDown();
+        U_Manager_ShutDown();
+        Kit_SetMessageBoxSink(nullptr);
+        EXPECT_FALSE(fs::exists("boxes.txt")) << TestReadFile("boxes.txt");
+        fFolder.reset();
+    }
+
+    static std::string Generated(const std::string& inName) { return sGenerated->Path() + "/ Data/" + inName; }
+
+    // Every tag of a type, in index order.
+    static std::vector<G_GameObject_ID> TagsOfType(U_Pak_TagType inType)
+    {
+        std::vector<G_GameObject_ID> ids;
+        G_GameObject_ID id;
+        char fileName[32];
+        for (int32_t n = 0; U_Pak_Tag_GetNextID(n, inType, id, fileName); ++n)
+            ids.push_back(id);
+        return ids;
+    }
+
+    // A tag's bytes (unscrambled when asked).
+    static std::string TagBytes(U_Pak_TagType inType, G_GameObject_ID inID, bool inUnscramble)
+    {
+        void* block = U_Pak_GetPtrToTagData(inType, inID);
+        if (block == nullptr)
+            return std::string();
+        std::string bytes(static_cast<const char*>(block), U_Mem_Ptr_GetSize(block));
+        U_Mem_Ptr_Dispose(block);
+        if (inUnscramble)
+            U_Utils_String_Encrypt(bytes.data(), bytes.size());
+        return bytes;
+    }
+
+    static inline TestAppFolder* sGenerated = nullptr;
+    static inline int sStatus = -1;
+    std::unique_ptr<TestAppFolder> fFolder;
+};
+
+TEST_F(ContentTest, EveryPackEntryIsOneTagOfTheIndex)
+{
+    if (!HaveUnzip())
+        GTEST_SKIP() << "unzip is not installed";
+    int entries = 0;
+    for (const char* pack : kPacks) {
+        std::string listing;
+        ASSERT_EQ(RunShell("unzip -Z1 " + Quoted(Generated(std::string("Paks/") + pack)), &listing), 0) << pack;
+        entries += static_cast<int>(std::count(listing.begin(), listing.end(), '\n'));
+    }
+    // The index was built without a duplicate report (TearDown checks for boxes) and holds
+    // every entry once (the preferences saved at start-up are the one loose tag).
+    EXPECT_EQ(U_Pak_GetNumTags(), entries + 1);
+    for (G_GameObject_ID listID : {kG_Res_TagID_StringList_PakCheck, kG_Res_TagID_StringList_Credits,
+                                   kG_Res_TagID_StringList_Interface, kG_Res_TagID_StringList_PermGameStrings})
+        EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_StringList, listID));
+}
+
+TEST_F(ContentTest, ZipToolsListAndTestEveryPackCleanly)
+{
+    if (!HaveUnzip())
+        GTEST_SKIP() << "unzip is not installed";
+    for (const char* pack : kPacks) {
+        const std::string path = Quoted(Generated(std::string("Paks/") + pack));
+        std::string output;
+        EXPECT_EQ(RunShell("unzip -l " + path, &output), 0) << output;
+        EXPECT_EQ(RunShell("unzip -t " + path, &output), 0) << output;
+        EXPECT_NE(output.find("No errors detected"), std::string::npos) << output;
+    }
+}
+
+TEST_F(ContentTest, PermanentListsHoldWhatTheirReadersNeed)
+{
+    G_Res_LoadPermData();
+    G_Res_LoadPermGameStrings();
+
+    const std::pair<int, float> fixed[] = {
+        {kPerm_Float_FrontBufferWidth, 640}, {kPerm_Float_FrontBufferHeight, 480}, {kPerm_Float_PlayAreaWidth, 416},
+        {kPerm_Float_PlayAreaHeight, 480},   {kPerm_Float_BufferDepth, 16},        {kPerm_Float_ScoreBarWidth, 224},
+        {kPerm_Float_ScoreBarHeight, 480},   {kPerm_Float_BorderWidth, 0},         {kPerm_Float_TargetFrameRate, 60},
+        {kPerm_Float_SoundChannels, 8},
+    };
+    for (const auto& [index, value] : fixed)
+        EXPECT_EQ(G_Res_GetPermFloat(index), value) << "number " << index;
+    EXPECT_GT(G_Res_GetPermFloat(kPerm_Float_MusicSpoolBufferSize), 0);
+    EXPECT_LE(G_Res_GetPermFloat(kPerm_Float_TextShadowBlend), 32);
+
+    // Every score-bar element lies inside the bar; the level-selection buttons on the screen.
+    for (int i = 0; i < 2 * kPerm_Rect_ScoreBar_NumElements; ++i) {
+        U_Rect r;
+        G_Res_GetPermRect(i, r);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 224 && r.bottom <= 480 && r.left < r.right &&
+                    r.top < r.bottom) << "rectangle " << i;
+    }
+    for (int i : {kPerm_Rect_LevelSelect_Previous, kPerm_Rect_LevelSelect_Select, kPerm_Rect_LevelSelect_Next}) {
+        U_Rect r;
+        G_Res_GetPermRect(i, r);
+        EXPECT_TRUE(r.left >= 0 && r.right <= 640 && r.top >= 0 && r.bottom <= 480 && r.left < r.right) << i;
+    }
+
+    // The sprite and sound lists name tags that exist; the object list waits for the game content.
+    for (int i = 0; i < kG_Res_NumPermSpriteIDs; ++i)
+        EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_Image8, G_Res_GetPermSpriteID(i))) << "sprite " << i;
+    for (int i = 0; i < kG_Res_NumPermSoundIDs; ++i)
+        EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_Sound, G_Res_GetPermSoundID(i))) << "sound " << i;
+    for (int i = 0; i < kG_Res_NumPermObjectIDs; ++i)
+        EXPECT_EQ(G_Res_GetPermObjectID(i), kG_GameObject_ID_None) << "object " << i;
+
+    // Lines: the game strings fit their 127 characters, the interface strings are all there
+    // and the console prompt fits its 7.
+    for (int i = 0; i < kG_Res_NumPermGameStrings; ++i)
+        EXPECT_GT(std::strlen(G_Res_GetPermGameString(static_cast<G_Res_PermGameStringIndex>(i))), 0u) << i;
+    char line[256];
+    for (unsigned i = 0; i < 28; ++i) {
+        ASSERT_TRUE(U_Pak_GetString(kG_Res_TagID_StringList_Interface, i, line, sizeof(line))) << i;
+        EXPECT_LT(std::strlen(line), 255u) << i;
+    }
+    EXPECT_FALSE(U_Pak_GetString(kG_Res_TagID_StringList_Interface, 28, line, sizeof(line)));
+    char prompt[8];
+    ASSERT_TRUE(U_Pak_GetString(kG_Res_TagID_StringList_Interface, 16, prompt, sizeof(prompt)));
+    ASSERT_TRUE(U_Pak_GetString(kG_Res_TagID_StringList_Interface, 16, line, sizeof(line)));
+    EXPECT_STREQ(prompt, line);
+}
+
+TEST_F(ContentTest, CreditsArePagesOfTitlesAndLines)
+{
+    char line[256];
+    int pages = 0, titles = 0;
+    unsigned i = 0;
+    for (; U_Pak_GetString(kG_Res_TagID_StringList_Credits, i, line, sizeof(line)); ++i) {
+        const std::string text = line;
+        if (text.find("<page ") != std::string::npos) {
+            int ticks = 0;
+            EXPECT_EQ(std::sscanf(text.c_str() + text.find(' ') + 1, "%i", &ticks), 1) << text;
+            EXPECT_GT(ticks, 0) << text;
+            ++pages;
+        }
+        titles += text.find("<title>") != std::string::npos;
+    }
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(titles, pages);
+    // The last line ends a page: nothing follows it.
+    ASSERT_GT(i, 0u);
+    ASSERT_TRUE(U_Pak_GetString(kG_Res_TagID_StringList_Credits, i - 1, line, sizeof(line)));
+    EXPECT_NE(std::string(line).find("<page "), std::string::npos);
+}
+
+TEST_F(ContentTest, EveryTextFormatHoldsAllSixteenKeys)
+{
+    const char* keys[] = {"#Loc_X_INT", "#Loc_Y_INT", "#Format_ID", "#Monospaced_BOOL", "#DrawShadows_BOOL",
+                          "#BlendAmount_0To32_INT", "#SpaceBetweenChars_INT", "#Colorise_Do_BOOL",
+                          "#ColoriseColor_RGB", "#ColorStrip_Do_BOOL", "#ColorStrip_HOffset_INT",
+                          "#ColorStrip_VOffset_INT", "#ColorStrip_BlendAmount_0To32_INT", "#ColorStrip_Color_RGB",
+                          "#ColorStrip_MinWidth_INT", "#ColorStrip_MinHeight_INT"};
+    const std::set<std::string> anchors{"LEFT", "CENT", "RIGH", "CEBU", "CEGA"};
+    int formats = 0;
+    for (int i = 0; i < 54; ++i) {
+        const G_GameObject_ID id = U_Pak_GetObjectID(kG_Res_TagID_IDList_GameTextFormats, static_cast<unsigned>(i));
+        ASSERT_NE(id, kG_GameObject_ID_None) << "text format " << i;
+        const std::string text = TagBytes(kU_Pak_TagType_TextFormat, id, true);
+        ASSERT_FALSE(text.empty()) << i;
+        for (const char* key : keys) {
+            std::string copy = text;
+            const char* value = U_Token_Get(copy.data(), key, "<", ">");
+            ASSERT_NE(value, nullptr) << "format " << i << " lacks " << key;
+            const std::string v = value;
+            if (std::string(key).find("BlendAmount") != std::string::npos) {
+                EXPECT_TRUE(std::atoi(v.c_str()) >= 0 && std::atoi(v.c_str()) <= 32) << i << key;
+            }
+            if (std::string(key).find("_RGB") != std::string::npos) {
+                EXPECT_EQ(v.size(), 6u) << i << key;
+            }
+            if (std::string(key) == "#Format_ID") {
+                EXPECT_EQ(anchors.count(v), 1u) << i << " anchor " << v;
+            }
+        }
+        ++formats;
+    }
+    EXPECT_EQ(formats, 54);
+    EXPECT_EQ(U_Pak_GetObjectID(kG_Res_TagID_IDList_GameTextFormats, 54), kG_GameObject_ID_None);
+}
+
+// Every sprite group scans to its frames: the font to 91 frames of one line height (the last
+// the invisible space), the buttons to frames of one size whether lit or not.
+TEST_F(ContentTest, EveryPlateScansToItsFrames)
+{
+    auto scan = [](G_GameObject_ID inID) {
+        std::vector<U_Rect> rects;
+        char upper[5];
+        G_GameObject_GetStringID(inID, upper);
+        U_Utils_String_ToUpper(upper);
+        std::unique_ptr<U_PixelBuffer> alpha(U_Image_GetPixelBuffer(G_GameObject_MakeID(upper), 8, kU_Image_Type_GIF));
+        std::unique_ptr<U_PixelBuffer> color(U_Image_GetPixelBuffer(inID, 16, kU_Image_Type_GIF));
+        if (!alpha || !color)
+            return rects;
+        int aw = 0, ah = 0, cw = 0, ch = 0;
+        alpha->GetDimensions(&aw, &ah);
+        color->GetDimensions(&cw, &ch);
+        EXPECT_EQ(aw, cw);
+        EXPECT_EQ(ah, ch);
+        uint8_t* base = nullptr;
+        int32_t rowBytes = 0;
+        alpha->GetPixelInfo(&base, &rowBytes);
+        EXPECT_EQ(U_SpritePlate_Scan(base, rowBytes, aw, ah, rects), kU_SpritePlate_OK);
+        for (const U_Rect& r : rects)
+            EXPECT_TRUE(r.right - r.left >= 1 && r.right - r.left <= 300 && r.bottom - r.top >= 1 &&
+                        r.bottom - r.top <= 256);
+        return rects;
+    };
+    auto sizes = [](const std::vector<U_Rect>& inRects) {
+        std::vector<std::pair<int, int>> out;
+        for (const U_Rect& r : inRects)
+            out.emplace_back(r.right - r.left, r.bottom - r.top);
+        return out;
+    };
+
+    const G_GameObject_ID fontID = U_Pak_GetObjectID(kG_Res_TagID_IDList_TextSprites, 0);
+    const std::vector<U_Rect> font = scan(fontID);
+    ASSERT_EQ(font.size(), 91u);
+    for (const U_Rect& r : font)
+        EXPECT_EQ(r.bottom - r.top, font[0].bottom - font[0].top);
+
+    G_Res_LoadPermData();
+    const size_t expected[kG_Res_NumPermSpriteIDs] = {2, 4, 2, 7, 7, 1, 4, 4};
+    std::vector<std::vector<U_Rect>> groups;
+    for (int i = 0; i < kG_Res_NumPermSpriteIDs; ++i) {
+        groups.push_back(scan(G_Res_GetPermSpriteID(i)));
+        EXPECT_EQ(groups.back().size(), expected[i]) << "sprite group " << i;
+    }
+    EXPECT_EQ(sizes(groups[kPerm_Sprite_MenuButton]), sizes(groups[kPerm_Sprite_MenuButtonHighlighted]));
+    EXPECT_EQ(sizes(groups[kPerm_Sprite_LevelSelectArrow]), sizes(groups[kPerm_Sprite_LevelSelectArrowHovered]));
+}
+
+TEST_F(ContentTest, PicturesHaveTheSizesOfTheirScreens)
+{
+    struct Picture {
+        G_GameObject_ID id;
+        int width, height;  // 0: at most the screen
+    } pictures[] = {{kG_Res_TagID_Image_Background, 640, 480},
+                    {kG_Res_TagID_Image_LevelSelect, 640, 480},
+                    {kG_Res_TagID_Image_ScoreBar, 224, 480},
+                    {kG_Res_TagID_Image_Publisher, 0, 0}};
+    for (const Picture& p : pictures) {
+        std::unique_ptr<U_PixelBuffer> image(U_Image_GetPixelBuffer(p.id, 16, kU_Image_Type_TGA));
+        ASSERT_TRUE(image) << p.id;
+        int w = 0, h = 0;
+        image->GetDimensions(&w, &h);
+        if (p.width > 0) {
+            EXPECT_EQ(w, p.width);
+            EXPECT_EQ(h, p.height);
+        } else {
+            EXPECT_TRUE(w > 0 && w <= 640 && h > 0 && h <= 480);
+        }
+    }
+}
+
+TEST_F(ContentTest, EverySoundParsesAsOneChannelAiff)
+{
+    std::vector<G_GameObject_ID> sounds = TagsOfType(kU_Pak_TagType_Sound);
+    sounds.erase(std::remove_if(sounds.begin(), sounds.end(),
+                                [](G_GameObject_ID id) {
+                                    return id == kG_Res_TagID_Music_Interface || id == kG_Res_TagID_Music_PreLevel;
+                                }),
+                 sounds.end());
+    EXPECT_EQ(sounds.size(), 25u);  // the 24 permanent sounds and the publisher's
+    for (G_GameObject_ID id : sounds) {
+        std::string bytes = TagBytes(kU_Pak_TagType_Sound, id, false);
+        ST_SoundInfo info{};
+        ASSERT_EQ(_ST_ParseSoundImage(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &info), 0)
+            << id;
+        EXPECT_EQ(info.channels, 1);
+        EXPECT_EQ(info.bits, 16);
+        EXPECT_EQ(info.sampleRate, 22050u << 16);
+        EXPECT_GT(info.dataSize, 0u);
+    }
+}
+
+// The music reader recognises both pieces from their headers, and their packets decode to
+// music at a sound level: neither silent nor driven into the rails.
+TEST_F(ContentTest, MusicPiecesDecodeAsTheMusicReaderReadsThem)
+{
+    for (G_GameObject_ID id : {kG_Res_TagID_Music_Interface, kG_Res_TagID_Music_PreLevel}) {
+        const std::string bytes = TagBytes(kU_Pak_TagType_Sound, id, false);
+        ASSERT_GT(bytes.size(), 4096u);
+        SSP_SoundDescription description{};
+        ASSERT_EQ(SSP_Priv_ParseSoundHeader(&description, reinterpret_cast<const uint8_t*>(bytes.data()), 4096), 0);
+        EXPECT_EQ(description.formatCode, 4 | 0x8000);
+        EXPECT_EQ(description.sampleRate, 22050u);
+        EXPECT_EQ(description.outputLength, description.rawSize / 68 * 256);
+        ASSERT_LE(description.dataOffset + description.rawSize, static_cast<int64_t>(bytes.size()));
+        ASSERT_EQ(description.rawSize % 68, 0);
+
+        int peak = 0;
+        double energy = 0;
+        int16_t frames[128];
+        const int64_t pairs = description.rawSize / 68;
+        for (int64_t p = 0; p < pairs; ++p) {
+            ZADPCMDecodeBlock(reinterpret_cast<const uint8_t*>(bytes.data()) + description.dataOffset + p * 68, frames);
+            for (int16_t sample : frames) {
+                peak = std::max(peak, std::abs(static_cast<int>(sample)));
+                energy += static_cast<double>(sample) * sample;
+            }
+        }
+        const double rms = std::sqrt(energy / (pairs * 128.0));
+        EXPECT_GT(peak, 16000) << id;
+        EXPECT_LT(peak, 32700) << id;
+        EXPECT_GT(rms, 1500.0) << id;
+    }
+}
+
+TEST(ContentGenerator, GivesTheSameBytesEveryRun)
+{
+    TestAppFolder first(false), second(false);
+    ASSERT_EQ(RunTool(first.Path() + "/ Data"), 0);
+    ASSERT_EQ(RunTool(second.Path() + "/ Data"), 0);
+    uintmax_t total = 0;
+    for (const char* pack : kPacks) {
+        const std::string a = TestReadFile(first.Path() + "/ Data/Paks/" + pack);
+        EXPECT_FALSE(a.empty()) << pack;
+        EXPECT_TRUE(a == TestReadFile(second.Path() + "/ Data/Paks/" + pack)) << pack;
+        total += a.size();
+    }
+    EXPECT_LT(total, 30u * 1024 * 1024);
+}
+
+// Running again over a played installation keeps what the player saved and other packs,
+// and clears away only packs of its own that it no longer makes.
+TEST(ContentGenerator, RunningAgainKeepsThePlayersFiles)
+{
+    TestAppFolder folder(false);
+    const std::string data = folder.Path() + "/ Data";
+    ASSERT_EQ(RunTool(data), 0);
+    for (const char* type : {"im08", "im16", "soun", "stli", "flli", "wede", "reli", "edli", "coli", "tefo", "plde",
+                             "pref", "film", "unde", "leve"})
+        EXPECT_TRUE(fs::is_directory(data + "/Local/" + type)) << type;
+    TestWriteFile(data + "/Local/pref/Preferences[pref].pref", "saved preferences");
+    TestWriteFile(data + "/Local/film/Last Film[lafi].film", "saved film");
+    TestWriteFile(data + "/Paks/Extra Levels.zip", "someone else's pack");
+    TestWriteFile(data + "/Paks/Corvane Retired.zip", "a pack the generator no longer makes");
+
+    ASSERT_EQ(RunTool(data), 0);
+    EXPECT_EQ(TestReadFile(data + "/Local/pref/Preferences[pref].pref"), "saved preferences");
+    EXPECT_EQ(TestReadFile(data + "/Local/film/Last Film[lafi].film"), "saved film");
+    EXPECT_TRUE(fs::exists(data + "/Paks/Extra Levels.zip"));
+    EXPECT_FALSE(fs::exists(data + "/Paks/Corvane Retired.zip"));
+}
