@@ -19,6 +19,12 @@ U_Mem_Counters sPriv_Counters;
 bool sPriv_MemInitialised = false;
 
 void Priv_NewHandler() { U_Error_Mem(); }
+
+// The counters are running totals: they wrap rather than overflow in a very long run.
+void Priv_Add(int32_t& inOutCounter, int32_t inAmount)
+{
+    inOutCounter = static_cast<int32_t>(static_cast<uint32_t>(inOutCounter) + static_cast<uint32_t>(inAmount));
+}
 }  // namespace
 
 void U_Mem_Init()
@@ -53,8 +59,8 @@ void* U_Mem_Ptr_New(int32_t inSize, bool inClear)
         return nullptr;
     }
     std::memcpy(raw + kPriv_Prefix - 4, &inSize, 4);
-    sPriv_Counters.bytesAllocated += inSize;
-    sPriv_Counters.pointersAllocated += 1;
+    Priv_Add(sPriv_Counters.bytesAllocated, inSize);
+    Priv_Add(sPriv_Counters.pointersAllocated, 1);
     return raw + kPriv_Prefix;
 }
 
@@ -62,8 +68,8 @@ void U_Mem_Ptr_Dispose(void* inBlock)
 {
     if (inBlock == nullptr)
         return;
-    sPriv_Counters.bytesDeallocated += U_Mem_Ptr_GetSize(inBlock);
-    sPriv_Counters.pointersDeallocated += 1;
+    Priv_Add(sPriv_Counters.bytesDeallocated, U_Mem_Ptr_GetSize(inBlock));
+    Priv_Add(sPriv_Counters.pointersDeallocated, 1);
     Kit_DeallocPointer(static_cast<char*>(inBlock) - kPriv_Prefix);
 }
 

@@ -1,13 +1,29 @@
 // Entry, start-up order, window events, the music pump thread and the shut-down sequence.
 #include "WinMain.h"
 
+#include "G_Console.h"
+#include "G_Interface_Progress.h"
+#include "G_Message.h"
+#include "G_Res.h"
+#include "G_Text.h"
+#include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "Kit_System.h"
 #include "Kit_Video.h"
 #include "U_App.h"
+#include "U_Display.h"
+#include "U_Error.h"
+#include "U_Image.h"
 #include "U_Manager.h"
 #include "U_Mem.h"
+#include "U_Pak.h"
+#include "SSP_Spool.h"
+#include "U_Music.h"
+#include "U_Prefs.h"
+#include "U_Sound.h"
+#include "U_Sprite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -39,7 +55,9 @@ void SoundSpoolThreadProc()
     std::unique_lock<std::mutex> lock(sPriv_SpoolMutex);
     while (!sPriv_SpoolStop) {
         if (!gWinGamePaused.load() || gWinIsInOurDialog.load()) {
-            // The music pump runs here once music streaming exists.
+            lock.unlock();
+            SSP_Idle();
+            lock.lock();
         }
         sPriv_SpoolWake.wait_for(lock, kPriv_SpoolInterval, [] { return sPriv_SpoolStop; });
     }
@@ -86,13 +104,115 @@ void Main_Priv_InitWindow()
     sPriv_SpoolThread = std::thread(SoundSpoolThreadProc);
 }
 
+// A permanent number as an integer, truncated toward zero.
+int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
+
+// One pass of a start-up wait: keeps the window answering and gives the processor away.
+void Priv_Pause()
+{
+    CVKeyboardKbhit();
+    Kit_Clock_Sleep(1);
+}
+
+// Waits until the tick count reaches inTick.
+void Priv_WaitUntil(uint32_t inTick)
+{
+    const uint32_t now = U_App_GetTickCount();
+    if (now < inTick)
+        U_App_Wait(inTick - now);
+}
+
 void Main_Priv_Init()
 {
+    // S1, S2: application services and the log.
     U_App_Init();
     U_App_Log_Start(" Data", nullptr);
     U_App_Log("Version:  %s,  %s,  %s\n\n", kPriv_Version, kPriv_BuildDate, kPriv_BuildTime);
+
+    // S3: the core modules.
     U_Manager_Init();
     U_Mem_Init();
+    G_Console_Init();
+    U_Pak_Init();
+    U_Prefs_Init();
+    G_Res_Init();
+    G_Res_LoadPermData();
+
+    // S4: music and sound.
+    U_Music_Init(Priv_PermInt(kPerm_Float_MusicSpoolBufferSize));
+    U_Sound_Init(Priv_PermInt(kPerm_Float_SoundChannels));
+
+    // S6: the display, full screen when the preferences ask for it.
+    const bool fullScreen = U_Prefs_GetBoolean(kU_Prefs_Bool_FullScreen) && gDisplay.CanBeResized();
+    gDisplay.Init(static_cast<unsigned long>(std::max(Priv_PermInt(kPerm_Float_FrontBufferWidth), 0)),
+                  static_cast<unsigned long>(std::max(Priv_PermInt(kPerm_Float_FrontBufferHeight), 0)),
+                  static_cast<unsigned long>(std::max(Priv_PermInt(kPerm_Float_BufferDepth), 0)), fullScreen);
+    gDisplay.Window_SetTo();
+    gDisplay.Cursor_Hide();
+
+    // S7: the sprite engine draws into the front and background buffers.
+    U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
+
+    // S8: the publisher logo.
+    U_App_Log("Loading Publisher Logo");
+    U_App_Wait(5);
+    U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
+    front->Paint(U_Utils_Color_RGB{0, 0, 0});
+    {
+        U_Image logo(kG_Res_TagID_Image_Publisher, kU_Image_Type_TGA);
+        logo.CopyToCentered(front, logo.GetRect(), false);
+    }
+    gDisplay.CopyFrontBufferToDisplay();
+
+    // S9: the logo stays while the publisher sound plays, or for its time without sound.
+    const uint32_t t0 = U_App_GetTickCount();
+    if (U_Sound_Load(kG_Res_TagID_Sound_Publisher))
+        U_Sound_Play(kG_Res_TagID_Sound_Publisher, 50, 100, true);
+    if (U_Sound_IsAvailable()) {
+        while (U_Sound_IsPlaying(kG_Res_TagID_Sound_Publisher)) {
+            U_Music_Process();
+            Priv_Pause();
+        }
+        U_Sound_Unload(kG_Res_TagID_Sound_Publisher);
+    } else {
+        while (U_App_GetTickCount() <
+               t0 + static_cast<uint32_t>(std::max(Priv_PermInt(kPerm_Float_LogoTicksWithoutSound), 0)))
+            Priv_Pause();
+    }
+
+    // S10: text and messages, and at least 130 ticks of logo.
+    G_Text_Init();
+    G_Message_Init();
+    Priv_WaitUntil(t0 + 130);
+
+    // S11: the loading screen.
+    front->Paint(U_Utils_Color_RGB{0, 0, 0});
+    U_App_Log("Preparing Loading screen");
+    {
+        U_Image background(kG_Res_TagID_Image_Background, kU_Image_Type_TGA);
+        background.CopyTo(front, nullptr, nullptr, false);
+        background.CopyTo(gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Background), nullptr, nullptr, false);
+    }
+    gDisplay.CopyFrontBufferToDisplay();
+    U_Music_LoadAndPlay(kG_Res_TagID_Music_Interface, true, false);
+    gDisplay.Cursor_SetToWatch();
+    gDisplay.Cursor_Show();
+
+    // S12: the permanent resources, with progress lines.
+    G_Res_LoadPermResources();
+
+    // S13: loading complete.
+    U_Utils_String256 str;
+    if (!U_Pak_GetString(kG_Res_TagID_StringList_Interface, kG_Res_PermInterfaceString_LoadingComplete, str,
+                         sizeof(U_Utils_String256)))
+        U_Assert_FileFailure("U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
+                             "kG_Res_PermInterfaceString_LoadingComplete, str, sizeof(U_Utils_String256))",
+                             "WinMain", 669);
+    G_Interface_Progress_Display(str, true, true);
+    U_App_Wait(60);
+    G_Interface_Progress_FadeOut();
+    U_App_Wait(60);
+    U_App_Log("%s", "");
 }
 
 void Main_Priv_AtExit()
@@ -141,6 +261,16 @@ void Main_Exit()
     Main_Priv_CloseSpoolThread();
     U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
     U_App_Wait(30);
+    G_Console_ShutDown();
+    U_Prefs_ShutDown();
+    G_Res_ShutDown();
+    U_Sound_ShutDown();
+    U_Music_ShutDown();
+    U_Pak_ShutDown();
+    U_Sprite_ShutDown();
+    G_Message_ShutDown();
+    G_Text_ShutDown();
+    gDisplay.ShutDown();
     U_Mem_ShutDown();
     U_Manager_ShutDown();
     U_App_ShutDown();

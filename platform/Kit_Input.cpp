@@ -140,7 +140,8 @@ void Priv_KeyUp(int code)
         sPriv_Held[code] = false;
 }
 
-// The control characters that the typed-character queue carries besides printable text.
+// The control characters that the typed-character queue carries besides printable text:
+// Backspace, Tab, Enter, Escape, and the up arrow as character 30.
 char Priv_ControlChar(SDL_Keycode key)
 {
     switch (key) {
@@ -149,6 +150,7 @@ char Priv_ControlChar(SDL_Keycode key)
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return 13;
     case SDLK_ESCAPE: return 27;
+    case SDLK_UP: return 30;  // the console's recall key
     default: return 0;
     }
 }

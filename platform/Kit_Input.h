@@ -17,7 +17,8 @@ void Kit_KeyboardInit();
 void Kit_KeyboardDestroy();
 // Pumps window events, updates the input state and runs the polling routines.
 void Kit_KeyboardKbhit();
-// The next typed character, or 0.
+// The next typed character, or 0: printable ASCII, 8 Backspace, 9 Tab, 13 Enter, 27 Escape,
+// 30 the up arrow.
 char Kit_KeyboardGet();
 // Empties the typed-character queue and the pressed latches.
 void Kit_KeyboardFlush();

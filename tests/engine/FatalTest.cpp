@@ -171,6 +171,7 @@ TEST_F(FatalTest, ManagerRegistryRefusesDuplicatesAndLogsItsLines)
 TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
 {
     TestAppFolder folder;
+    TestInstallGameData(folder);
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
@@ -182,7 +183,25 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
         "Version:  1.0.2f1,  Feb 24 2003,  10:23:50\n\n\n",
         "Manager Init:  Manager God\n",
         "Manager Init:  Memory\n",
+        "Manager Init:  Console\n",
+        "Manager Init:  Pak\n",
+        "Manager Init:  Preferences\n",
+        "Manager Init:  Resource\n",
+        "Manager Init:  Display\n",
+        "Manager Init:  Sprite\n",
+        "Loading Publisher Logo\n",
+        "Manager Init:  Text\n",
+        "Manager Init:  Message\n",
+        "Preparing Loading screen\n",
         kBanner,
+        "Manager Termination:  Console\n",
+        "Manager Termination:  Preferences\n",
+        "Manager Termination:  Resource\n",
+        "Manager Termination:  Pak\n",
+        "Manager Termination:  Sprite\n",
+        "Manager Termination:  Message\n",
+        "Manager Termination:  Text\n",
+        "Manager Termination:  Display\n",
         "Manager Termination:  Memory\n",
         "Manager Termination:  Manager God\n",
         "Shutting Down CorvaneWin32\n",
@@ -198,6 +217,7 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
 TEST_F(FatalTest, ClosingTheWindowShutsDownWithCodeOne)
 {
     TestAppFolder folder;
+    TestInstallGameData(folder);
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
@@ -205,7 +225,12 @@ TEST_F(FatalTest, ClosingTheWindowShutsDownWithCodeOne)
             std::exit(WinMain(0, nullptr) + 100);
         },
         ::testing::ExitedWithCode(1), "");
-    EXPECT_TRUE(EndsWith(ReadLog(folder), "Shutting Down CorvaneWin32\n"));
+    const std::string log = ReadLog(folder);
+    for (const char* report : {"\n\nERROR: ", "\n\nFILE ERROR: ", "\n\nDATA ERROR: ", "\n\nMEMORY ERROR: ",
+                               "\n\nTOOL ERROR: ", "\n\nINSUFFICIENT MEMORY: "})
+        EXPECT_EQ(log.find(report), std::string::npos) << log;
+    EXPECT_NE(log.find("Manager Termination:  Preferences\n"), std::string::npos) << log;
+    EXPECT_TRUE(EndsWith(log, "Shutting Down CorvaneWin32\n"));
 }
 
 TEST_F(FatalTest, SecondCopyReturnsAtOnce)
@@ -225,4 +250,21 @@ TEST_F(FatalTest, SecondCopyReturnsAtOnce)
     ::close(fd);
     EXPECT_FALSE(std::filesystem::exists(folder.DataPath("CorvaneWin32.log")));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/boxes.txt"));
+}
+
+TEST_F(FatalTest, StartWithoutPacksStopsOnThePakCheck)
+{
+    TestAppFolder folder;
+    std::filesystem::create_directories(folder.Path() + "/ Data/Paks");
+    EXPECT_EXIT(
+        {
+            TestUseHeadlessKit();
+            Kit_SetMessageBoxSink(&kBoxFileSink);
+            std::exit(WinMain(0, nullptr) + 100);
+        },
+        ::testing::ExitedWithCode(1), "");
+    const std::string log = ReadLog(folder);
+    EXPECT_NE(log.find("TagID:  'pali'"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Manager Init:  Preferences"), std::string::npos);
+    EXPECT_TRUE(EndsWith(log, "Shutting Down CorvaneWin32\n"));
 }

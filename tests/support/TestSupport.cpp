@@ -39,6 +39,16 @@ TestAppFolder::~TestAppFolder()
     Kit_SetApplicationFolder("");
 }
 
+void TestInstallGameData(const TestAppFolder& inFolder)
+{
+    const std::string data = inFolder.Path() + "/ Data";
+    std::filesystem::create_directories(data + "/Local");
+    std::filesystem::create_directory_symlink(std::string(CORVANE_DATA_DIR) + "/Paks", data + "/Paks");
+    for (const char* type : {"im08", "im16", "soun", "stli", "flli", "wede", "reli", "edli", "coli", "tefo", "plde",
+                             "pref", "film", "unde", "leve"})
+        std::filesystem::create_directory(data + "/Local/" + type);
+}
+
 void TestUseHeadlessKit()
 {
     Kit_SetHeadless(true);
@@ -61,6 +71,9 @@ void TestWriteFile(const std::string& inPath, const std::string& inBytes)
 
 int main(int argc, char** argv)
 {
+    // Tests never open the machine's own window or sound device.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     // Fatal reports are tested in child processes; the program has threads.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

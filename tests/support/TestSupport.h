@@ -20,6 +20,10 @@ private:
     std::string fPreviousDir;
 };
 
+// Gives the folder's " Data" the game's generated packs (linked, not copied) and empty
+// local type folders, so that the whole program can start in it.
+void TestInstallGameData(const TestAppFolder& inFolder);
+
 // Headless kit with a virtual clock from 0 ms that moves 1 ms per read, so waits end.
 void TestUseHeadlessKit();
 
