@@ -239,6 +239,20 @@ void G_Res_LoadPermGameStrings()
     }
 }
 
+void G_Res_GetInterfaceString(unsigned inIndex, const char* inOperation, unsigned inLine, U_Utils_String256 outText)
+{
+    if (!U_Pak_GetString(kG_Res_TagID_StringList_Interface, inIndex, outText, sizeof(U_Utils_String256)))
+        U_Assert_FileFailure(inOperation, "G_Resource", inLine);
+}
+
+void G_Res_LogLoadFailure(G_Res_Type inType, G_GameObject_ID inID)
+{
+    char name[5];
+    G_GameObject_GetStringID(inID, name);
+    U_App_Log("    RESOURCE FAILURE: Couldn't load a %s resource. Type:  %i, ID:  '%s'.",
+              inType == kG_Res_Type_Sound ? "Sound" : "Sprite", static_cast<int>(inType), name);
+}
+
 G_GameObject_ID G_Res_GetPermObjectID(int inIndex)
 {
     return inIndex >= 0 && inIndex < kG_Res_NumPermObjectIDs ? sPriv_ObjectIDs[inIndex] : kG_GameObject_ID_None;

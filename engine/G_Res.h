@@ -43,6 +43,12 @@ void G_Res_LoadPermResources();
 // Reads the 37 game strings; a missing or empty line ends the program.
 void G_Res_LoadPermGameStrings();
 
+// Reads an interface string (list 'inte') into outText; a missing one is the fatal file
+// report naming inOperation in "G_Resource" at inLine.
+void G_Res_GetInterfaceString(unsigned inIndex, const char* inOperation, unsigned inLine, U_Utils_String256 outText);
+// Logs that a resource of the type would not load.
+void G_Res_LogLoadFailure(G_Res_Type inType, G_GameObject_ID inID);
+
 // Getters. An index outside its table gives "none", a zero rectangle, 0 or an empty text.
 G_GameObject_ID G_Res_GetPermObjectID(int inIndex);
 G_GameObject_ID G_Res_GetPermSpriteID(int inIndex);

@@ -96,6 +96,32 @@ char* U_Utils_String_Safe_strncpy(char* outDestination, const char* inSource, in
     return outDestination;
 }
 
+void U_Utils_String_FormatOneText(const char* inFormat, const char* inArgument, char* outText, size_t inSize)
+{
+    if (outText == nullptr || inSize == 0)
+        return;
+    size_t length = 0;
+    auto put = [&](char c) {
+        if (length + 1 < inSize)
+            outText[length++] = c;
+    };
+    bool used = false;
+    for (const char* p = inFormat != nullptr ? inFormat : ""; *p != 0; ++p) {
+        if (p[0] == '%' && p[1] == '%') {
+            put('%');
+            ++p;
+        } else if (p[0] == '%' && p[1] == 's' && !used) {
+            for (const char* a = inArgument != nullptr ? inArgument : ""; *a != 0; ++a)
+                put(*a);
+            used = true;
+            ++p;
+        } else {
+            put(*p);
+        }
+    }
+    outText[length] = 0;
+}
+
 void U_Utils_EmergencyMem_Release()
 {
     std::free(sPriv_EmergencyMem);

@@ -49,6 +49,11 @@ void U_Utils_String_ToLower(char* inOutText);
 // n + 1 bytes. NULL when either pointer is NULL or n < 1.
 char* U_Utils_String_Safe_strncpy(char* outDestination, const char* inSource, int n);
 
+// Formats a text from the data that is used as a format with one text argument: the first
+// "%s" takes the argument and "%%" gives "%"; anything else stands as it is, so a text from
+// the data never reaches printf as a format. Cut to outSize - 1 characters.
+void U_Utils_String_FormatOneText(const char* inFormat, const char* inArgument, char* outText, size_t inSize);
+
 void U_Utils_EmergencyMem_Release();
 
 // A number read from data as an integer: truncated toward zero, limited to the int32 range

@@ -2,40 +2,10 @@
 #include "G_Res_Sound.h"
 
 #include "U_App.h"
-#include "U_Error.h"
 #include "U_Pak.h"
 #include "U_Sound.h"
 
 #include <cstdio>
-#include <string>
-
-namespace {
-// A loading line from the data used as a format with one empty text argument: the first "%s"
-// disappears and "%%" gives "%"; anything else is shown as it stands.
-std::string Priv_FormatLineWithEmptyArgument(const char* inFormat)
-{
-    std::string out;
-    bool used = false;
-    for (const char* p = inFormat; *p != '\0'; ++p) {
-        if (p[0] == '%' && p[1] == '%') {
-            out += '%';
-            ++p;
-        } else if (p[0] == '%' && p[1] == 's' && !used) {
-            used = true;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
-void Priv_GetLoadingLine(unsigned inIndex, const char* inOperation, unsigned inLine, U_Utils_String256 outText)
-{
-    if (!U_Pak_GetString(kG_Res_TagID_StringList_Interface, inIndex, outText, sizeof(U_Utils_String256)))
-        U_Assert_FileFailure(inOperation, "G_Resource", inLine);
-}
-}  // namespace
 
 bool G_Res_Sound_Load(G_GameObject_ID inID, G_Res_Useage)
 {
@@ -43,10 +13,7 @@ bool G_Res_Sound_Load(G_GameObject_ID inID, G_Res_Useage)
         return false;
     if (U_Sound_Load(inID))
         return true;
-    char name[5];
-    G_GameObject_GetStringID(inID, name);
-    U_App_Log("    RESOURCE FAILURE: Couldn't load a %s resource. Type:  %i, ID:  '%s'.", "Sound",
-              static_cast<int>(kG_Res_Type_Sound), name);
+    G_Res_LogLoadFailure(kG_Res_Type_Sound, inID);
     return false;
 }
 
@@ -60,11 +27,13 @@ void G_Res_LoadPermSounds(G_Res_ProgressLine inShowLine)
     };
     U_App_Log("    Loading Permanent Sounds");
     U_Utils_String256 loading;
-    Priv_GetLoadingLine(kG_Res_PermInterfaceString_LoadingSound,
-                        "U_Pak_GetString(kG_Res_TagID_StringList_Interface, kG_Res_PermInterfaceString_LoadingSound, "
-                        "progressStr, sizeof(U_Utils_String256))",
-                        574, loading);
-    show(Priv_FormatLineWithEmptyArgument(loading).c_str(), true);
+    G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSound,
+                             "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
+                             "kG_Res_PermInterfaceString_LoadingSound, progressStr, sizeof(U_Utils_String256))",
+                             574, loading);
+    U_Utils_String256 first;
+    U_Utils_String_FormatOneText(loading, "", first, sizeof(first));
+    show(first, true);
     if (U_Sound_IsAvailable()) {
         char line[512];
         for (int i = 0; i < kG_Res_NumPermSoundIDs; ++i) {
@@ -81,10 +50,10 @@ void G_Res_LoadPermSounds(G_Res_ProgressLine inShowLine)
         show("Sound System Not Available", false);
     }
     U_Utils_String256 done;
-    Priv_GetLoadingLine(kG_Res_PermInterfaceString_LoadingSoundDone,
-                        "U_Pak_GetString(kG_Res_TagID_StringList_Interface, kG_Res_PermInterfaceString_LoadingSoundDone, "
-                        "progressStr, sizeof(U_Utils_String256))",
-                        594, done);
+    G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSoundDone,
+                             "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
+                             "kG_Res_PermInterfaceString_LoadingSoundDone, progressStr, sizeof(U_Utils_String256))",
+                             594, done);
     show(done, false);
     U_App_Log("    Permanent Sounds loaded:  %i", kG_Res_NumPermSoundIDs);
 }

@@ -7,31 +7,6 @@
 #include "U_Sprite.h"
 
 #include <cstdio>
-#include <string>
-
-namespace {
-// A loading line from the data used as a format with one text argument: the first "%s"
-// takes the argument and "%%" gives "%"; anything else is shown as it stands, so a line from
-// the data can never read arguments that are not there.
-std::string Priv_FormatLine(const char* inFormat, const char* inArgument)
-{
-    std::string out;
-    bool used = false;
-    for (const char* p = inFormat; *p != '\0'; ++p) {
-        if (p[0] == '%' && p[1] == '%') {
-            out += '%';
-            ++p;
-        } else if (p[0] == '%' && p[1] == 's' && !used) {
-            out += inArgument;
-            used = true;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-}  // namespace
 
 bool G_Res_Sprite_Load(G_GameObject_ID inID, G_Res_Useage)
 {
@@ -39,10 +14,7 @@ bool G_Res_Sprite_Load(G_GameObject_ID inID, G_Res_Useage)
         return false;
     if (U_Sprite_Load(inID))
         return true;
-    char name[5];
-    G_GameObject_GetStringID(inID, name);
-    U_App_Log("    RESOURCE FAILURE: Couldn't load a %s resource. Type:  %i, ID:  '%s'.", "Sprite",
-              static_cast<int>(kG_Res_Type_Sprite), name);
+    G_Res_LogLoadFailure(kG_Res_Type_Sprite, inID);
     return false;
 }
 
@@ -56,12 +28,13 @@ void G_Res_LoadPermSprites(G_Res_ProgressLine inShowLine)
     };
     U_App_Log("    Loading Permanent Sprites");
     U_Utils_String256 loading;
-    if (!U_Pak_GetString(kG_Res_TagID_StringList_Interface, kG_Res_PermInterfaceString_LoadingSprite, loading,
-                         sizeof(U_Utils_String256)))
-        U_Assert_FileFailure("U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
+    G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSprite,
+                             "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSprite, progressStr, sizeof(U_Utils_String256))",
-                             "G_Resource", 538);
-    show(Priv_FormatLine(loading, "").c_str(), true);
+                             538, loading);
+    U_Utils_String256 first;
+    U_Utils_String_FormatOneText(loading, "", first, sizeof(first));
+    show(first, true);
     char line[512];
     for (int i = 0; i < kG_Res_NumPermSpriteIDs; ++i) {
         const G_GameObject_ID id = G_Res_GetPermSpriteID(i);
@@ -77,11 +50,10 @@ void G_Res_LoadPermSprites(G_Res_ProgressLine inShowLine)
         CVKeyboardKbhit();
     }
     U_Utils_String256 done;
-    if (!U_Pak_GetString(kG_Res_TagID_StringList_Interface, kG_Res_PermInterfaceString_LoadingSpriteDone, done,
-                         sizeof(U_Utils_String256)))
-        U_Assert_FileFailure("U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
+    G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSpriteDone,
+                             "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSpriteDone, progressStr, sizeof(U_Utils_String256))",
-                             "G_Resource", 560);
+                             560, done);
     show(done, false);
     U_App_Log("    Permanent Sprites loaded:  %i", kG_Res_NumPermSpriteIDs);
 }

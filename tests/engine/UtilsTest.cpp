@@ -67,6 +67,29 @@ TEST(Identifiers, ConvertBothWays)
     EXPECT_STREQ(text, "ab");
 }
 
+TEST(Strings, TextsFromDataTakeOneArgumentAndNothingElse)
+{
+    struct Case {
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Loading Sprites%s", "Loading Sprites<x>"},
+        {"%s and %s", "<x> and %s"},  // only the first takes the argument
+        {"100%% done %d %n", "100% done %d %n"},
+        {"%", "%"},
+        {"no argument", "no argument"},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        U_Utils_String_FormatOneText(c.format, "<x>", out, sizeof(out));
+        EXPECT_STREQ(out, c.expected) << c.format;
+    }
+    char small[6];
+    U_Utils_String_FormatOneText("%s tail", "argument", small, sizeof(small));
+    EXPECT_STREQ(small, "argum");
+}
+
 TEST(Strings, SafeCopyAlwaysTerminates)
 {
     char buffer[256];
