@@ -4,6 +4,7 @@
 
 #include "Kit_Files.h"
 #include "U_App.h"
+#include "U_Bytes.h"
 #include "U_Error.h"
 #include "U_File.h"
 #include "U_Manager.h"
@@ -113,18 +114,6 @@ bool Priv_TypeFromSuffix(const char* inSuffix, U_Pak_TagType& outType)
                 return true;
             }
     return false;
-}
-
-uint32_t Priv_Get32(const uint8_t* inBytes)
-{
-    return static_cast<uint32_t>(inBytes[0]) | (static_cast<uint32_t>(inBytes[1]) << 8) |
-           (static_cast<uint32_t>(inBytes[2]) << 16) | (static_cast<uint32_t>(inBytes[3]) << 24);
-}
-
-void Priv_Put32(uint8_t* outBytes, uint32_t inValue)
-{
-    for (int i = 0; i < 4; ++i)
-        outBytes[i] = static_cast<uint8_t>(inValue >> (8 * i));
 }
 
 const U_Pak_IndexEntry* Priv_Find(U_Pak_TagType inType, G_GameObject_ID inID)
@@ -420,9 +409,9 @@ bool U_Pak_Tag_ReadHeader(const uint8_t* inBytes, int32_t inNumBytes, U_Pak_Tag&
                      kPriv_NameLength);
     std::memcpy(&outTag.type, inBytes + kU_Pak_TagHeaderOffset_Type, 4);
     std::memcpy(&outTag.id, inBytes + kU_Pak_TagHeaderOffset_ID, 4);
-    outTag.dataOffset = static_cast<int32_t>(Priv_Get32(inBytes + kU_Pak_TagHeaderOffset_DataOffset));
-    outTag.dataSize = static_cast<int32_t>(Priv_Get32(inBytes + kU_Pak_TagHeaderOffset_DataSize));
-    outTag.creator = Priv_Get32(inBytes + kU_Pak_TagHeaderOffset_Creator);
+    outTag.dataOffset = static_cast<int32_t>(U_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_DataOffset));
+    outTag.dataSize = static_cast<int32_t>(U_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_DataSize));
+    outTag.creator = U_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_Creator);
     return true;
 }
 
@@ -432,9 +421,9 @@ void U_Pak_Tag_WriteHeader(const U_Pak_Tag& inTag, uint8_t outBytes[kU_Pak_TagHe
     std::memcpy(outBytes + kU_Pak_TagHeaderOffset_Name, inTag.name, strnlen(inTag.name, kPriv_NameLength));
     std::memcpy(outBytes + kU_Pak_TagHeaderOffset_Type, &inTag.type, 4);
     std::memcpy(outBytes + kU_Pak_TagHeaderOffset_ID, &inTag.id, 4);
-    Priv_Put32(outBytes + kU_Pak_TagHeaderOffset_DataOffset, static_cast<uint32_t>(inTag.dataOffset));
-    Priv_Put32(outBytes + kU_Pak_TagHeaderOffset_DataSize, static_cast<uint32_t>(inTag.dataSize));
-    Priv_Put32(outBytes + kU_Pak_TagHeaderOffset_Creator, inTag.creator);
+    U_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_DataOffset, static_cast<uint32_t>(inTag.dataOffset));
+    U_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_DataSize, static_cast<uint32_t>(inTag.dataSize));
+    U_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_Creator, inTag.creator);
 }
 
 void U_Pak_Init()

@@ -4,6 +4,7 @@
 #include "U_Unzip.h"
 
 #include "U_App.h"
+#include "U_Bytes.h"
 #include "U_Error.h"
 
 #include <cstdint>
@@ -13,14 +14,6 @@ namespace {
 // The end record is at most 22 bytes plus a 65,535-byte comment from the end of the file;
 // no wider window can find more.
 constexpr int64_t kPriv_MaxWindow = kUnzip_EndRecordSize + 65535;
-
-uint16_t Priv_Get16(const uint8_t* inBytes) { return static_cast<uint16_t>(inBytes[0] | (inBytes[1] << 8)); }
-
-uint32_t Priv_Get32(const uint8_t* inBytes)
-{
-    return static_cast<uint32_t>(inBytes[0]) | (static_cast<uint32_t>(inBytes[1]) << 8) |
-           (static_cast<uint32_t>(inBytes[2]) << 16) | (static_cast<uint32_t>(inBytes[3]) << 24);
-}
 
 bool Priv_ReadAt(FILE* inStream, int64_t inOffset, void* outBytes, size_t inNumBytes)
 {
@@ -64,23 +57,23 @@ bool Priv_ReadEndRecord(Unzip_ZipFile* inOutArchive)
 
 void Priv_ReadCentralRecord(const uint8_t* inBytes, Unzip_ZipEntryS& outRecord)
 {
-    outRecord.signature = Priv_Get32(inBytes + kUnzip_CentralOffset_Signature);
-    outRecord.versionMadeBy = Priv_Get16(inBytes + kUnzip_CentralOffset_VersionMadeBy);
-    outRecord.versionNeeded = Priv_Get16(inBytes + kUnzip_CentralOffset_VersionNeeded);
-    outRecord.flags = Priv_Get16(inBytes + kUnzip_CentralOffset_Flags);
-    outRecord.method = Priv_Get16(inBytes + kUnzip_CentralOffset_Method);
-    outRecord.time = Priv_Get16(inBytes + kUnzip_CentralOffset_Time);
-    outRecord.date = Priv_Get16(inBytes + kUnzip_CentralOffset_Date);
-    outRecord.crc32 = Priv_Get32(inBytes + kUnzip_CentralOffset_CRC32);
-    outRecord.compressedSize = Priv_Get32(inBytes + kUnzip_CentralOffset_CompressedSize);
-    outRecord.uncompressedSize = Priv_Get32(inBytes + kUnzip_CentralOffset_UncompressedSize);
-    outRecord.nameLength = Priv_Get16(inBytes + kUnzip_CentralOffset_NameLength);
-    outRecord.extraLength = Priv_Get16(inBytes + kUnzip_CentralOffset_ExtraLength);
-    outRecord.commentLength = Priv_Get16(inBytes + kUnzip_CentralOffset_CommentLength);
-    outRecord.diskNumberStart = Priv_Get16(inBytes + kUnzip_CentralOffset_DiskNumberStart);
-    outRecord.internalAttributes = Priv_Get16(inBytes + kUnzip_CentralOffset_InternalAttributes);
-    outRecord.externalAttributes = Priv_Get32(inBytes + kUnzip_CentralOffset_ExternalAttributes);
-    outRecord.localHeaderOffset = Priv_Get32(inBytes + kUnzip_CentralOffset_LocalHeaderOffset);
+    outRecord.signature = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_Signature);
+    outRecord.versionMadeBy = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_VersionMadeBy);
+    outRecord.versionNeeded = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_VersionNeeded);
+    outRecord.flags = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Flags);
+    outRecord.method = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Method);
+    outRecord.time = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Time);
+    outRecord.date = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Date);
+    outRecord.crc32 = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_CRC32);
+    outRecord.compressedSize = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_CompressedSize);
+    outRecord.uncompressedSize = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_UncompressedSize);
+    outRecord.nameLength = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_NameLength);
+    outRecord.extraLength = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_ExtraLength);
+    outRecord.commentLength = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_CommentLength);
+    outRecord.diskNumberStart = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_DiskNumberStart);
+    outRecord.internalAttributes = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_InternalAttributes);
+    outRecord.externalAttributes = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_ExternalAttributes);
+    outRecord.localHeaderOffset = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_LocalHeaderOffset);
 }
 
 // The 30-byte local header at inOffset, from the cache or read afresh into it.
@@ -117,8 +110,8 @@ bool Priv_LocateData(Unzip_ZipFile* inOutArchive, const Unzip_ZipEntryS* inRecor
     const int64_t headerOffset = inRecord->localHeaderOffset;
     if (!Priv_ReadLocalHeader(inOutArchive, headerOffset, local))
         return false;
-    outOffset = headerOffset + kUnzip_LocalHeaderSize + Priv_Get16(local + kUnzip_LocalOffset_NameLength) +
-                Priv_Get16(local + kUnzip_LocalOffset_ExtraLength);
+    outOffset = headerOffset + kUnzip_LocalHeaderSize + U_Bytes_GetLE16(local + kUnzip_LocalOffset_NameLength) +
+                U_Bytes_GetLE16(local + kUnzip_LocalOffset_ExtraLength);
     return outOffset <= inOutArchive->archiveSize;
 }
 
@@ -143,13 +136,13 @@ Unzip_ZipFile* Unzip_Open(const char* inPath)
     }
     if (ok) {
         const uint8_t* end = archive->endRecord.data();
-        archive->diskNumber = Priv_Get16(end + kUnzip_EndOffset_DiskNumber);
-        archive->centralDirectoryDisk = Priv_Get16(end + kUnzip_EndOffset_CentralDirectoryDisk);
-        archive->entriesOnDisk = Priv_Get16(end + kUnzip_EndOffset_EntriesOnDisk);
-        archive->totalEntries = Priv_Get16(end + kUnzip_EndOffset_TotalEntries);
-        archive->centralDirectorySize = Priv_Get32(end + kUnzip_EndOffset_CentralDirectorySize);
-        archive->centralDirectoryOffset = Priv_Get32(end + kUnzip_EndOffset_CentralDirectoryOffset);
-        archive->commentLength = Priv_Get16(end + kUnzip_EndOffset_CommentLength);
+        archive->diskNumber = U_Bytes_GetLE16(end + kUnzip_EndOffset_DiskNumber);
+        archive->centralDirectoryDisk = U_Bytes_GetLE16(end + kUnzip_EndOffset_CentralDirectoryDisk);
+        archive->entriesOnDisk = U_Bytes_GetLE16(end + kUnzip_EndOffset_EntriesOnDisk);
+        archive->totalEntries = U_Bytes_GetLE16(end + kUnzip_EndOffset_TotalEntries);
+        archive->centralDirectorySize = U_Bytes_GetLE32(end + kUnzip_EndOffset_CentralDirectorySize);
+        archive->centralDirectoryOffset = U_Bytes_GetLE32(end + kUnzip_EndOffset_CentralDirectoryOffset);
+        archive->commentLength = U_Bytes_GetLE16(end + kUnzip_EndOffset_CommentLength);
         // One disk only, and at least one entry.
         ok = archive->diskNumber == archive->centralDirectoryDisk &&
              archive->totalEntries == archive->entriesOnDisk && archive->totalEntries != 0;

@@ -7,6 +7,7 @@
 #include "Kit_Memory.h"
 #include "ST_ADPCM.h"
 #include "ST_SoundFile.h"
+#include "U_Bytes.h"
 #include "U_Mem.h"
 
 #include <algorithm>
@@ -67,18 +68,6 @@ uint32_t sPriv_SystemState = 0;
 bool sPriv_DriverStarted = false;
 
 bool Priv_Is(const uint8_t* inBytes, const char (&inText)[5]) { return std::memcmp(inBytes, inText, 4) == 0; }
-uint32_t Priv_BE32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-uint16_t Priv_BE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Priv_LE32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[1]) << 8) | p[0];
-}
-uint16_t Priv_LE16(const uint8_t* p) { return static_cast<uint16_t>((p[1] << 8) | p[0]); }
 
 // The first chunk of that kind from offset 12 whose header lies inside the first inLength
 // bytes; -1 when there is none.
@@ -88,7 +77,7 @@ int64_t Priv_FindIffChunk(const uint8_t* inData, int32_t inLength, const char (&
     while (pos + 8 <= inLength) {
         if (Priv_Is(inData + pos, inID))
             return pos;
-        const uint32_t size = Priv_BE32(inData + pos + 4);
+        const uint32_t size = U_Bytes_GetBE32(inData + pos + 4);
         pos += 8 + static_cast<int64_t>(size) + (size & 1);
     }
     return -1;
@@ -109,23 +98,23 @@ int16_t Priv_ParseWAVE(SSP_SoundDescription* outDescription, const uint8_t* inDa
     constexpr int64_t kFmtData = kFmt + 8;
     if (inLength < 44)
         return kSSP_Err_NotRecognised;
-    const uint32_t fmtSize = Priv_LE32(inData + kFmt + 4);
+    const uint32_t fmtSize = U_Bytes_GetLE32(inData + kFmt + 4);
     if (fmtSize < 16)
         return kSSP_Err_NotRecognised;
-    const uint16_t formatTag = Priv_LE16(inData + kFmtData);
-    const uint16_t channels = Priv_LE16(inData + kFmtData + 2);
-    const uint32_t rate = Priv_LE32(inData + kFmtData + 4);
-    const uint16_t blockAlign = Priv_LE16(inData + kFmtData + 12);
-    const uint16_t bits = Priv_LE16(inData + kFmtData + 14);
+    const uint16_t formatTag = U_Bytes_GetLE16(inData + kFmtData);
+    const uint16_t channels = U_Bytes_GetLE16(inData + kFmtData + 2);
+    const uint32_t rate = U_Bytes_GetLE32(inData + kFmtData + 4);
+    const uint16_t blockAlign = U_Bytes_GetLE16(inData + kFmtData + 12);
+    const uint16_t bits = U_Bytes_GetLE16(inData + kFmtData + 14);
     int64_t chunk = kFmtData + fmtSize;
     if (chunk + 8 > inLength)
         return kSSP_Err_NotRecognised;
     if (!Priv_Is(inData + chunk, "data")) {
-        chunk += 8 + static_cast<int64_t>(Priv_LE32(inData + chunk + 4));
+        chunk += 8 + static_cast<int64_t>(U_Bytes_GetLE32(inData + chunk + 4));
         if (chunk + 8 > inLength)
             return kSSP_Err_NotRecognised;
     }
-    const int64_t size = Priv_LE32(inData + chunk + 4);
+    const int64_t size = U_Bytes_GetLE32(inData + chunk + 4);
     outDescription->dataOffset = static_cast<int32_t>(chunk + 8);
     outDescription->rawSize = size;
     outDescription->outputLength = size;
@@ -137,7 +126,7 @@ int16_t Priv_ParseWAVE(SSP_SoundDescription* outDescription, const uint8_t* inDa
         if (bits != 4 || fmtSize < 20 || kFmtData + 20 > inLength || blockAlign == 0)
             return kSSP_Err_NotRecognised;
         code = kSSP_Format_IMA4;
-        const int64_t samplesPerBlock = Priv_LE16(inData + kFmtData + 18);
+        const int64_t samplesPerBlock = U_Bytes_GetLE16(inData + kFmtData + 18);
         outDescription->samplesPerPacket = static_cast<int32_t>(samplesPerBlock);
         const int64_t wholeBlocks = size / blockAlign;
         const int64_t lastPart = size % blockAlign;
@@ -168,12 +157,12 @@ int16_t Priv_ParseAIFF(SSP_SoundDescription* outDescription, const uint8_t* inDa
     // COMM: channels, frames, bits, 80-bit rate and, in AIFC, the compression type.
     if (comm < 0 || ssnd < 0 || comm + 8 + (compressed ? 22 : 18) > inLength || ssnd + 16 > inLength)
         return kSSP_Err_NotRecognised;
-    const uint32_t ssndSize = Priv_BE32(inData + ssnd + 4);
+    const uint32_t ssndSize = U_Bytes_GetBE32(inData + ssnd + 4);
     if (ssndSize < 8)
         return kSSP_Err_NotRecognised;
     const uint8_t* commData = inData + comm + 8;
-    const uint16_t channels = Priv_BE16(commData);
-    const uint16_t bits = Priv_BE16(commData + 6);
+    const uint16_t channels = U_Bytes_GetBE16(commData);
+    const uint16_t bits = U_Bytes_GetBE16(commData + 6);
     outDescription->dataOffset = static_cast<int32_t>(ssnd + 16);
     outDescription->rawSize = ssndSize - 8;
     outDescription->outputLength = outDescription->rawSize;
@@ -416,7 +405,7 @@ void ZADPCMDecodeBlock(const uint8_t* inPacketPair, int16_t* outFrames)
 {
     for (int channel = 0; channel < 2; ++channel) {
         const uint8_t* packet = inPacketPair + channel * kPriv_PacketSize;
-        const uint16_t header = Priv_BE16(packet);
+        const uint16_t header = U_Bytes_GetBE16(packet);
         adpcm_state state;
         state.valprev = static_cast<int16_t>(header & 0xFF80);
         state.index = static_cast<int16_t>(std::min(header & 0x7F, kST_ADPCM_MaxIndex));

@@ -4,6 +4,7 @@
 
 #include "ST_ADPCM.h"
 #include "ST_Fixed.h"
+#include "U_Bytes.h"
 
 #include <cmath>
 #include <cstring>
@@ -42,19 +43,6 @@ constexpr uint32_t kPriv_MaxSamples = 0x3FFFFFFF;
 
 bool Priv_Is(const uint8_t* inBytes, const char (&inText)[5]) { return std::memcmp(inBytes, inText, 4) == 0; }
 
-uint32_t Priv_BE32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-uint16_t Priv_BE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Priv_LE32(const uint8_t* p)
-{
-    return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[1]) << 8) | p[0];
-}
-uint16_t Priv_LE16(const uint8_t* p) { return static_cast<uint16_t>((p[1] << 8) | p[0]); }
-
 // One chunk inside a container that ends at inEnd (already checked against the image).
 struct Priv_Chunk {
     uint32_t start = 0;  // of its header
@@ -70,7 +58,7 @@ bool Priv_FindChunk(const uint8_t* inData, uint32_t inEnd, const char (&inID)[5]
     uint64_t pos = kPriv_ContainerHeaderSize;
     while (pos + kPriv_ChunkHeaderSize <= inEnd) {
         const uint8_t* header = inData + pos;
-        const uint32_t size = inBigEndian ? Priv_BE32(header + 4) : Priv_LE32(header + 4);
+        const uint32_t size = inBigEndian ? U_Bytes_GetBE32(header + 4) : U_Bytes_GetLE32(header + 4);
         if (Priv_Is(header, inID)) {
             outChunk.start = static_cast<uint32_t>(pos);
             outChunk.size = size;
@@ -185,8 +173,8 @@ void ST_SoundRef_Dispose(ST_SoundRef inRef) { MemoryDeallocate(inRef); }
 double ConvertFromIeeeExtended(const uint8_t inBytes[10])
 {
     const int exponent = ((inBytes[0] & 0x7F) << 8) | inBytes[1];
-    const uint32_t high = Priv_BE32(inBytes + 2);
-    const uint32_t low = Priv_BE32(inBytes + 6);
+    const uint32_t high = U_Bytes_GetBE32(inBytes + 2);
+    const uint32_t low = U_Bytes_GetBE32(inBytes + 6);
     double value;
     if (exponent == 0 && high == 0 && low == 0)
         value = 0.0;
@@ -202,7 +190,7 @@ int16_t _ST_CheckAIFF(const uint8_t* inData, uint32_t inSize)
 {
     if (inData == nullptr || inSize < kPriv_ContainerHeaderSize || !Priv_Is(inData, "FORM"))
         return kST_Err_NotSoundImage;
-    if (Priv_BE32(inData + 4) > inSize - 8)
+    if (U_Bytes_GetBE32(inData + 4) > inSize - 8)
         return kST_Err_NotSoundImage;
     if (!Priv_Is(inData + 8, "AIFF") && !Priv_Is(inData + 8, "AIFC"))
         return kST_Err_NotSoundImage;
@@ -214,7 +202,7 @@ int16_t _ST_ParseAIFF(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* outInfo
     const int16_t check = _ST_CheckAIFF(inOutData, inSize);
     if (check != kST_Err_None)
         return check;
-    const uint32_t end = 8 + Priv_BE32(inOutData + 4);
+    const uint32_t end = 8 + U_Bytes_GetBE32(inOutData + 4);
     const bool compressed = Priv_Is(inOutData + 8, "AIFC");
 
     Priv_Chunk comm;
@@ -226,13 +214,13 @@ int16_t _ST_ParseAIFF(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* outInfo
         return kST_Err_DamagedImage;
     // The data offset must leave the data inside the chunk.
     const uint8_t* ssndData = inOutData + ssnd.start + kPriv_ChunkHeaderSize;
-    const uint32_t offset = Priv_BE32(ssndData + kPriv_SSND_Offset);
+    const uint32_t offset = U_Bytes_GetBE32(ssndData + kPriv_SSND_Offset);
     if (offset > ssnd.size - kPriv_SSND_HeaderSize)
         return kST_Err_DamagedImage;
 
     const uint8_t* commData = inOutData + comm.start + kPriv_ChunkHeaderSize;
-    outInfo->channels = Priv_BE16(commData + kPriv_COMM_Channels);
-    outInfo->bits = Priv_BE16(commData + kPriv_COMM_Bits);
+    outInfo->channels = U_Bytes_GetBE16(commData + kPriv_COMM_Channels);
+    outInfo->bits = U_Bytes_GetBE16(commData + kPriv_COMM_Bits);
     outInfo->sampleRate = Priv_RateFromExtended(commData + kPriv_COMM_Rate);
     std::memcpy(outInfo->compression, compressed ? reinterpret_cast<const char*>(commData + kPriv_COMM_Compression) : "NONE", 4);
     outInfo->data = ssndData + kPriv_SSND_HeaderSize + offset;
@@ -250,7 +238,7 @@ int16_t _ST_CheckWAVE(const uint8_t* inData, uint32_t inSize)
     const bool little = Priv_Is(inData, "RIFF");
     if (!little && !Priv_Is(inData, "RIFX"))
         return kST_Err_NotSoundImage;
-    const uint32_t size = little ? Priv_LE32(inData + 4) : Priv_BE32(inData + 4);
+    const uint32_t size = little ? U_Bytes_GetLE32(inData + 4) : U_Bytes_GetBE32(inData + 4);
     if (size > inSize - 8 || !Priv_Is(inData + 8, "WAVE"))
         return kST_Err_NotSoundImage;
     return kST_Err_None;
@@ -262,9 +250,9 @@ int16_t _ST_ParseWAVE(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* outInfo
     if (check != kST_Err_None)
         return check;
     const bool little = Priv_Is(inOutData, "RIFF");
-    const uint32_t end = 8 + (little ? Priv_LE32(inOutData + 4) : Priv_BE32(inOutData + 4));
-    auto read16 = [little](const uint8_t* p) { return little ? Priv_LE16(p) : Priv_BE16(p); };
-    auto read32 = [little](const uint8_t* p) { return little ? Priv_LE32(p) : Priv_BE32(p); };
+    const uint32_t end = 8 + (little ? U_Bytes_GetLE32(inOutData + 4) : U_Bytes_GetBE32(inOutData + 4));
+    auto read16 = [little](const uint8_t* p) { return little ? U_Bytes_GetLE16(p) : U_Bytes_GetBE16(p); };
+    auto read32 = [little](const uint8_t* p) { return little ? U_Bytes_GetLE32(p) : U_Bytes_GetBE32(p); };
 
     Priv_Chunk fmt;
     if (!Priv_FindChunk(inOutData, end, "fmt ", !little, kPriv_fmt_MinSize, true, fmt) || fmt.size < kPriv_fmt_MinSize ||

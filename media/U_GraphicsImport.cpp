@@ -2,6 +2,8 @@
 // (palette indices or 5-5-5 colours) and then drawn into a pixel buffer at its depth.
 #include "U_GraphicsImport.h"
 
+#include "U_Bytes.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -20,13 +22,6 @@ struct Priv_Picture {
     std::vector<uint8_t> indices;
     std::vector<uint16_t> colors;
 };
-
-uint16_t Priv_Le16(const uint8_t* inBytes) { return static_cast<uint16_t>(inBytes[0] | (inBytes[1] << 8)); }
-uint32_t Priv_Le32(const uint8_t* inBytes)
-{
-    return uint32_t(inBytes[0]) | (uint32_t(inBytes[1]) << 8) | (uint32_t(inBytes[2]) << 16) |
-           (uint32_t(inBytes[3]) << 24);
-}
 
 uint16_t Priv_Pixel555(uint32_t inRed8, uint32_t inGreen8, uint32_t inBlue8)
 {
@@ -94,10 +89,10 @@ int16_t Priv_TGA_ReadHeader(const uint8_t* inData, size_t inSize, Priv_TGAHeader
         (bits != 15 && bits != 16 && bits != 24 && bits != 32))
         return kU_GraphicsImport_Err_BadHeader;
     const size_t mapBytes =
-        mapType == 1 ? size_t(Priv_Le16(inData + kPriv_TGA_MapLength)) * ((inData[kPriv_TGA_MapEntryBits] + 7u) / 8u)
+        mapType == 1 ? size_t(U_Bytes_GetLE16(inData + kPriv_TGA_MapLength)) * ((inData[kPriv_TGA_MapEntryBits] + 7u) / 8u)
                      : 0;
-    outHeader.width = Priv_Le16(inData + kPriv_TGA_Width);
-    outHeader.height = Priv_Le16(inData + kPriv_TGA_Height);
+    outHeader.width = U_Bytes_GetLE16(inData + kPriv_TGA_Width);
+    outHeader.height = U_Bytes_GetLE16(inData + kPriv_TGA_Height);
     outHeader.bits = bits;
     outHeader.rle = type == kPriv_TGA_TypeTrueColorRLE;
     outHeader.topToBottom = (inData[kPriv_TGA_Descriptor] & kPriv_TGA_TopToBottom) != 0;
@@ -111,7 +106,7 @@ int16_t Priv_TGA_ReadHeader(const uint8_t* inData, size_t inSize, Priv_TGAHeader
 uint16_t Priv_TGA_Pixel(const uint8_t* inBytes, int inBytesPerPixel)
 {
     if (inBytesPerPixel == 2)
-        return static_cast<uint16_t>(Priv_Le16(inBytes) & 0x7FFF);
+        return static_cast<uint16_t>(U_Bytes_GetLE16(inBytes) & 0x7FFF);
     return Priv_Pixel555(inBytes[2], inBytes[1], inBytes[0]);
 }
 
@@ -219,25 +214,25 @@ int16_t Priv_BMP_ReadHeader(const uint8_t* inData, size_t inSize, Priv_BMPHeader
 {
     if (inSize < kPriv_BMP_FileHeaderSize + 4 || inData[0] != 'B' || inData[1] != 'M')
         return kU_GraphicsImport_Err_BadHeader;
-    const uint32_t infoSize = Priv_Le32(inData + kPriv_BMP_InfoSize);
+    const uint32_t infoSize = U_Bytes_GetLE32(inData + kPriv_BMP_InfoSize);
     uint32_t compression = kPriv_BMP_RGB;
     uint32_t colorsUsed = 0;
     int64_t width, height;
     if (infoSize == kPriv_BMP_CoreHeaderSize) {
         if (inSize < kPriv_BMP_FileHeaderSize + kPriv_BMP_CoreHeaderSize)
             return kU_GraphicsImport_Err_BadHeader;
-        width = Priv_Le16(inData + kPriv_BMP_CoreWidth);
-        height = Priv_Le16(inData + kPriv_BMP_CoreHeight);
-        outHeader.bits = Priv_Le16(inData + kPriv_BMP_CoreBits);
+        width = U_Bytes_GetLE16(inData + kPriv_BMP_CoreWidth);
+        height = U_Bytes_GetLE16(inData + kPriv_BMP_CoreHeight);
+        outHeader.bits = U_Bytes_GetLE16(inData + kPriv_BMP_CoreBits);
         outHeader.paletteEntrySize = 3;
     } else if (infoSize >= kPriv_BMP_InfoHeaderSize && infoSize <= kPriv_BMP_LargestHeaderSize) {
         if (inSize < kPriv_BMP_FileHeaderSize + kPriv_BMP_InfoHeaderSize)
             return kU_GraphicsImport_Err_BadHeader;
-        width = static_cast<int32_t>(Priv_Le32(inData + kPriv_BMP_Width));
-        height = static_cast<int32_t>(Priv_Le32(inData + kPriv_BMP_Height));
-        outHeader.bits = Priv_Le16(inData + kPriv_BMP_Bits);
-        compression = Priv_Le32(inData + kPriv_BMP_Compression);
-        colorsUsed = Priv_Le32(inData + kPriv_BMP_ColorsUsed);
+        width = static_cast<int32_t>(U_Bytes_GetLE32(inData + kPriv_BMP_Width));
+        height = static_cast<int32_t>(U_Bytes_GetLE32(inData + kPriv_BMP_Height));
+        outHeader.bits = U_Bytes_GetLE16(inData + kPriv_BMP_Bits);
+        compression = U_Bytes_GetLE32(inData + kPriv_BMP_Compression);
+        colorsUsed = U_Bytes_GetLE32(inData + kPriv_BMP_ColorsUsed);
         outHeader.paletteEntrySize = 4;
     } else {
         return kU_GraphicsImport_Err_BadHeader;
@@ -258,7 +253,7 @@ int16_t Priv_BMP_ReadHeader(const uint8_t* inData, size_t inSize, Priv_BMPHeader
         if (inSize < kPriv_BMP_Masks + 12)
             return kU_GraphicsImport_Err_BadHeader;
         for (int i = 0; i < 3; ++i)
-            outHeader.masks[i] = Priv_Le32(inData + kPriv_BMP_Masks + 4 * i);
+            outHeader.masks[i] = U_Bytes_GetLE32(inData + kPriv_BMP_Masks + 4 * i);
         if (infoSize == kPriv_BMP_InfoHeaderSize)
             afterHeader += 12;
     } else if (bits == 16) {
@@ -280,7 +275,7 @@ int16_t Priv_BMP_ReadHeader(const uint8_t* inData, size_t inSize, Priv_BMPHeader
     outHeader.paletteOffset = afterHeader;
     if (afterHeader > inSize || (inSize - afterHeader) / outHeader.paletteEntrySize < size_t(outHeader.paletteCount))
         return kU_GraphicsImport_Err_BadHeader;
-    outHeader.pixelOffset = Priv_Le32(inData + kPriv_BMP_PixelOffset);
+    outHeader.pixelOffset = U_Bytes_GetLE32(inData + kPriv_BMP_PixelOffset);
     if (outHeader.pixelOffset > inSize)
         return kU_GraphicsImport_Err_BadHeader;
     outHeader.rowBytes = (size_t(outHeader.width) * size_t(bits) + 31) / 32 * 4;
@@ -333,7 +328,7 @@ int16_t Priv_BMP_Decode(const uint8_t* inData, size_t inSize, Priv_Picture& outP
                 const uint8_t* p = row + size_t(x) * 3;
                 outPicture.colors[base + size_t(x)] = Priv_Pixel555(p[2], p[1], p[0]);
             } else {
-                const uint32_t pixel = bits == 16 ? Priv_Le16(row + size_t(x) * 2) : Priv_Le32(row + size_t(x) * 4);
+                const uint32_t pixel = bits == 16 ? U_Bytes_GetLE16(row + size_t(x) * 2) : U_Bytes_GetLE32(row + size_t(x) * 4);
                 outPicture.colors[base + size_t(x)] =
                     static_cast<uint16_t>((Priv_BMP_Channel(pixel, header.masks[0]) << 10) |
                                           (Priv_BMP_Channel(pixel, header.masks[1]) << 5) |
