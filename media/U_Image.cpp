@@ -11,10 +11,10 @@
 #include "U_Pak.h"
 
 namespace {
-const char* const kPriv_ImporterMissingTitle = "QuickTime problem";
-const char* const kPriv_ImporterMissingText =
-    "QuickTime Still Image Component missing.  See Corvane Readme for details on how to install using QuickTime "
-    "updater!";
+// The pictures are read by the program's own readers, so a missing reader means a kind of
+// picture the program does not read at all.
+const char* const kPriv_ImporterMissingTitle = "Image problem";
+const char* const kPriv_ImporterMissingText = "Corvane has no reader for this kind of picture.";
 
 U_Pak_TagType Priv_TagType(U_Image_Type inType)
 {

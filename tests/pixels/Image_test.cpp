@@ -163,7 +163,7 @@ TEST_F(ImageTest, PicturesThatCannotBeReadGiveNoBuffer)
     EXPECT_FALSE(U_Image_LoadInBuffer(G_GameObject_MakeID("brok"), &buffer, kU_Image_Type_TGA));
     EXPECT_EQ(PixelAt(buffer, 0, 0), 0x7FFF);  // left white, not half drawn
     EXPECT_FALSE(U_Image_LoadInBuffer(G_GameObject_MakeID("pucr"), &buffer, 0x4A504547));
-    EXPECT_EQ(Boxes(), "QuickTime problem\n");
+    EXPECT_EQ(Boxes(), "Image problem\n");
 }
 
 TEST_F(ImageTest, AnImageThatCannotBeLoadedEndsTheProgram)
