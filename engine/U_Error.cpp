@@ -73,13 +73,15 @@ void U_Error(const char* inText, bool inReleaseReserve)
 
 void Platform_Error_Report(const char* inTitle, const char* inText, bool inReleaseReserve)
 {
+    const char* title = inTitle != nullptr ? inTitle : "";
+    const char* text = inText != nullptr ? inText : "";
     U_Utils_String256 upperTitle;
-    U_Utils_String_Safe_strncpy(upperTitle, inTitle != nullptr ? inTitle : "", 255);
+    U_Utils_String_Safe_strncpy(upperTitle, title, 255);
     U_Utils_String_ToUpper(upperTitle);
 
     // A report raised while the shut-down sequence already runs must not start it again.
     if (Main_IsShuttingDown()) {
-        U_App_Log("\n\n%s: %s\n\n", upperTitle, inText);
+        U_App_Log("\n\n%s: %s\n\n", upperTitle, text);
         std::_Exit(1);
     }
 
@@ -88,7 +90,7 @@ void Platform_Error_Report(const char* inTitle, const char* inText, bool inRelea
         sPriv_Hooks.inputReleaseControl();
     if (inReleaseReserve)
         U_Utils_EmergencyMem_Release();
-    U_App_Log("\n\n%s: %s\n\n", upperTitle, inText);
+    U_App_Log("\n\n%s: %s\n\n", upperTitle, text);
     U_App_Event_Clear();
     const bool displayInitialised = sPriv_Hooks.displayIsInitialised != nullptr && sPriv_Hooks.displayIsInitialised();
     if (displayInitialised) {
@@ -98,7 +100,7 @@ void Platform_Error_Report(const char* inTitle, const char* inText, bool inRelea
         U_App_Cursor_Normal();
     }
     Kit_Video_ReleaseVideo();
-    Kit_MessageBox(inTitle != nullptr ? inTitle : "", inText != nullptr ? inText : "");
+    Kit_MessageBox(title, text);
     if (displayInitialised && sPriv_Hooks.displayAfterBox != nullptr)
         sPriv_Hooks.displayAfterBox();
     if (inputHeld && sPriv_Hooks.inputAssumeControl != nullptr)

@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 const U_Pak_TagType kU_Pak_TagTypes[kU_Pak_NumTagTypes] = {
@@ -281,23 +280,36 @@ void Priv_CheckDuplicates()
         U_Error("Duplicate Tag Resources found.\n\nConsult the log file for details.", true);
 }
 
-// A loose file removes every pack entry of the same tag.
+// A loose file removes every pack entry of the same tag; the removals are logged in the order
+// of the loose files.
 void Priv_ApplyOverrides(bool inLog)
 {
-    std::unordered_set<uint64_t> loose;
-    for (const U_Pak_IndexEntry& entry : sPriv_TagIndex)
-        if (entry.local)
-            loose.insert(Priv_Key(entry.type, entry.id));
-    size_t kept = 0;
-    for (size_t i = 0; i < sPriv_TagIndex.size(); ++i) {
-        const U_Pak_IndexEntry& entry = sPriv_TagIndex[i];
-        if (!entry.local && loose.count(Priv_Key(entry.type, entry.id)) != 0) {
+    std::unordered_map<uint64_t, std::vector<size_t>> packed;
+    for (size_t i = 0; i < sPriv_TagIndex.size(); ++i)
+        if (!sPriv_TagIndex[i].local)
+            packed[Priv_Key(sPriv_TagIndex[i].type, sPriv_TagIndex[i].id)].push_back(i);
+    std::vector<bool> removed(sPriv_TagIndex.size(), false);
+    for (const U_Pak_IndexEntry& loose : sPriv_TagIndex) {
+        if (!loose.local)
+            continue;
+        const auto found = packed.find(Priv_Key(loose.type, loose.id));
+        if (found == packed.end())
+            continue;
+        for (const size_t i : found->second) {
+            if (removed[i])
+                continue;
+            removed[i] = true;
+            const U_Pak_IndexEntry& entry = sPriv_TagIndex[i];
             if (inLog)
                 U_App_Log("    Tag Overridden:  \"%s%s%s\"", entry.path, kU_File_PathSeparator, entry.fileName);
-            continue;
         }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < sPriv_TagIndex.size(); ++i) {
+        if (removed[i])
+            continue;
         if (kept != i)
-            sPriv_TagIndex[kept] = entry;
+            sPriv_TagIndex[kept] = sPriv_TagIndex[i];
         ++kept;
     }
     sPriv_TagIndex.resize(kept);
@@ -432,7 +444,7 @@ void U_Pak_Init()
     sPriv_PakInitialised = true;
     sPriv_LastLoadedFileName[0] = 0;
     U_Pak_BuildTagIndex(true, false);
-    // An installation without its data stops here.
+    // An installation without its data stops here, with a report that names the missing list.
     if (!U_Pak_Tag_IsInIndex(kU_Pak_TagType_StringList, kU_Pak_TagID_PakCheck))
         U_Pak_GetAndCheckPtrToTagData(kU_Pak_TagType_StringList, kU_Pak_TagID_PakCheck);
 }

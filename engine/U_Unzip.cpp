@@ -112,7 +112,7 @@ bool Priv_LocateData(Unzip_ZipFile* inOutArchive, const Unzip_ZipEntryS* inRecor
         return false;
     outOffset = headerOffset + kUnzip_LocalHeaderSize + U_Bytes_GetLE16(local + kUnzip_LocalOffset_NameLength) +
                 U_Bytes_GetLE16(local + kUnzip_LocalOffset_ExtraLength);
-    return outOffset <= inOutArchive->archiveSize;
+    return true;
 }
 
 void Priv_CopyBounded(char* outText, size_t inCapacity, const char* inSource)
@@ -191,7 +191,8 @@ const Unzip_ZipEntryS* Unzip_Read(Unzip_ZipFile* inArchive)
 int Unzip_SeekToCompressedData(Unzip_ZipFile* inArchive, const Unzip_ZipEntryS* inRecord)
 {
     int64_t dataOffset = 0;
-    if (inArchive == nullptr || !Priv_LocateData(inArchive, inRecord, dataOffset))
+    if (inArchive == nullptr || !Priv_LocateData(inArchive, inRecord, dataOffset) ||
+        dataOffset > inArchive->archiveSize)
         return -1;
     return std::fseek(inArchive->stream, static_cast<long>(dataOffset), SEEK_SET) == 0 ? 0 : -1;
 }
@@ -216,11 +217,10 @@ bool Unzip_GetNextEntryInfo(Unzip_ZipFile* inArchive, Unzip_EntryInfo& outInfo)
                       name, path);
             U_Assert_FileFailure("FALSE", "unzip", 183);
         }
+        // A local header that cannot be read ends the walk of the archive.
         int64_t position = 0;
-        if (!Priv_LocateData(inArchive, record, position)) {
-            U_App_Log("\nFILE ERROR: Zip Entry '%s' file position not found, in Zip file '%s'", name, path);
+        if (!Priv_LocateData(inArchive, record, position))
             return false;
-        }
         if (record->compressedSize > static_cast<uint32_t>(INT32_MAX) || position > INT32_MAX ||
             position + static_cast<int64_t>(record->compressedSize) > inArchive->archiveSize) {
             U_App_Log("\nFILE ALERT.  Skipping Zip Entry '%s' (offset %lld, size %u), as its data runs past the end "

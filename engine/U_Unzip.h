@@ -101,9 +101,10 @@ constexpr int64_t kUnzip_HeaderCacheSize = 4096;
 Unzip_ZipFile* Unzip_Open(const char* inPath);
 // The next central record, or NULL at the end or on a record that runs past the directory.
 const Unzip_ZipEntryS* Unzip_Read(Unzip_ZipFile* inArchive);
-// The next usable entry: its archive path, name, data offset and size. An entry whose bytes
-// cannot be located inside the archive is logged and passed over. False at the end. A
-// compressed entry ends the program with the File Error report.
+// The next usable entry: its archive path, name, data offset and size. An entry whose data
+// runs past the end of the archive is logged and passed over. False at the end or when an
+// entry's local header cannot be read. A compressed entry ends the program with the File
+// Error report.
 bool Unzip_GetNextEntryInfo(Unzip_ZipFile* inArchive, Unzip_EntryInfo& outInfo);
 // Positions the stream on the record's first data byte: 0 for success, -1 for failure.
 int Unzip_SeekToCompressedData(Unzip_ZipFile* inArchive, const Unzip_ZipEntryS* inRecord);

@@ -22,6 +22,16 @@ U_Pak_TagType Priv_TagType(U_Image_Type inType)
                                                                         : kU_Pak_TagType_Image16;
 }
 
+// A TGA picture is meant to be 16 bits deep; any other depth is imported all the same.
+void Priv_WarnOfDepth(U_Image_Type inType, G_GameObject_ID inID, const U_GraphicsImport_Description& inDescription)
+{
+    if (inType != kU_Image_Type_TGA || inDescription.fileDepth == 16)
+        return;
+    const char* fileName = U_Pak_Tag_GetFileName(Priv_TagType(inType), inID);
+    U_App_Log("\nFILE WARNING: unsupported pixel depth (%i) in file \"%s\"\n",
+              static_cast<int>(inDescription.fileDepth), fileName != nullptr ? fileName : "");
+}
+
 void Priv_ShowImporterMissing()
 {
     Kit_Video_ReleaseVideo();
@@ -101,11 +111,7 @@ bool U_Image_LoadInBuffer(G_GameObject_ID inID, U_PixelBuffer* inOutBuffer, U_Im
         U_App_Log("\nERROR %i: couldn't get info on Image tag '%s'.", static_cast<int>(error), idText);
         return false;
     }
-    if (inType == kU_Image_Type_TGA && description.fileDepth != 16) {
-        const char* fileName = U_Pak_Tag_GetFileName(Priv_TagType(inType), inID);
-        U_App_Log("\nFILE WARNING: unsupported pixel depth (%i) in file \"%s\"\n",
-                  static_cast<int>(description.fileDepth), fileName != nullptr ? fileName : "");
-    }
+    Priv_WarnOfDepth(inType, inID, description);
     inOutBuffer->Create(description.width, description.height, description.depth, false);
     error = U_GraphicsImport_SetGWorld(session.Importer(), inOutBuffer);
     if (error != kU_GraphicsImport_NoErr) {
@@ -149,6 +155,7 @@ U_PixelBuffer* U_Image_GetPixelBuffer(G_GameObject_ID inID, int inDepth, U_Image
         U_App_Log("\nERROR %i: couldn't get info on Image tag '%s'.", static_cast<int>(error), idText);
         return nullptr;
     }
+    Priv_WarnOfDepth(inType, inID, description);
     if (!U_PixelBuffer_SizeIsValid(description.width, description.height, inDepth)) {
         U_App_Log("\nMEMORY ERROR: couldn't allocate enough memory for a Pixel Buffer.");
         return nullptr;

@@ -85,7 +85,8 @@ bool U_PixelScale16_GetDestRect(int32_t x, int32_t y, int32_t inWidth, int32_t i
         return false;
     const double left = std::trunc(x - scaledWidth / 2.0);
     const double top = std::trunc(y - scaledHeight / 2.0);
-    if (std::fabs(left) > kPriv_MaxCoordinate || std::fabs(top) > kPriv_MaxCoordinate)
+    // Below 2^30 on the left and top and at most 2^30 across, right and bottom fit 32 bits.
+    if (std::fabs(left) >= kPriv_MaxCoordinate || std::fabs(top) >= kPriv_MaxCoordinate)
         return false;
     outRect.left = static_cast<int32_t>(left);
     outRect.top = static_cast<int32_t>(top);

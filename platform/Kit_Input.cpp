@@ -219,7 +219,8 @@ void Priv_HandleSdlEvent(const SDL_Event& e)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (devices) {
+        // Buttons past the 16th (some mice report high numbers) count as none.
+        if (devices && e.button.button >= 1 && e.button.button <= 16) {
             const int bit = 1 << (e.button.button - 1);
             sPriv_MouseButtons = e.type == SDL_MOUSEBUTTONDOWN ? (sPriv_MouseButtons | bit) : (sPriv_MouseButtons & ~bit);
             Kit_Video_WindowToPage(e.button.x, e.button.y, sPriv_MouseX, sPriv_MouseY);

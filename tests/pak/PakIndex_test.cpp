@@ -156,6 +156,7 @@ TEST_F(PakIndexTest, LooseFilesOverridePacksAndKeepScanOrder)
         {"im16/", ""},
         {"im16/Alpha[alp1].tga", "pa"},
         {"stli/Later[late].txt", "later"},
+        {"im16/Boss Ship[bos1].tga", "packed boss"},
     });
     WritePack("Base.zip", pack.bytes);
     WritePack("readme.txt", "not a pack");
@@ -195,8 +196,13 @@ TEST_F(PakIndexTest, LooseFilesOverridePacksAndKeepScanOrder)
 
     EXPECT_EQ(Load(kU_Pak_TagType_Level, "none"), "<null>");
     const std::string log = Log();
-    EXPECT_NE(log.find("Tag Overridden:  \"./ Data/Paks/Base.zip/Preferences[pref].pref\""), std::string::npos);
-    EXPECT_NE(log.find("Tag Index Contains 6 Unique Tags (1 Overrides)"), std::string::npos);
+    // Overrides are logged in the order of the loose files, not of the pack.
+    const size_t bossOverride = log.find("Tag Overridden:  \"./ Data/Paks/Base.zip/Boss Ship[bos1].tga\"");
+    const size_t prefsOverride = log.find("Tag Overridden:  \"./ Data/Paks/Base.zip/Preferences[pref].pref\"");
+    ASSERT_NE(bossOverride, std::string::npos);
+    ASSERT_NE(prefsOverride, std::string::npos);
+    EXPECT_LT(bossOverride, prefsOverride);
+    EXPECT_NE(log.find("Tag Index Contains 6 Unique Tags (2 Overrides)"), std::string::npos);
     EXPECT_NE(log.find("Only Zip files are supported in the Paks directory)\nOffending File:  \"readme.txt\""),
               std::string::npos);
 }

@@ -161,6 +161,14 @@ TEST_F(UnzipTest, MalformedArchivesFailCleanly)
              return zip.bytes;
          },
          true, {"One[one1].txt"}},
+        {"a local extra field running past the file",
+         [&] {
+             PakTestZip zip = PakTestZip_Build(three);
+             // The second local header follows the first entry's header, name and data.
+             PakTestZip_Set16(zip.bytes, 30 + 13 + 5 + kUnzip_LocalOffset_ExtraLength, 0xFFFF);
+             return zip.bytes;
+         },
+         true, {"One[one1].txt", "Three[thr1].txt"}},
         {"local extra fields that differ from the central ones",
          [] {
              return PakTestZip_Build({{"Ext[ext1].txt", "data", 0, std::string(9, 'L'), std::string(4, 'C')},

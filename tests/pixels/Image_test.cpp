@@ -111,13 +111,17 @@ TEST_F(ImageTest, LoadsTrueColourPictures)
     EXPECT_EQ(PixelAt(logo, 2, 0), 0x03E0);
     EXPECT_NE(Log().find("U_Image_LoadInBuffer 1919120752 1413955872\n"), std::string::npos) << Log();
 
-    // A picture of another depth is imported at 16 bits, with a warning.
+    // A picture of another depth is imported at 16 bits, with a warning, by either loader.
+    const std::string warning = "\nFILE WARNING: unsupported pixel depth (24) in file \"Deep[deep].tga\"\n";
+    std::unique_ptr<U_PixelBuffer> deepBuffer(
+        U_Image_GetPixelBuffer(G_GameObject_MakeID("deep"), 16, kU_Image_Type_TGA));
+    ASSERT_NE(deepBuffer, nullptr);
+    EXPECT_EQ(PixelAt(*deepBuffer, 0, 0), 0x7C00);
+    EXPECT_NE(Log().find(warning), std::string::npos) << Log();
     U_Image deep(G_GameObject_MakeID("deep"), kU_Image_Type_TGA);
     EXPECT_EQ(deep.GetDepth(), 16);
     EXPECT_EQ(PixelAt(deep, 0, 0), 0x7C00);
-    EXPECT_NE(Log().find("\nFILE WARNING: unsupported pixel depth (24) in file \"Deep[deep].tga\"\n"),
-              std::string::npos)
-        << Log();
+    EXPECT_NE(Log().find(warning, Log().find(warning) + 1), std::string::npos) << Log();
 }
 
 TEST_F(ImageTest, PlatesAtEightAndSixteenBits)

@@ -60,6 +60,7 @@ TEST(ScaledGeometryTest, DestinationRectangles)
         {100, 100, 40, 40, 0.02f, false, {}},               // 0.8 pixels wide
         {100, 100, 40, 40, -1.0f, false, {}},
         {100, 100, 40, 40, 1e20f, false, {}},
+        {1610612736, 0, 256, 1, 4194304.0f, false, {}},  // right edge would pass 2^31
     };
     for (const Case& c : cases) {
         U_Rect rect{};
