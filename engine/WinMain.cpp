@@ -70,7 +70,7 @@ void Main_Priv_CloseSpoolThread()
         sPriv_SpoolStop = true;
     }
     sPriv_SpoolWake.notify_all();
-    if (sPriv_SpoolThread.joinable())
+    if (sPriv_SpoolThread.joinable() && sPriv_SpoolThread.get_id() != std::this_thread::get_id())
         sPriv_SpoolThread.join();
 }
 
@@ -88,7 +88,9 @@ void WinGameWndProc(Kit_WindowEvent inEvent)
         Kit_KeyboardFlush();
         break;
     case Kit_WindowEvent::kCloseRequested:
-        Main_Exit();
+        // Closing again while the shut-down sequence runs does not start it again.
+        if (!Main_IsShuttingDown())
+            Main_Exit();
         break;
     }
 }
