@@ -2,7 +2,6 @@
 // unloaded at shut-down) and the permanent data tables read at start-up.
 #include "G_Res.h"
 
-#include "G_Interface_Progress.h"
 #include "G_Res_Sound.h"
 #include "G_Res_Sprite.h"
 #include "U_App.h"
@@ -62,11 +61,6 @@ G_Res_Record* Priv_FindRecord(G_Res_Type inType, G_GameObject_ID inID)
             return record;
     }
     return nullptr;
-}
-
-void Priv_ShowProgressLine(const char* inText, bool inNewLine)
-{
-    G_Interface_Progress_Display(inText, inNewLine, true);
 }
 
 void Priv_LoadIDList(G_GameObject_ID inListID, G_GameObject_ID* outIDs, int inCount)
@@ -218,8 +212,8 @@ void G_Res_LoadPermData()
 
 void G_Res_LoadPermResources()
 {
-    G_Res_LoadPermSprites(Priv_ShowProgressLine);
-    G_Res_LoadPermSounds(Priv_ShowProgressLine);
+    G_Res_LoadPermSprites();
+    G_Res_LoadPermSounds();
     G_Res_LoadPermGameStrings();
 }
 

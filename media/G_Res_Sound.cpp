@@ -1,6 +1,7 @@
 // The sound half of the resource registry and the loading of the permanent sounds.
 #include "G_Res_Sound.h"
 
+#include "G_Interface_Progress.h"
 #include "U_App.h"
 #include "U_Pak.h"
 #include "U_Sound.h"
@@ -19,12 +20,8 @@ bool G_Res_Sound_Load(G_GameObject_ID inID, G_Res_Useage)
 
 void G_Res_Sound_Unload(G_GameObject_ID inID) { U_Sound_Unload(inID); }
 
-void G_Res_LoadPermSounds(G_Res_ProgressLine inShowLine)
+void G_Res_LoadPermSounds()
 {
-    auto show = [inShowLine](const char* inText, bool inNewLine) {
-        if (inShowLine != nullptr)
-            inShowLine(inText, inNewLine);
-    };
     U_App_Log("    Loading Permanent Sounds");
     U_Utils_String256 loading;
     G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSound,
@@ -33,7 +30,7 @@ void G_Res_LoadPermSounds(G_Res_ProgressLine inShowLine)
                              574, loading);
     U_Utils_String256 first;
     U_Utils_String_FormatOneText(loading, "", first, sizeof(first));
-    show(first, true);
+    G_Interface_Progress_Display(first, true, true);
     if (U_Sound_IsAvailable()) {
         char line[512];
         for (int i = 0; i < kG_Res_NumPermSoundIDs; ++i) {
@@ -42,18 +39,18 @@ void G_Res_LoadPermSounds(G_Res_ProgressLine inShowLine)
             if (G_Res_Load(kG_Res_Type_Sound, id, kG_Res_Useage_Permanent)) {
                 const char* name = U_Pak_Tag_GetResourceName(kU_Pak_TagType_Sound, id);
                 std::snprintf(line, sizeof(line), "%s%s", loading, name != nullptr ? name : "");
-                show(line, false);
+                G_Interface_Progress_Display(line, false, true);
             }
             CVKeyboardKbhit();
         }
     } else {
-        show("Sound System Not Available", false);
+        G_Interface_Progress_Display("Sound System Not Available", false, true);
     }
     U_Utils_String256 done;
     G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSoundDone,
                              "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSoundDone, progressStr, sizeof(U_Utils_String256))",
                              594, done);
-    show(done, false);
+    G_Interface_Progress_Display(done, false, true);
     U_App_Log("    Permanent Sounds loaded:  %i", kG_Res_NumPermSoundIDs);
 }

@@ -3,7 +3,6 @@
 #pragma once
 #include "G_GameObject_ID.h"
 #include "G_Res.h"
-#include "G_Res_Sprite.h"
 
 // Loads a sound (the type-specific step of loading a resource); a sound that fails is logged
 // as a failed sound resource and gives false.
@@ -12,4 +11,4 @@ void G_Res_Sound_Unload(G_GameObject_ID inID);
 
 // Loads the 24 permanent sounds with their progress lines (or shows that sound is not
 // available); a missing loading line ends the program, a sound that will not load does not.
-void G_Res_LoadPermSounds(G_Res_ProgressLine inShowLine);
+void G_Res_LoadPermSounds();

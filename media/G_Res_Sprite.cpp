@@ -1,6 +1,7 @@
 // The sprite half of the resource registry and the loading of the permanent sprites.
 #include "G_Res_Sprite.h"
 
+#include "G_Interface_Progress.h"
 #include "U_App.h"
 #include "U_Error.h"
 #include "U_Pak.h"
@@ -20,12 +21,8 @@ bool G_Res_Sprite_Load(G_GameObject_ID inID, G_Res_Useage)
 
 void G_Res_Sprite_Unload(G_GameObject_ID inID) { U_Sprite_Unload(inID, false); }
 
-void G_Res_LoadPermSprites(G_Res_ProgressLine inShowLine)
+void G_Res_LoadPermSprites()
 {
-    auto show = [inShowLine](const char* inText, bool inNewLine) {
-        if (inShowLine != nullptr)
-            inShowLine(inText, inNewLine);
-    };
     U_App_Log("    Loading Permanent Sprites");
     U_Utils_String256 loading;
     G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSprite,
@@ -34,7 +31,7 @@ void G_Res_LoadPermSprites(G_Res_ProgressLine inShowLine)
                              538, loading);
     U_Utils_String256 first;
     U_Utils_String_FormatOneText(loading, "", first, sizeof(first));
-    show(first, true);
+    G_Interface_Progress_Display(first, true, true);
     char line[512];
     for (int i = 0; i < kG_Res_NumPermSpriteIDs; ++i) {
         const G_GameObject_ID id = G_Res_GetPermSpriteID(i);
@@ -46,7 +43,7 @@ void G_Res_LoadPermSprites(G_Res_ProgressLine inShowLine)
             U_Utils_String_Safe_strncpy(resourceName, found, sizeof(resourceName) - 1);
         U_Sprite_StripStringOfSpriteIdentifier(resourceName);
         std::snprintf(line, sizeof(line), "%s%s", loading, resourceName);
-        show(line, false);
+        G_Interface_Progress_Display(line, false, true);
         CVKeyboardKbhit();
     }
     U_Utils_String256 done;
@@ -54,6 +51,6 @@ void G_Res_LoadPermSprites(G_Res_ProgressLine inShowLine)
                              "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSpriteDone, progressStr, sizeof(U_Utils_String256))",
                              560, done);
-    show(done, false);
+    G_Interface_Progress_Display(done, false, true);
     U_App_Log("    Permanent Sprites loaded:  %i", kG_Res_NumPermSpriteIDs);
 }

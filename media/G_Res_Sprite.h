@@ -9,9 +9,6 @@
 bool G_Res_Sprite_Load(G_GameObject_ID inID, G_Res_Useage inUseage);
 void G_Res_Sprite_Unload(G_GameObject_ID inID);
 
-// Shows one loading-screen progress line: a new line, or in place of the last one.
-typedef void (*G_Res_ProgressLine)(const char* inText, bool inNewLine);
-
 // Loads the 8 permanent sprite groups with their progress lines; a missing loading line or a
 // permanent sprite that will not load ends the program.
-void G_Res_LoadPermSprites(G_Res_ProgressLine inShowLine);
+void G_Res_LoadPermSprites();
