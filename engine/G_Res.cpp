@@ -2,8 +2,6 @@
 // unloaded at shut-down) and the permanent data tables read at start-up.
 #include "G_Res.h"
 
-#include "G_Res_Sound.h"
-#include "G_Res_Sprite.h"
 #include "U_App.h"
 #include "U_Error.h"
 #include "U_LinkedList.h"
@@ -34,6 +32,23 @@ float sPriv_Floats[kG_Res_NumPermFloats];
 uint16_t sPriv_Colors[kG_Res_NumPermColors];
 G_GameObject_ID sPriv_ObjectIDs[kG_Res_NumPermObjectIDs];
 char sPriv_GameStrings[kG_Res_NumPermGameStrings][kG_Res_PermGameStringSize];
+
+// The loaders the sound and sprite modules registered, by type.
+struct Priv_Loader {
+    G_Res_LoadFunction load = nullptr;
+    G_Res_UnloadFunction unload = nullptr;
+};
+Priv_Loader sPriv_SoundLoader;
+Priv_Loader sPriv_SpriteLoader;
+
+Priv_Loader* Priv_GetLoader(G_Res_Type inType)
+{
+    if (inType == kG_Res_Type_Sound)
+        return &sPriv_SoundLoader;
+    if (inType == kG_Res_Type_Sprite)
+        return &sPriv_SpriteLoader;
+    return nullptr;
+}
 
 constexpr U_Rect kPriv_ZeroRect = {0, 0, 0, 0};
 
@@ -131,6 +146,12 @@ void G_Res_ShutDown()
     }
 }
 
+void G_Res_SetLoader(G_Res_Type inType, G_Res_LoadFunction inLoad, G_Res_UnloadFunction inUnload)
+{
+    if (Priv_Loader* loader = Priv_GetLoader(inType))
+        *loader = Priv_Loader{inLoad, inUnload};
+}
+
 bool G_Res_Load(G_Res_Type inType, G_GameObject_ID inID, G_Res_Useage inUseage)
 {
     if (inID == kG_GameObject_ID_None)
@@ -140,13 +161,14 @@ bool G_Res_Load(G_Res_Type inType, G_GameObject_ID inID, G_Res_Useage inUseage)
             record->useage = inUseage;
         return true;
     }
-    // The sound and sprite halves log a resource that will not load.
+    // The sound and sprite loaders log a resource that will not load.
     bool loaded = false;
-    if (inType == kG_Res_Type_Sound)
-        loaded = G_Res_Sound_Load(inID, inUseage);
-    else if (inType == kG_Res_Type_Sprite)
-        loaded = G_Res_Sprite_Load(inID, inUseage);
-    else {
+    if (const Priv_Loader* loader = Priv_GetLoader(inType)) {
+        if (loader->load != nullptr)
+            loaded = loader->load(inID, inUseage);
+        else
+            G_Res_LogLoadFailure(inType, inID);
+    } else {
         char name[5];
         G_GameObject_GetStringID(inID, name);
         U_App_Log("    RESOURCE FAILURE: Couldn't load a %s resource. Type:  %i, ID:  '%s'.", "Unknown",
@@ -176,10 +198,9 @@ void G_Res_UnloadAll(G_Res_Type inType)
         G_Res_Record* record = static_cast<G_Res_Record*>(sPriv_ListPtr->GetNextLinkObject(ref));
         if (record->type != inType)
             continue;
-        if (inType == kG_Res_Type_Sound)
-            G_Res_Sound_Unload(record->id);
-        else
-            G_Res_Sprite_Unload(record->id);
+        const Priv_Loader* loader = Priv_GetLoader(inType);
+        if (loader != nullptr && loader->unload != nullptr)
+            loader->unload(record->id);
         delete record;
         sPriv_ListPtr->DeleteLink(ref.link, ref);
     }
@@ -208,13 +229,6 @@ void G_Res_LoadPermData()
         sPriv_Colors[i] = U_Pak_GetColor(kG_Res_TagID_ColorList_Game, static_cast<unsigned>(i));
     U_App_Log("    Loading Permanent Object IDs");
     Priv_LoadIDList(kG_Res_TagID_IDList_GameObjects, sPriv_ObjectIDs, kG_Res_NumPermObjectIDs);
-}
-
-void G_Res_LoadPermResources()
-{
-    G_Res_LoadPermSprites();
-    G_Res_LoadPermSounds();
-    G_Res_LoadPermGameStrings();
 }
 
 void G_Res_LoadPermGameStrings()

@@ -24,6 +24,13 @@ void G_Res_Init();
 // Unloads every registered sprite group, then every sound.
 void G_Res_ShutDown();
 
+// The type-specific steps of loading and unloading a resource, which belong to the sound and
+// sprite modules above this one; each registers its pair when it starts. A load of a type
+// with no loader is logged as a resource that would not load.
+typedef bool (*G_Res_LoadFunction)(G_GameObject_ID inID, G_Res_Useage inUseage);
+typedef void (*G_Res_UnloadFunction)(G_GameObject_ID inID);
+void G_Res_SetLoader(G_Res_Type inType, G_Res_LoadFunction inLoad, G_Res_UnloadFunction inUnload);
+
 // Loads a sound or sprite group once and records it with its use class; a later load of the
 // same resource only makes its recorded use more permanent. "none" gives false at once.
 bool G_Res_Load(G_Res_Type inType, G_GameObject_ID inID, G_Res_Useage inUseage);
@@ -37,9 +44,6 @@ bool G_Res_IsLoaded(G_Res_Type inType, G_GameObject_ID inID);
 // Reads the sprite and sound identifiers, rectangles, numbers, colour and object identifiers.
 // A missing list, a missing rectangle and fewer than 220 numbers end the program.
 void G_Res_LoadPermData();
-// Loads the permanent sprite groups and sounds, writing loading-screen lines, then the game
-// strings.
-void G_Res_LoadPermResources();
 // Reads the 37 game strings; a missing or empty line ends the program.
 void G_Res_LoadPermGameStrings();
 

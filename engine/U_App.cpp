@@ -6,7 +6,6 @@
 #include "Kit_Input.h"
 #include "Kit_Memory.h"
 #include "Kit_System.h"
-#include "WinMain.h"
 
 #include <unistd.h>
 
@@ -15,6 +14,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+
+std::atomic<bool> gWinGamePaused{false};
+std::atomic<bool> gWinIsInOurDialog{false};
 
 namespace {
 constexpr const char* kPriv_AppName = "CorvaneWin32";

@@ -4,7 +4,14 @@
 #pragma once
 #include "U_Utils.h"
 
+#include <atomic>
 #include <cstdint>
+
+// The window is inactive: written by the window procedure, read by the event polling, the
+// game loop and the music pump thread.
+extern std::atomic<bool> gWinGamePaused;
+// The preferences dialog is open: keeps the music pump running while the window is inactive.
+extern std::atomic<bool> gWinIsInOurDialog;
 
 enum U_App_Event_Result : int32_t {
     kU_App_Event_None = 0,

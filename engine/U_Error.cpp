@@ -5,7 +5,6 @@
 #include "Kit_Video.h"
 #include "U_App.h"
 #include "U_Utils.h"
-#include "WinMain.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +79,7 @@ void Platform_Error_Report(const char* inTitle, const char* inText, bool inRelea
     U_Utils_String_ToUpper(upperTitle);
 
     // A report raised while the shut-down sequence already runs must not start it again.
-    if (Main_IsShuttingDown()) {
+    if (sPriv_Hooks.isShuttingDown != nullptr && sPriv_Hooks.isShuttingDown()) {
         U_App_Log("\n\n%s: %s\n\n", upperTitle, text);
         std::_Exit(1);
     }
@@ -105,7 +104,9 @@ void Platform_Error_Report(const char* inTitle, const char* inText, bool inRelea
         sPriv_Hooks.displayAfterBox();
     if (inputHeld && sPriv_Hooks.inputAssumeControl != nullptr)
         sPriv_Hooks.inputAssumeControl(false);
-    Main_Exit();
-    // Main_Exit returns only after the menu loop has ended; a fatal report still ends here.
+    if (sPriv_Hooks.shutDown != nullptr)
+        sPriv_Hooks.shutDown();
+    // The shut-down sequence returns only after the menu loop has ended; a fatal report still
+    // ends here.
     std::exit(1);
 }

@@ -20,6 +20,10 @@ struct U_Error_Hooks {
     bool (*displayIsInitialised)() = nullptr;
     void (*displayBeforeBox)() = nullptr;  // window to front, cursor reset, unfade
     void (*displayAfterBox)() = nullptr;   // window to front, menu bar hidden
+    // The program's shut-down sequence, and whether it already runs; without them a report
+    // ends the process at once.
+    void (*shutDown)() = nullptr;
+    bool (*isShuttingDown)() = nullptr;
 };
 void U_Error_SetHooks(const U_Error_Hooks& inHooks);
 // The hooks in force, so that a module can set its own and keep the others.

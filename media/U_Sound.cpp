@@ -2,12 +2,12 @@
 // forms with their on-demand loading, the volume preferences and the volume keys.
 #include "U_Sound.h"
 
-#include "G_Message.h"
 #include "G_Res_Sound.h"
 #include "ST_Fixed.h"
 #include "ST_Mixer.h"
 #include "U_App.h"
 #include "U_Error.h"
+#include "U_Hooks.h"
 #include "U_LinkedList.h"
 #include "U_Manager.h"
 #include "U_Mem.h"
@@ -139,7 +139,7 @@ void U_Sound_Priv_Play(G_GameObject_ID inID, U_Sound_Priority inPriority, int in
         std::snprintf(text, sizeof(text),
                       loaded ? "RESOURCE: Sound '%s' loaded." : "RESOURCE: Sound '%s' not found.", Priv_IDText(inID, name));
         U_App_Log("%s", text);
-        G_Message_New(text, kG_Message_Type_Error, false, nullptr);
+        U_Hooks_PostMessage(text, kU_Hooks_Message_Error);
         if (!loaded)
             return;
         entry = Priv_FindEntry(inID);
@@ -161,6 +161,7 @@ void U_Sound_Priv_Play(G_GameObject_ID inID, U_Sound_Priority inPriority, int in
 void U_Sound_Init(int inNumChannels)
 {
     U_Manager_Register("Sound", true);
+    G_Res_SetLoader(kG_Res_Type_Sound, G_Res_Sound_Load, G_Res_Sound_Unload);
     U_App_Log("    Sound Channels: %i", inNumChannels);
     if (inNumChannels < 1 || inNumChannels >= kPriv_MaxChannels)
         U_Assert_DataFailure("numChannels > 0 and numChannels <kPriv_MaxChannels", "W_Sound", 115);
@@ -302,7 +303,7 @@ void U_Sound_SetVolumeOnResume() { U_Sound_SetSoundAndMusicVolumesAccordingToPre
 bool U_Sound_CheckIntegrity()
 {
     if (!sPriv_SoundAvailable)
-        G_Message_New("Sound Manager - Audio Not Available", kG_Message_Type_Error, false, nullptr);
+        U_Hooks_PostMessage("Sound Manager - Audio Not Available", kU_Hooks_Message_Error);
     if (sPriv_ListPtr == nullptr)
         return true;
     const int32_t count = sPriv_ListPtr->GetNumLinks();
@@ -311,7 +312,7 @@ bool U_Sound_CheckIntegrity()
         const U_Sound_Entry* entry = static_cast<const U_Sound_Entry*>(sPriv_ListPtr->GetNextLinkObject(ref));
         if (entry == nullptr || entry->integrity != kU_Utils_IntegrityWord || entry->id == 0 ||
             entry->soundRef == nullptr) {
-            G_Message_New("Sound Manager Integrity FAILURE", kG_Message_Type_Error, false, nullptr);
+            U_Hooks_PostMessage("Sound Manager Integrity FAILURE", kU_Hooks_Message_Error);
             return false;
         }
     }

@@ -2,11 +2,11 @@
 // layers and the dispatch of each draw request to the right blitter.
 #include "U_Sprite.h"
 
-#include "G_Console.h"
-#include "G_Message.h"
 #include "G_Res.h"
+#include "G_Res_Sprite.h"
 #include "U_App.h"
 #include "U_Error.h"
+#include "U_Hooks.h"
 #include "U_Image.h"
 #include "U_Manager.h"
 #include "U_Mem.h"
@@ -285,7 +285,7 @@ bool Priv_Command_LogSprite(const char* inLine)
     const char* open = std::strchr(inLine, '\'');
     const char* close = open != nullptr ? std::strchr(open + 1, '\'') : nullptr;
     if (open == nullptr || close == nullptr || close - open - 1 < 4) {
-        G_Message_New("Syntax Error (LOGSPRITE 'xxxx')", kG_Message_Type_Error, false, nullptr);
+        U_Hooks_PostMessage("Syntax Error (LOGSPRITE 'xxxx')", kU_Hooks_Message_Error);
         return false;
     }
     U_Sprite_LogGroupInfo(G_GameObject_ConvertStringToID(open + 1));
@@ -295,16 +295,15 @@ bool Priv_Command_LogSprite(const char* inLine)
 bool Priv_Command_FX(const char*)
 {
     sPriv_EffectsOn = !sPriv_EffectsOn;
-    G_Message_New(sPriv_EffectsOn ? "Sprite FX Enabled" : "Sprite FX Disabled", kG_Message_Type_Plain, false,
-                  nullptr);
+    U_Hooks_PostMessage(sPriv_EffectsOn ? "Sprite FX Enabled" : "Sprite FX Disabled", kU_Hooks_Message_Plain);
     return true;
 }
 
-void Priv_Postf(G_Message_Type inType, const char* inFormat, G_GameObject_ID inID)
+void Priv_Postf(U_Hooks_MessageType inType, const char* inFormat, G_GameObject_ID inID)
 {
     char text[128];
     std::snprintf(text, sizeof(text), inFormat, Priv_IDText(inID).text);
-    G_Message_New(text, inType, false, nullptr);
+    U_Hooks_PostMessage(text, inType);
 }
 }  // namespace
 
@@ -315,6 +314,7 @@ void U_Sprite_Init(U_Display_BufferID inMain, U_Display_BufferID inAlternate)
 {
     U_Manager_Register("Sprite", true);
     sPriv_Initialised = true;
+    G_Res_SetLoader(kG_Res_Type_Sprite, G_Res_Sprite_Load, G_Res_Sprite_Unload);
     U_Sprite_SetBufferInfo(inMain, inAlternate);
     if (sPriv_GroupListPtr != nullptr) {
         U_Sprite_Unload(kG_GameObject_ID_None, true);
@@ -334,13 +334,13 @@ void U_Sprite_Init(U_Display_BufferID inMain, U_Display_BufferID inAlternate)
     sPriv_UseAlpha = true;
     sPriv_EffectsOn = true;
     U_SpriteBlit_Init();
-    G_Console_RegisterCommand("LOGSPRITE",
-                              "Given a Sprite ID (e.g. 'pork'), logs the details of that Sprite Group to file.",
-                              Priv_Command_LogSprite, false, true, false);
-    G_Console_RegisterCommand("FX",
-                              "Toggles the drawing of special effects such as visibility, highlighting, "
-                              "colorisation and scaling.",
-                              Priv_Command_FX, false, true, false);
+    U_Hooks_RegisterCommand("LOGSPRITE",
+                            "Given a Sprite ID (e.g. 'pork'), logs the details of that Sprite Group to file.",
+                            Priv_Command_LogSprite, false, true, false);
+    U_Hooks_RegisterCommand("FX",
+                            "Toggles the drawing of special effects such as visibility, highlighting, "
+                            "colorisation and scaling.",
+                            Priv_Command_FX, false, true, false);
 }
 
 void U_Sprite_ShutDown()
@@ -588,7 +588,7 @@ void U_Sprite_GetDimensions(G_GameObject_ID inID, int32_t inFrame, U_Utils_IntDi
             U_App_Log("    ERROR: Could not load Sprite Group '%s'", name.text);
             U_Assert_ToolFailure("spriteFrameDataPtr", "U_Sprite", 1201);
         }
-        Priv_Postf(kG_Message_Type_Error, "Loaded Sprite Group '%s'", inID);
+        Priv_Postf(kU_Hooks_Message_Error, "Loaded Sprite Group '%s'", inID);
     }
     U_Sprite_GetDimensionsForSpriteFrameData(U_Sprite_GetPtrToSpriteFrame(inID, inFrame), outSize, inScale);
 }
@@ -601,7 +601,7 @@ void U_Sprite_LogGroupInfo(G_GameObject_ID inID)
         const bool available = U_Pak_Tag_IsInIndex(kU_Pak_TagType_Image8, inID);
         U_App_Log("\nCannot log info for Sprite Group ID '%s' as it was %s", name.text,
                   available ? "not loaded" : "not available");
-        Priv_Postf(kG_Message_Type_Error, available ? "Sprite Group '%s' not loaded" : "Unknown Sprite Group '%s'",
+        Priv_Postf(kU_Hooks_Message_Error, available ? "Sprite Group '%s' not loaded" : "Unknown Sprite Group '%s'",
                    inID);
         return;
     }
@@ -615,7 +615,7 @@ void U_Sprite_LogGroupInfo(G_GameObject_ID inID)
                   header.hasAlphaMap ? ", Has Alpha Map" : "");
     }
     U_App_Log("---------------------------------------\n");
-    Priv_Postf(kG_Message_Type_Plain, "Info Logged for Sprite Group '%s'", inID);
+    Priv_Postf(kU_Hooks_Message_Plain, "Info Logged for Sprite Group '%s'", inID);
 }
 
 void U_Sprite_StripStringOfSpriteIdentifier(char* inOutText)
@@ -655,7 +655,7 @@ bool U_Sprite_CheckIntegrity()
         }
     }
     if (!ok)
-        G_Message_New("Sprite Manager Integrity FAILURE", kG_Message_Type_Error, false, nullptr);
+        U_Hooks_PostMessage("Sprite Manager Integrity FAILURE", kU_Hooks_Message_Error);
     return ok;
 }
 

@@ -2,9 +2,8 @@
 // serves every effect and clip variant) and the colour strip.
 #include "U_SpriteBlit.h"
 
-#include "G_Console.h"
-#include "G_Message.h"
 #include "U_Error.h"
+#include "U_Hooks.h"
 #include "U_Manager.h"
 #include "U_Mem.h"
 #include "U_PixelBuffer.h"
@@ -68,8 +67,8 @@ bool Priv_Command_Alpha(const char*)
 {
     sPriv_UseAlpha = !sPriv_UseAlpha;
     U_Sprite_SetAlphaDrawingOption(sPriv_UseAlpha);
-    G_Message_New(sPriv_UseAlpha ? "Sprite Alpha Drawing Enabled" : "Sprite Alpha Drawing Disabled",
-                  kG_Message_Type_Plain, false, nullptr);
+    U_Hooks_PostMessage(sPriv_UseAlpha ? "Sprite Alpha Drawing Enabled" : "Sprite Alpha Drawing Disabled",
+                  kU_Hooks_Message_Plain);
     return true;
 }
 
@@ -359,8 +358,8 @@ void U_SpriteBlit_Init()
     if (sPriv_AlphaBuffer == nullptr)
         U_Assert_MemFailure("sPriv_AlphaBuffer", "U_SpriteBlit", 65);
     // Offered with the do-not-register flag: it does not exist at run time.
-    G_Console_RegisterCommand("ALPHA", "Toggles the use of the alpha channel when drawing sprites.",
-                              Priv_Command_Alpha, false, true, false);
+    U_Hooks_RegisterCommand("ALPHA", "Toggles the use of the alpha channel when drawing sprites.",
+                            Priv_Command_Alpha, false, true, false);
 }
 
 void U_SpriteBlit_ShutDown()

@@ -35,6 +35,7 @@ void StartCore()
     TestUseHeadlessKit();
     Kit_SetMessageBoxSink(&kBoxFileSink);
     U_App_ResetState();
+    Main_InstallErrorHooks();
     U_App_Init();
     U_App_Log_Start(" Data", nullptr);
     U_Manager_Init();

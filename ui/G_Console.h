@@ -2,10 +2,12 @@
 // named commands with a help text and a handler; Enter runs the handler of the line's first
 // word with the whole line.
 #pragma once
+#include "U_Hooks.h"
+
 #include <cstdint>
 
 // A command's handler gets the whole line as typed and answers success.
-typedef bool (*G_Console_CommandHandler)(const char* inLine);
+typedef U_Hooks_CommandHandler G_Console_CommandHandler;
 
 // The longest command name, line and help text (terminators not counted).
 constexpr int kG_Console_MaxNameLength = 31;

@@ -141,6 +141,7 @@ void G_Console_Init()
 {
     U_Manager_Register("Console", true);
     sPriv_ConsoleInitialised = true;
+    U_Hooks_SetRegisterCommand(G_Console_RegisterCommand);
     U_Utils_memclr(sPriv_LastLine, sizeof(sPriv_LastLine));
     U_Utils_memclr(sPriv_PromptString, sizeof(sPriv_PromptString));
     G_Console_Reset(0);

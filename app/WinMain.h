@@ -1,13 +1,7 @@
 // The program's entry and exit: the single-instance check, the window, the music pump
 // thread, the start-up order, the hand-over to the menus and the one shut-down sequence.
 #pragma once
-#include <atomic>
-
-// The window is inactive: written by the window procedure, read by the event polling, the
-// game loop and the music pump thread.
-extern std::atomic<bool> gWinGamePaused;
-// The preferences dialog is open: keeps the music pump running while the window is inactive.
-extern std::atomic<bool> gWinIsInOurDialog;
+#include "U_App.h"
 
 // The program: returns 0 at the normal end (and at once when another copy runs).
 int WinMain(int argc, char** argv);
@@ -16,6 +10,8 @@ int WinMain(int argc, char** argv);
 // returned, in which case it returns to WinMain.
 void Main_Exit();
 bool Main_IsShuttingDown();
+// Hands the shut-down sequence to the fatal reports; the program does this first thing.
+void Main_InstallErrorHooks();
 
 void Main_Priv_SetGamePaused();
 void Main_Priv_ClearGamePaused();

@@ -5,6 +5,7 @@
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
 #include "G_Res.h"
+#include "G_Res_PermResources.h"
 #include "G_Text.h"
 #include "Kit_Clock.h"
 #include "Kit_Input.h"
@@ -30,9 +31,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-std::atomic<bool> gWinGamePaused{false};
-std::atomic<bool> gWinIsInOurDialog{false};
 
 namespace {
 constexpr const char* kPriv_Version = "1.0.2f1";
@@ -230,10 +228,19 @@ void Main_Priv_SetGamePaused() { gWinGamePaused.store(true); }
 void Main_Priv_ClearGamePaused() { gWinGamePaused.store(false); }
 bool Main_IsShuttingDown() { return sPriv_ShutDownRunning; }
 
+void Main_InstallErrorHooks()
+{
+    U_Error_Hooks hooks = U_Error_GetHooks();
+    hooks.shutDown = Main_Exit;
+    hooks.isShuttingDown = Main_IsShuttingDown;
+    U_Error_SetHooks(hooks);
+}
+
 int WinMain(int, char**)
 {
     sPriv_MainLoopEnded = false;
     sPriv_ShutDownRunning = false;
+    Main_InstallErrorHooks();
     if (Kit_Allow1Instance("Lock for Corvane") != 0)
         return 0;
     if (!Kit_Init()) {

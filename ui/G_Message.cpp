@@ -4,6 +4,7 @@
 
 #include "G_Res.h"
 #include "U_Error.h"
+#include "U_Hooks.h"
 #include "U_LinkedList.h"
 #include "U_Manager.h"
 #include "U_Pixel16.h"
@@ -93,12 +94,19 @@ bool Priv_BuildLine(const Priv_Message& inMessage, int32_t inLine, G_Text_Settin
     outSettings->renderLayer = kPriv_MessageLayer;
     return true;
 }
+
+// What the engine and media modules post: a plain line, as typed, with no live value.
+void Priv_PostFromBelow(const char* inText, U_Hooks_MessageType inType)
+{
+    G_Message_New(inText, static_cast<G_Message_Type>(inType), false, nullptr);
+}
 }  // namespace
 
 void G_Message_Init()
 {
     U_Manager_Register("Message", true);
     sPriv_Initialised = true;
+    U_Hooks_SetPostMessage(Priv_PostFromBelow);
     G_Message_ResetAtLevelStart();
 }
 
