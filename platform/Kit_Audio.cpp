@@ -1,6 +1,8 @@
 // The kit's audio output on SDL2: one callback device at 44,100 Hz, signed 16-bit stereo, in
 // which the sound-effect mixer writes and the music buffer is added, resampled by SDL's own
-// audio stream; or a virtual device rendered by hand.
+// audio stream; or a virtual device rendered by hand. Unlike the clock, video, input and
+// system pieces, the virtual device has no file of its own: it renders through the same
+// lock, mixer and SDL resampler as the system device and only stands in for the callback.
 #include "Kit_Audio.h"
 
 #include "Kit_System.h"

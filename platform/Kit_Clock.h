@@ -1,5 +1,5 @@
-// The kit's clock: a millisecond counter and a sleep, from SDL or from a virtual clock
-// that tests drive so that the program's own waits cost no real time.
+// The kit's clock: a millisecond counter and a sleep, from the system's monotonic clock or
+// from a virtual clock that tests drive so that the program's own waits cost no real time.
 #pragma once
 #include <cstdint>
 

@@ -1,9 +1,10 @@
 // The kit's input on SDL2: events are pumped by the keyboard poll, keys are reported by kit
-// key codes (SDL scancode -> PC scan code and extended flag -> kit code), and a script of
-// events can stand in for the devices.
+// key codes (SDL scancode -> PC scan code and extended flag -> kit code), and the input state
+// they feed. The script of events that can stand in for the devices is in
+// Kit_Input_Headless.cpp.
 #include "Kit_Input.h"
 
-#include "Kit_Clock.h"
+#include "Kit_Headless.h"
 #include "Kit_System.h"
 #include "Kit_Video.h"
 
@@ -35,11 +36,6 @@ bool sPriv_JoysticksOpen = false;
 bool sPriv_CursorVisible = true;
 SDL_Cursor* sPriv_ArrowCursor = nullptr;
 SDL_Cursor* sPriv_WaitCursor = nullptr;
-
-std::vector<Kit_ScriptEvent> sPriv_Script;
-size_t sPriv_ScriptNext = 0;
-bool sPriv_ScriptActive = false;
-uint32_t sPriv_ScriptPads[8];
 
 // The PC scan code, plus kPriv_Extended for extended keys, of each SDL scancode the kit
 // knows; 0 for the others.
@@ -187,7 +183,7 @@ void Priv_OpenPads()
 
 void Priv_HandleSdlEvent(const SDL_Event& e)
 {
-    const bool devices = !sPriv_ScriptActive;
+    const bool devices = !Kit_Priv_InputScript_IsActive();
     switch (e.type) {
     case SDL_QUIT:
         Priv_Window(Kit_WindowEvent::kCloseRequested);
@@ -241,36 +237,6 @@ void Priv_HandleSdlEvent(const SDL_Event& e)
     }
 }
 
-void Priv_RunScript()
-{
-    const uint32_t now = Kit_Clock_Milliseconds();
-    while (sPriv_ScriptNext < sPriv_Script.size() && static_cast<int32_t>(now - sPriv_Script[sPriv_ScriptNext].atMs) >= 0) {
-        const Kit_ScriptEvent& e = sPriv_Script[sPriv_ScriptNext++];
-        switch (e.kind) {
-        case Kit_ScriptKind::kKeyDown: Priv_KeyDown(e.value, false); break;
-        case Kit_ScriptKind::kKeyUp: Priv_KeyUp(e.value); break;
-        case Kit_ScriptKind::kChar: Priv_QueueChar(static_cast<char>(e.value)); break;
-        case Kit_ScriptKind::kMouseDown:
-            sPriv_MouseButtons |= 1;
-            sPriv_MouseX = e.x;
-            sPriv_MouseY = e.y;
-            break;
-        case Kit_ScriptKind::kMouseUp: sPriv_MouseButtons &= ~1; break;
-        case Kit_ScriptKind::kMouseMove:
-            sPriv_MouseX = e.x;
-            sPriv_MouseY = e.y;
-            break;
-        case Kit_ScriptKind::kPadButtons:
-            if (e.value >= 0 && e.value < 8)
-                sPriv_ScriptPads[e.value] = e.buttons;
-            break;
-        case Kit_ScriptKind::kFocusLost: Priv_Window(Kit_WindowEvent::kDeactivated); break;
-        case Kit_ScriptKind::kFocusGained: Priv_Window(Kit_WindowEvent::kActivated); break;
-        case Kit_ScriptKind::kClose: Priv_Window(Kit_WindowEvent::kCloseRequested); break;
-        }
-    }
-}
-
 uint32_t Priv_Direction(int x, int y, uint32_t left, uint32_t right, uint32_t up, uint32_t down)
 {
     constexpr int kDeadZone = 12000;
@@ -282,6 +248,23 @@ uint32_t Priv_Direction(int x, int y, uint32_t left, uint32_t right, uint32_t up
     return word;
 }
 }  // namespace
+
+void Kit_Priv_Input_KeyDown(int inCode, bool inRepeat) { Priv_KeyDown(inCode, inRepeat); }
+void Kit_Priv_Input_KeyUp(int inCode) { Priv_KeyUp(inCode); }
+void Kit_Priv_Input_QueueChar(char inChar) { Priv_QueueChar(inChar); }
+
+void Kit_Priv_Input_MouseButton(int inBit, bool inDown)
+{
+    sPriv_MouseButtons = inDown ? (sPriv_MouseButtons | inBit) : (sPriv_MouseButtons & ~inBit);
+}
+
+void Kit_Priv_Input_MouseMove(int inX, int inY)
+{
+    sPriv_MouseX = inX;
+    sPriv_MouseY = inY;
+}
+
+void Kit_Priv_Input_WindowEvent(Kit_WindowEvent inEvent) { Priv_Window(inEvent); }
 
 int Kit_KeyCode_FromScan(int x)
 {
@@ -327,8 +310,8 @@ void Kit_KeyboardKbhit()
         while (SDL_PollEvent(&e))
             Priv_HandleSdlEvent(e);
     }
-    if (sPriv_ScriptActive)
-        Priv_RunScript();
+    if (Kit_Priv_InputScript_IsActive())
+        Kit_Priv_InputScript_Run();
     // A routine may remove itself while running: walk a copy.
     const std::vector<Kit_PollRoutine> routines = sPriv_Routines;
     for (Kit_PollRoutine routine : routines)
@@ -403,15 +386,15 @@ void Kit_JoystickDestroy()
 
 int Kit_JoystickPresent()
 {
-    if (sPriv_ScriptActive)
+    if (Kit_Priv_InputScript_IsActive())
         return 2;
     return static_cast<int>(sPriv_Pads.size());
 }
 
 uint32_t Kit_JoystickReadButtons(int pad)
 {
-    if (sPriv_ScriptActive)
-        return (pad >= 0 && pad < 8) ? sPriv_ScriptPads[pad] : 0;
+    if (Kit_Priv_InputScript_IsActive())
+        return Kit_Priv_InputScript_PadButtons(pad);
     if (pad < 0 || pad >= static_cast<int>(sPriv_Pads.size()))
         return 0;
     const Priv_Pad& p = sPriv_Pads[pad];
@@ -485,22 +468,3 @@ void Kit_OSCursorSet(Kit_Cursor cursor)
 }
 
 bool Kit_OSCursorIsVisible() { return sPriv_CursorVisible; }
-
-void Kit_Input_SetScript(const std::vector<Kit_ScriptEvent>& script)
-{
-    sPriv_Script = script;
-    std::stable_sort(sPriv_Script.begin(), sPriv_Script.end(),
-                     [](const Kit_ScriptEvent& a, const Kit_ScriptEvent& b) { return a.atMs < b.atMs; });
-    sPriv_ScriptNext = 0;
-    sPriv_ScriptActive = true;
-    std::memset(sPriv_ScriptPads, 0, sizeof(sPriv_ScriptPads));
-}
-
-void Kit_Input_ClearScript()
-{
-    sPriv_Script.clear();
-    sPriv_ScriptNext = 0;
-    sPriv_ScriptActive = false;
-}
-
-bool Kit_Input_ScriptFinished() { return sPriv_ScriptNext >= sPriv_Script.size(); }

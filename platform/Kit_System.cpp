@@ -1,5 +1,8 @@
-// The kit's system services on SDL2 and POSIX.
+// The kit's system services on SDL2 and POSIX. The headless switch and the message-box sink
+// are in Kit_System_Headless.cpp.
 #include "Kit_System.h"
+
+#include "Kit_Headless.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -11,18 +14,16 @@
 #include <cstring>
 
 namespace {
-bool sPriv_Headless = false;
 bool sPriv_SdlStarted = false;
 int sPriv_LockFd = -1;
 std::string sPriv_AppFolder;
-const Kit_MessageBoxSink* sPriv_Sink = nullptr;
 }  // namespace
 
 SDL_Window* Kit_Priv_MainWindow();  // Kit_Video.cpp
 
 bool Kit_Init()
 {
-    if (sPriv_Headless)
+    if (Kit_IsHeadless())
         return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0)
@@ -42,9 +43,6 @@ void Kit_ShutDown()
 }
 
 const char* Kit_GetLastError() { return SDL_GetError(); }
-
-void Kit_SetHeadless(bool headless) { sPriv_Headless = headless; }
-bool Kit_IsHeadless() { return sPriv_Headless; }
 
 int Kit_Allow1Instance(const char* lockName)
 {
@@ -90,34 +88,31 @@ std::string Kit_GetApplicationFolder()
 
 void Kit_SetApplicationFolder(const std::string& folder) { sPriv_AppFolder = folder; }
 
-void Kit_SetMessageBoxSink(const Kit_MessageBoxSink* sink) { sPriv_Sink = sink; }
-
 void Kit_MessageBox(const char* title, const char* text)
 {
-    if (sPriv_Sink != nullptr && sPriv_Sink->onMessage) {
-        sPriv_Sink->onMessage(title, text);
+    if (Kit_Priv_Sink_Message(title, text))
         return;
-    }
     std::fprintf(stderr, "%s\n%s\n", title, text);
-    if (!sPriv_Headless && sPriv_SdlStarted)
+    if (!Kit_IsHeadless() && sPriv_SdlStarted)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, Kit_Priv_MainWindow());
 }
 
 bool Kit_MessageBoxYesNo(const char* title, const char* text)
 {
-    if (sPriv_Sink != nullptr && sPriv_Sink->onYesNo)
-        return sPriv_Sink->onYesNo(title, text);
-    if (sPriv_Headless || !sPriv_SdlStarted)
+    bool answer = false;
+    if (Kit_Priv_Sink_YesNo(title, text, answer))
+        return answer;
+    if (Kit_IsHeadless() || !sPriv_SdlStarted)
         return false;
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
     };
     SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, Kit_Priv_MainWindow(), title, text, 2, buttons, nullptr};
-    int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0)
+    int button = 0;
+    if (SDL_ShowMessageBox(&data, &button) != 0)
         return false;
-    return answer == 1;
+    return button == 1;
 }
 
 int Kit_LaunchURL(const char* url)
@@ -126,7 +121,7 @@ int Kit_LaunchURL(const char* url)
         return 1;
     if (std::strncmp(url, "http://", 7) != 0 && std::strncmp(url, "https://", 8) != 0)
         return 1;
-    if (sPriv_Headless || !sPriv_SdlStarted)
+    if (Kit_IsHeadless() || !sPriv_SdlStarted)
         return 1;
     return SDL_OpenURL(url) == 0 ? 0 : 1;
 }

@@ -12,8 +12,9 @@ void Kit_ShutDown();
 // What went wrong in the kit's last failed call.
 const char* Kit_GetLastError();
 
-// Headless mode: no SDL at all; the video page is kept in memory, input comes from the
-// script, message boxes go to the sink. Chosen before Kit_Init.
+// Headless mode: no SDL at all; the window exists only in memory, no device gives input (a
+// script still may), message boxes go to the sink or else to stderr, no audio device opens
+// unless one is chosen. Chosen before Kit_Init.
 void Kit_SetHeadless(bool headless);
 bool Kit_IsHeadless();
 

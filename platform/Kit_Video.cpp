@@ -1,24 +1,22 @@
 // The kit's window and video page on SDL2: a streaming RGB 5-5-5 texture scaled with
-// nearest-neighbour into the window, letterboxed to keep 4:3. Headless, the page only
-// lives in memory.
+// nearest-neighbour into the window, letterboxed to keep 4:3. Headless, the memory presenter
+// of Kit_Video_Headless.cpp stands in for the window.
 #include "Kit_Video.h"
 
+#include "Kit_Headless.h"
 #include "Kit_System.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
 SDL_Window* sPriv_Window = nullptr;
 SDL_Renderer* sPriv_Renderer = nullptr;
 SDL_Texture* sPriv_Texture = nullptr;
-bool sPriv_HeadlessWindow = false;
 bool sPriv_FullScreen = false;
 std::vector<uint16_t> sPriv_Page(kKit_PageWidth * kKit_PageHeight, 0);
-std::vector<uint16_t> sPriv_LastPresented(kKit_PageWidth * kKit_PageHeight, 0);
 
 void Priv_Viewport(int& outX, int& outY, int& outW, int& outH)
 {
@@ -58,7 +56,7 @@ SDL_Window* Kit_Priv_MainWindow() { return sPriv_Window; }
 bool Kit_Video_CreateWindow(const char* title)
 {
     if (Kit_IsHeadless()) {
-        sPriv_HeadlessWindow = true;
+        Kit_Priv_MemoryVideo_OpenWindow();
         return true;
     }
     if (sPriv_Window != nullptr)
@@ -95,19 +93,20 @@ void Kit_Video_DestroyWindow()
     sPriv_Texture = nullptr;
     sPriv_Renderer = nullptr;
     sPriv_Window = nullptr;
-    sPriv_HeadlessWindow = false;
+    Kit_Priv_MemoryVideo_CloseWindow();
     sPriv_FullScreen = false;
 }
 
-bool Kit_Video_HasWindow() { return sPriv_Window != nullptr || sPriv_HeadlessWindow; }
+bool Kit_Video_HasWindow() { return sPriv_Window != nullptr || Kit_Priv_MemoryVideo_HasWindow(); }
 
 bool Kit_Video_SetDisplayToSize(int width, int height, bool fullScreen)
 {
     if (width != kKit_PageWidth || height != kKit_PageHeight)
         return false;
     if (sPriv_Window == nullptr) {
-        sPriv_FullScreen = fullScreen && sPriv_HeadlessWindow;
-        return sPriv_HeadlessWindow;
+        const bool memoryWindow = Kit_Priv_MemoryVideo_HasWindow();
+        sPriv_FullScreen = fullScreen && memoryWindow;
+        return memoryWindow;
     }
     if (SDL_SetWindowFullscreen(sPriv_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
@@ -127,7 +126,7 @@ uint16_t* Kit_Video_LockVideoPage(int& outRowBytes)
 
 void Kit_Video_UpdateAndPageFlip()
 {
-    std::memcpy(sPriv_LastPresented.data(), sPriv_Page.data(), sPriv_Page.size() * 2);
+    Kit_Priv_MemoryVideo_Present(sPriv_Page.data());
     Priv_Present();
 }
 
@@ -156,5 +155,3 @@ void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY)
     outX = static_cast<int>(std::clamp((px - x) * kKit_PageWidth / w, 0L, static_cast<long>(kKit_PageWidth - 1)));
     outY = static_cast<int>(std::clamp((py - y) * kKit_PageHeight / h, 0L, static_cast<long>(kKit_PageHeight - 1)));
 }
-
-const uint16_t* Kit_Video_LastPresented() { return sPriv_LastPresented.data(); }

@@ -1,0 +1,42 @@
+// What the picture readers behind U_GraphicsImport.h share, and what each of them offers:
+// one reader per file (U_GraphicsImport_TGA.cpp, U_GraphicsImport_GIF.cpp,
+// U_GraphicsImport_BMP.cpp), each describing its picture from the header and decoding it
+// whole into a picture that U_GraphicsImport.cpp draws into a pixel buffer. For those files
+// only; the rest of the program uses U_GraphicsImport.h.
+#pragma once
+#include "U_GraphicsImport.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A decoded picture: palette indices with their colours, or 5-5-5 colours.
+struct U_GraphicsImport_Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool indexed = false;
+    std::array<std::array<uint8_t, 3>, 256> palette{};  // red, green, blue; unused entries black
+    std::vector<uint8_t> indices;
+    std::vector<uint16_t> colors;
+};
+
+// An 8-bit-per-channel colour as a 5-5-5 pixel (each channel's top five bits).
+inline uint16_t U_GraphicsImport_Pixel555(uint32_t inRed8, uint32_t inGreen8, uint32_t inBlue8)
+{
+    return static_cast<uint16_t>(((inRed8 >> 3) << 10) | ((inGreen8 >> 3) << 5) | (inBlue8 >> 3));
+}
+
+// Err_BadHeader for an empty picture, Err_TooLarge for one no surface of that depth can hold.
+int16_t U_GraphicsImport_CheckSize(int64_t inWidth, int64_t inHeight, int inDepth);
+// Sizes the picture's indices or colours (by its indexed flag) to width x height, all zero.
+void U_GraphicsImport_AllocatePixels(U_GraphicsImport_Picture& inOutPicture);
+
+// The readers. Describe reads the header only and fills the description on success; Decode
+// reads the whole picture. Both return the U_GraphicsImport.h results.
+int16_t U_GraphicsImport_TGA_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
+int16_t U_GraphicsImport_TGA_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture);
+int16_t U_GraphicsImport_GIF_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
+int16_t U_GraphicsImport_GIF_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture);
+int16_t U_GraphicsImport_BMP_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
+int16_t U_GraphicsImport_BMP_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture);
