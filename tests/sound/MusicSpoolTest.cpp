@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -357,16 +358,22 @@ TEST_F(MusicSpool, ARateTheBufferCannotTakeFailsQuietly)
 TEST_F(MusicSpool, PumpThreadMainThreadAndDeviceShareTheSpool)
 {
     // The music thread pumps, the device renders, and the main thread loads, pauses, polls the
-    // keyboard and changes the volume, all at once; the lock keeps them apart.
+    // keyboard and changes the volume, all at once; the lock keeps them apart. Each thread
+    // leaves a moment between its turns, as the real ones do: a loop that takes a lock back at
+    // once can starve the others on an unfair lock (and does under the thread sanitizer).
     std::atomic<bool> stop{false};
     std::thread pump([&stop] {
-        while (!stop)
+        while (!stop) {
             SSP_Idle();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     });
     std::thread device([&stop] {
         int16_t frames[2 * 512];
-        while (!stop)
+        while (!stop) {
             Kit_Audio_Virtual_Render(frames, 512);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     });
     for (int round = 0; round < 40; ++round) {
         ASSERT_EQ(Load(StereoIma4(40 + round)), 0);
