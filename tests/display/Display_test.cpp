@@ -113,18 +113,18 @@ protected:
             {kPerm_Float_BorderWidth, inSizes.border},
         };
         std::string floats;
-        for (int i = 0; i < kG_Res_NumPermFloats; ++i) {
+        for (int i = 0; i < 220; ++i) {
             const auto found = numbers.find(i);
             floats += "#n" + std::to_string(i) + " <" + std::to_string(found != numbers.end() ? found->second : 0) +
                       ".75>\r\n";
         }
         WriteList("stli", "Check[pali].txt", "x");
-        WriteList("edli", "Sprites[gasp].id", Entries(kG_Res_NumPermSpriteIDs, IDValue));
-        WriteList("edli", "Sounds[gaso].id", Entries(kG_Res_NumPermSoundIDs, IDValue));
-        WriteList("reli", "Rects[inre].rect", Entries(kG_Res_NumPermRects, RectValue));
+        WriteList("edli", "Sprites[gasp].id", Entries(8, IDValue));
+        WriteList("edli", "Sounds[gaso].id", Entries(24, IDValue));
+        WriteList("reli", "Rects[inre].rect", Entries(22, RectValue));
         WriteList("flli", "Numbers[gafl].flt", floats);
-        WriteList("coli", "Colors[gaco].co", Entries(kG_Res_NumPermColors, ColorValue));
-        WriteList("edli", "Objects[gaob].id", Entries(kG_Res_NumPermObjectIDs, IDValue));
+        WriteList("coli", "Colors[gaco].co", Entries(1, ColorValue));
+        WriteList("edli", "Objects[gaob].id", Entries(40, IDValue));
         U_Pak_Init();
         G_Res_Init();
         G_Res_LoadPermData();
