@@ -5,12 +5,8 @@
 #include "G_Res.h"
 #include "Kit_Clock.h"
 #include "Kit_Input.h"
-#include "Kit_System.h"
 #include "TestPermData.h"
-#include "TestSupport.h"
-#include "U_App.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
+#include "TestEngine.h"
 #include "U_Pak.h"
 
 #include <gtest/gtest.h>
@@ -44,23 +40,15 @@ std::string InterfaceStrings()
 }
 }  // namespace
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        TestUseHeadlessKit();
-        U_App_ResetState();
-        Kit_KeyboardInit();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
-        TestWritePermData({{kPerm_Float_ConsoleIdleTime, kIdleFrames},
-                           {kPerm_Float_ConsoleFadeStep, 5},
-                           {kPerm_Float_MessageMaxCount, 8}});
         TestWriteLocalTag("stli", "Interface[inte].txt", InterfaceStrings(), true);
-        U_Pak_Init();
-        G_Res_Init();
-        G_Res_LoadPermData();
+        StartEngine({.keyboard = true,
+                     .permData = std::map<int, float>{{kPerm_Float_ConsoleIdleTime, kIdleFrames},
+                                                      {kPerm_Float_ConsoleFadeStep, 5},
+                                                      {kPerm_Float_MessageMaxCount, 8}}});
         G_Message_Init();
         G_Console_Init();
         G_Console_RegisterCommand("Echo", "Records its line.", RecordA, true, false, false);
@@ -72,13 +60,7 @@ protected:
     {
         G_Console_ShutDown();
         G_Message_ShutDown();
-        G_Res_ShutDown();
-        U_Pak_ShutDown();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        Kit_Input_ClearScript();
-        Kit_SetHeadless(false);
-        Kit_Clock_UseReal();
+        StopEngine();
     }
 
     // Opens the console and types the characters, one frame each.
@@ -94,8 +76,6 @@ protected:
             G_Console_Process(++fTime);
     }
 
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
-
     // The messages on screen, in list order.
     std::vector<std::string> Messages() const
     {
@@ -106,7 +86,6 @@ protected:
         return texts;
     }
 
-    TestAppFolder fFolder;
     unsigned long fTime = 0;
 };
 

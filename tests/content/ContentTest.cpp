@@ -3,14 +3,10 @@
 // import and plate scan, and the sound and music readers.
 #include "G_Res.h"
 #include "G_Res_Perm.h"
-#include "Kit_Clock.h"
-#include "Kit_System.h"
 #include "SSP_Spool.h"
 #include "ST_SoundFile.h"
-#include "TestSupport.h"
-#include "U_App.h"
+#include "TestEngine.h"
 #include "U_Image.h"
-#include "U_Manager.h"
 #include "U_Mem.h"
 #include "U_Pak.h"
 #include "U_PixelBuffer.h"
@@ -27,7 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,16 +65,11 @@ int RunTool(const std::string& inDataFolder)
 
 bool HaveUnzip() { return RunShell("unzip -v >/dev/null 2>&1") == 0; }
 
-const Kit_MessageBoxSink kBoxFileSink = {
-    [](const std::string& title, const std::string&) { std::ofstream("boxes.txt", std::ios::app) << title << "\n"; },
-    [](const std::string&, const std::string&) { return false; },
-};
-
 } // namespace
 
 // One generated " Data" folder for the whole program; each test works on a copy of its packs
 // in a fresh application folder, with the engine's index built over it.
-class ContentTest : public ::testing::Test {
+class ContentTest : public TestEngineFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -95,15 +85,10 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(sStatus, 0) << "the generator failed";
-        fFolder = std::make_unique<TestAppFolder>();
-        fs::copy(sGenerated->Path() + "/ Data", fFolder->Path() + "/ Data", fs::copy_options::recursive |
-                                                                           fs::copy_options::overwrite_existing);
-        TestUseHeadlessKit();
-        Kit_SetMessageBoxSink(&kBoxFileSink);
-        U_App_ResetState();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
+        fs::copy(sGenerated->Path() + "/ Data", fFolder.Path() + "/ Data", fs::copy_options::recursive |
+                                                                          fs::copy_options::overwrite_existing);
+        StartEngine({.boxes = &kTestBoxes_ToFile});
+        fStarted = true;
         U_Pak_Init();
         U_Prefs_Init();
         G_Res_Init();
@@ -111,16 +96,13 @@ protected:
 
     void TearDown() override
     {
-        if (!fFolder)
+        if (!fStarted)
             return;
         G_Res_ShutDown();
         U_Prefs_ShutDown();
         U_Pak_ShutDown();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        Kit_SetMessageBoxSink(nullptr);
-        EXPECT_FALSE(fs::exists("boxes.txt")) << TestReadFile("boxes.txt");
-        fFolder.reset();
+        StopEngine();
+        EXPECT_FALSE(fs::exists(kTestBoxesFile)) << Boxes();
     }
 
     static std::string Generated(const std::string& inName) { return sGenerated->Path() + "/ Data/" + inName; }
@@ -151,7 +133,7 @@ protected:
 
     static inline TestAppFolder* sGenerated = nullptr;
     static inline int sStatus = -1;
-    std::unique_ptr<TestAppFolder> fFolder;
+    bool fStarted = false;
 };
 
 TEST_F(ContentTest, EveryPackEntryIsOneTagOfTheIndex)

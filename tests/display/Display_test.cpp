@@ -2,16 +2,12 @@
 // copying onto the video page and when the page is presented, the black borders, the
 // paused-game update, the video mode choice, the cursor and the fatal reports it takes part in.
 #include "G_Res.h"
-#include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "Kit_System.h"
 #include "Kit_Video.h"
-#include "TestSupport.h"
-#include "U_App.h"
+#include "TestEngine.h"
 #include "U_Display.h"
 #include "U_Error.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
 #include "U_Pak.h"
 #include "U_Utils.h"
 
@@ -24,11 +20,6 @@
 #include <vector>
 
 namespace {
-const Kit_MessageBoxSink kBoxFileSink = {
-    [](const std::string& title, const std::string&) { std::ofstream("boxes.txt", std::ios::app) << title << "\n"; },
-    [](const std::string&, const std::string&) { return false; },
-};
-
 std::string Scrambled(std::string inText)
 {
     U_Utils_String_Encrypt(inText.data(), inText.size());
@@ -59,7 +50,7 @@ const std::string& ColorValue(int)
     return color;
 }
 
-// The sizes: game area, view, depth, score bar and border (permanent numbers 52 to 59).
+// The sizes: game area, view, depth, score bar and border (the display's permanent numbers).
 struct Sizes {
     int gameWidth = 640, gameHeight = 480, viewWidth = 416, viewHeight = 480, depth = 16;
     int scoreBarWidth = 224, scoreBarHeight = 480, border = 0;
@@ -96,39 +87,30 @@ void FillPage(uint16_t inValue) { std::fill(Page(), Page() + 640 * 480, inValue)
 std::vector<uint16_t> Presented() { return std::vector<uint16_t>(Kit_Video_LastPresented(), Kit_Video_LastPresented() + 640 * 480); }
 }  // namespace
 
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public TestEngineFixture {
 protected:
-    void SetUp() override
-    {
-        GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the temporary folder
-        TestUseHeadlessKit();
-        Kit_SetMessageBoxSink(&kBoxFileSink);
-        U_App_ResetState();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
-        ASSERT_TRUE(Kit_Video_CreateWindow("Corvane"));
-    }
+    void SetUp() override { StartEngine({.boxes = &kTestBoxes_ToFile, .window = true}); }
 
     void TearDown() override
     {
         gDisplay.ShutDown();
-        Kit_Video_DestroyWindow();
-        Kit_Input_ClearScript();
         G_Res_ShutDown();
         U_Pak_ShutDown();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        Kit_SetMessageBoxSink(nullptr);
+        StopEngine();
     }
 
     // Writes the permanent lists with these sizes, loads them and opens the display.
     void Open(const Sizes& inSizes, bool inFullScreen = true)
     {
         const std::map<int, int> numbers = {
-            {52, inSizes.gameWidth},     {53, inSizes.gameHeight},     {54, inSizes.viewWidth},
-            {55, inSizes.viewHeight},    {56, inSizes.depth},          {57, inSizes.scoreBarWidth},
-            {58, inSizes.scoreBarHeight}, {59, inSizes.border},
+            {kPerm_Float_FrontBufferWidth, inSizes.gameWidth},
+            {kPerm_Float_FrontBufferHeight, inSizes.gameHeight},
+            {kPerm_Float_PlayAreaWidth, inSizes.viewWidth},
+            {kPerm_Float_PlayAreaHeight, inSizes.viewHeight},
+            {kPerm_Float_BufferDepth, inSizes.depth},
+            {kPerm_Float_ScoreBarWidth, inSizes.scoreBarWidth},
+            {kPerm_Float_ScoreBarHeight, inSizes.scoreBarHeight},
+            {kPerm_Float_BorderWidth, inSizes.border},
         };
         std::string floats;
         for (int i = 0; i < 220; ++i) {
@@ -155,11 +137,6 @@ protected:
         std::filesystem::create_directories(fFolder.DataPath("Local/" + inType));
         TestWriteFile(fFolder.DataPath("Local/" + inType + "/" + inName), Scrambled(inText));
     }
-
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
-    std::string Boxes() const { return TestReadFile(fFolder.Path() + "/boxes.txt"); }
-
-    TestAppFolder fFolder;
 };
 
 TEST_F(DisplayTest, RectanglesAndBuffersFollowThePermanentNumbers)
@@ -391,9 +368,9 @@ TEST_F(DisplayTest, FatalReports)
     Kit_OSCursorHide();
     EXPECT_EXIT(
         {
-            Kit_MessageBoxSink sink = kBoxFileSink;
+            Kit_MessageBoxSink sink = kTestBoxes_ToFile;
             sink.onMessage = [](const std::string& title, const std::string&) {
-                std::ofstream("boxes.txt", std::ios::app)
+                std::ofstream(kTestBoxesFile, std::ios::app)
                     << title << (Kit_OSCursorIsVisible() ? " with cursor" : "") << "\n";
             };
             Kit_SetMessageBoxSink(&sink);

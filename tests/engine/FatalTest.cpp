@@ -3,6 +3,7 @@
 #include "Kit_Input.h"
 #include "Kit_Memory.h"
 #include "Kit_System.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "U_App.h"
 #include "U_Error.h"
@@ -17,30 +18,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
-// Records every message box in "boxes.txt" of the current folder, one title a line.
-const Kit_MessageBoxSink kBoxFileSink = {
-    [](const std::string& title, const std::string&) {
-        std::ofstream("boxes.txt", std::ios::app) << title << "\n";
-    },
-    [](const std::string&, const std::string&) { return false; },
-};
-
 // The first modules of start-up, enough for a report to run the shut-down sequence.
-void StartCore()
-{
-    TestUseHeadlessKit();
-    Kit_SetMessageBoxSink(&kBoxFileSink);
-    U_App_ResetState();
-    Main_InstallErrorHooks();
-    U_App_Init();
-    U_App_Log_Start(" Data", nullptr);
-    U_Manager_Init();
-    U_Mem_Init();
-}
+void StartCore() { TestStartEngine({.boxes = &kTestBoxes_ToFile, .errorHooks = true, .app = true}); }
 
 std::string ReadLog(const TestAppFolder& folder) { return TestReadFile(folder.DataPath("CorvaneWin32.log")); }
 
@@ -100,7 +82,7 @@ TEST_F(FatalTest, EveryReportLogsShowsItsBoxAndShutsDown)
         EXPECT_NE(banner, std::string::npos) << c.title;
         EXPECT_NE(log.find("Manager Termination:  Memory\n", banner), std::string::npos);
         EXPECT_TRUE(EndsWith(log, "Shutting Down CorvaneWin32\n")) << log;
-        EXPECT_EQ(TestReadFile(folder.Path() + "/boxes.txt"), std::string(c.title) + "\n");
+        EXPECT_EQ(TestReadFile(folder.Path() + "/" + kTestBoxesFile), std::string(c.title) + "\n");
     }
 }
 
@@ -244,13 +226,13 @@ TEST_F(FatalTest, SecondCopyReturnsAtOnce)
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
-            Kit_SetMessageBoxSink(&kBoxFileSink);
+            Kit_SetMessageBoxSink(&kTestBoxes_ToFile);
             std::exit(WinMain(0, nullptr) == 0 ? 7 : 8);
         },
         ::testing::ExitedWithCode(7), "");
     ::close(fd);
     EXPECT_FALSE(std::filesystem::exists(folder.DataPath("CorvaneWin32.log")));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/boxes.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/" + kTestBoxesFile));
 }
 
 TEST_F(FatalTest, StartWithoutPacksStopsOnThePakCheck)
@@ -260,7 +242,7 @@ TEST_F(FatalTest, StartWithoutPacksStopsOnThePakCheck)
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
-            Kit_SetMessageBoxSink(&kBoxFileSink);
+            Kit_SetMessageBoxSink(&kTestBoxes_ToFile);
             std::exit(WinMain(0, nullptr) + 100);
         },
         ::testing::ExitedWithCode(1), "");

@@ -1,34 +1,21 @@
 // The pack tests' fixture.
 #include "PakTestSupport.h"
 
-#include "Kit_System.h"
-#include "U_App.h"
+#include "TestEngine.h"
 #include "U_Utils.h"
 
-#include <cstdio>
 #include <filesystem>
-
-namespace {
-const Kit_MessageBoxSink kPriv_Sink = {
-    [](const std::string& inTitle, const std::string& inText) {
-        std::fprintf(stderr, "BOX %s: %s\n", inTitle.c_str(), inText.c_str());
-    },
-    [](const std::string&, const std::string&) { return false; },
-};
-}  // namespace
 
 void PakTest::SetUp()
 {
-    TestUseHeadlessKit();
-    Kit_SetMessageBoxSink(&kPriv_Sink);
     fFolder = std::make_unique<TestAppFolder>();
-    U_App_Log_Start(" Data", nullptr);
+    TestStartEngine({.boxes = &kTestBoxes_ToStderr, .core = false});
 }
 
 void PakTest::TearDown()
 {
+    TestStopEngine();
     fFolder.reset();
-    Kit_SetMessageBoxSink(nullptr);
 }
 
 std::string PakTest::WriteLocal(const std::string& inType, const std::string& inName, const std::string& inBytes)

@@ -1,27 +1,17 @@
 // Image tags into buffers: pictures found as local files of the tag index, the depth warning,
 // and the failures, which give no buffer (or end the program for U_Image).
-#include "Kit_System.h"
-#include "TestSupport.h"
-#include "U_App.h"
+#include "TestEngine.h"
 #include "U_Image.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
 #include "U_Pak.h"
 #include "U_Prefs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 namespace {
-const Kit_MessageBoxSink kBoxFileSink = {
-    [](const std::string& title, const std::string&) { std::ofstream("boxes.txt", std::ios::app) << title << "\n"; },
-    [](const std::string&, const std::string&) { return false; },
-};
-
 std::string Le16(int inValue) { return std::string{static_cast<char>(inValue & 0xFF), static_cast<char>(inValue >> 8)}; }
 
 // A top-down true-colour TGA of one row.
@@ -57,16 +47,11 @@ uint16_t PixelAt(U_PixelBuffer& inBuffer, int inX, int inY)
 }
 }  // namespace
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the temporary folder
-        TestUseHeadlessKit();
-        Kit_SetMessageBoxSink(&kBoxFileSink);
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
+        StartEngine({.boxes = &kTestBoxes_ToFile});
         U_Prefs_SetInt(kU_Prefs_Int_Gamma, 100);
         U_PixelBuffer_ResetGammaTable();
         Write("im16", "Logo[pucr].tga", TGARow(16, Le16(0x7C00) + Le16(0x001F) + Le16(0x03E0), 3));
@@ -81,9 +66,7 @@ protected:
     void TearDown() override
     {
         U_PixelBuffer_ResetGammaTable();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        Kit_SetMessageBoxSink(nullptr);
+        StopEngine();
     }
 
     void Write(const std::string& inType, const std::string& inName, const std::string& inBytes)
@@ -91,11 +74,6 @@ protected:
         std::filesystem::create_directories(fFolder.DataPath("Local/" + inType));
         TestWriteFile(fFolder.DataPath("Local/" + inType + "/" + inName), inBytes);
     }
-
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
-    std::string Boxes() const { return TestReadFile(fFolder.Path() + "/boxes.txt"); }
-
-    TestAppFolder fFolder;
 };
 
 TEST_F(ImageTest, LoadsTrueColourPictures)

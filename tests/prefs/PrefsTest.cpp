@@ -1,11 +1,6 @@
 // The preferences record: its stored byte image, the defaults and the "Defaults" button, the
 // settings accessors, and loading and saving the record through the tag index.
-#include "Kit_Clock.h"
-#include "Kit_System.h"
-#include "TestSupport.h"
-#include "U_App.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
+#include "TestEngine.h"
 #include "U_Pak.h"
 #include "U_Prefs.h"
 #include "U_Utils.h"
@@ -293,16 +288,11 @@ TEST(PrefsSettings, AccessorsIgnoreIndicesOutsideTheirTables)
 }
 
 // Loading and saving through the tag index, in a fresh application folder.
-class PrefsFileTest : public ::testing::Test {
+class PrefsFileTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        TestUseHeadlessKit();
-        Kit_Clock_UseVirtual(0, 17);
-        U_App_ResetState();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
+        StartEngine({.clockStepMs = 17});
         std::filesystem::create_directories(fFolder.DataPath("Local/stli"));
         std::filesystem::create_directories(fFolder.DataPath("Local/pref"));
         TestWriteFile(fFolder.DataPath("Local/stli/Check[pali].txt"), "x");
@@ -312,11 +302,9 @@ protected:
     void TearDown() override
     {
         U_Pak_ShutDown();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
+        StopEngine();
     }
 
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
     std::string PrefsFile() const { return TestReadFile(fFolder.DataPath(kPrefsFile)); }
 
     std::unique_ptr<U_Prefs> Live() const
@@ -325,8 +313,6 @@ protected:
         U_Prefs_GetCopy(prefs.get());
         return prefs;
     }
-
-    TestAppFolder fFolder;
 };
 
 TEST_F(PrefsFileTest, FirstStartMakesTheDefaultRecordAndSavesIt)

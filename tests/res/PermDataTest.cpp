@@ -1,29 +1,17 @@
 // The permanent data: the tables read from the identifier, rectangle, number, colour and
 // string lists, what happens when the data is incomplete, and the registry's queries.
 #include "G_Res.h"
-#include "Kit_Clock.h"
-#include "Kit_System.h"
 #include "TestPermData.h"
-#include "TestSupport.h"
-#include "U_App.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
+#include "TestEngine.h"
 #include "U_Pak.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
-// Records every message box in "boxes.txt" of the current folder, one title a line.
-const Kit_MessageBoxSink kBoxFileSink = {
-    [](const std::string& title, const std::string&) { std::ofstream("boxes.txt", std::ios::app) << title << "\n"; },
-    [](const std::string&, const std::string&) { return false; },
-};
-
 // "#<name> <value>" entries, one a line, as the list tags hold them.
 std::string Entries(int inCount, std::string (*inValue)(int))
 {
@@ -45,27 +33,20 @@ std::string ColorValue(int) { return "FF0000"; }
 }  // namespace
 
 // A data folder with every permanent list complete; tests then spoil one list.
-class PermDataTest : public ::testing::Test {
+class PermDataTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the temporary folder
-        TestUseHeadlessKit();
-        Kit_Clock_UseVirtual(0, 17);
-        Kit_SetMessageBoxSink(&kBoxFileSink);
-        U_App_ResetState();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
+        StartEngine({.boxes = &kTestBoxes_ToFile, .clockStepMs = 17});
         WriteList("stli", "Check[pali].txt", "x");
-        WriteList("edli", "Sprites[gasp].id", Entries(8, IDValue));
-        WriteList("edli", "Sounds[gaso].id", Entries(20, IDValue));  // entries 20-23 missing
-        WriteList("reli", "Rects[inre].rect", Entries(22, RectValue));
-        WriteList("flli", "Numbers[gafl].flt", Entries(220, FloatValue));
-        WriteList("coli", "Colors[gaco].co", Entries(1, ColorValue));
-        WriteList("edli", "Objects[gaob].id", Entries(40, IDValue));
+        WriteList("edli", "Sprites[gasp].id", Entries(kG_Res_NumPermSpriteIDs, IDValue));
+        WriteList("edli", "Sounds[gaso].id", Entries(kG_Res_NumPermSoundIDs - 4, IDValue));  // the last four (20-23) missing
+        WriteList("reli", "Rects[inre].rect", Entries(kG_Res_NumPermRects, RectValue));
+        WriteList("flli", "Numbers[gafl].flt", Entries(kG_Res_NumPermFloats, FloatValue));
+        WriteList("coli", "Colors[gaco].co", Entries(kG_Res_NumPermColors, ColorValue));
+        WriteList("edli", "Objects[gaob].id", Entries(kG_Res_NumPermObjectIDs, IDValue));
         std::string lines;
-        for (int i = 0; i < 37; ++i)
+        for (int i = 0; i < kG_Res_NumPermGameStrings; ++i)
             lines += "String " + std::to_string(i) + "\r";
         WriteList("stli", "GameStrings[pgsl].txt", lines);
         U_Pak_Init();
@@ -76,9 +57,7 @@ protected:
     {
         G_Res_ShutDown();
         U_Pak_ShutDown();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        Kit_SetMessageBoxSink(nullptr);
+        StopEngine();
     }
 
     void WriteList(const std::string& inType, const std::string& inName, const std::string& inText)
@@ -86,11 +65,6 @@ protected:
         TestWriteLocalTag(inType, inName, inText, true);
         U_Pak_BuildTagIndex(false, false);
     }
-
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
-    std::string Boxes() const { return TestReadFile(fFolder.Path() + "/boxes.txt"); }
-
-    TestAppFolder fFolder;
 };
 
 TEST_F(PermDataTest, LoadsEveryTableInListOrder)
@@ -134,7 +108,8 @@ TEST_F(PermDataTest, NumberListNeedsAtLeast220Values)
         int count;
         bool loads;
     };
-    for (const Case c : {Case{221, true}, Case{220, true}, Case{219, false}, Case{0, false}}) {
+    constexpr int kNumbers = kG_Res_NumPermFloats;
+    for (const Case c : {Case{kNumbers + 1, true}, Case{kNumbers, true}, Case{kNumbers - 1, false}, Case{0, false}}) {
         WriteList("flli", "Numbers[gafl].flt", Entries(c.count, FloatValue) + "trailing text without a value");
         if (c.loads) {
             G_Res_LoadPermData();
@@ -149,7 +124,7 @@ TEST_F(PermDataTest, NumberListNeedsAtLeast220Values)
             << c.count << log;
         EXPECT_NE(log.find("Failed operation:  FALSE\nIn file:    G_Resource\nAt line:  904"), std::string::npos);
         EXPECT_EQ(Boxes(), "Data Error\n");
-        std::filesystem::remove(fFolder.Path() + "/boxes.txt");
+        std::filesystem::remove(fFolder.Path() + "/" + kTestBoxesFile);
     }
 }
 
@@ -183,13 +158,14 @@ TEST_F(PermDataTest, IncompleteListsEndTheProgram)
 TEST_F(PermDataTest, GameStringsLoadCutToTheirSize)
 {
     std::string lines;
-    for (int i = 0; i < 37; ++i)
-        lines += (i == 36 ? std::string(200, 'w') : "String " + std::to_string(i)) + "\r";
+    for (int i = 0; i < kG_Res_NumPermGameStrings; ++i)
+        lines += (i == kG_Res_NumPermGameStrings - 1 ? std::string(200, 'w') : "String " + std::to_string(i)) + "\r";
     WriteList("stli", "GameStrings[pgsl].txt", lines);
     G_Res_LoadPermGameStrings();
     EXPECT_STREQ(G_Res_GetPermGameString(kPerm_GameString_Pause), "String 0");
     EXPECT_STREQ(G_Res_GetPermGameString(kPerm_GameString_VolumeSuffix), "String 23");
-    EXPECT_EQ(std::string(G_Res_GetPermGameString(static_cast<G_Res_PermGameStringIndex>(36))), std::string(127, 'w'));
+    EXPECT_EQ(std::string(G_Res_GetPermGameString(static_cast<G_Res_PermGameStringIndex>(kG_Res_NumPermGameStrings - 1))),
+              std::string(kG_Res_PermGameStringSize - 1, 'w'));
 }
 
 TEST_F(PermDataTest, MissingOrEmptyGameStringEndsTheProgram)
@@ -198,7 +174,7 @@ TEST_F(PermDataTest, MissingOrEmptyGameStringEndsTheProgram)
         int emptyLine;
         int numLines;
     };
-    for (const Case c : {Case{-1, 36}, Case{5, 37}}) {
+    for (const Case c : {Case{-1, kG_Res_NumPermGameStrings - 1}, Case{5, kG_Res_NumPermGameStrings}}) {
         std::string lines;
         for (int i = 0; i < c.numLines; ++i)
             lines += (i == c.emptyLine ? std::string() : "String " + std::to_string(i)) + "\r";
@@ -219,7 +195,9 @@ TEST_F(PermDataTest, GettersAnswerNeutrallyOutsideTheirTables)
     struct Case {
         int sprite, sound, object, rect, number, string;
     };
-    for (const Case c : {Case{8, 24, 40, 22, 220, 37}, Case{-1, -1, -1, -1, -1, -1}}) {
+    const Case pastTheEnd = {kG_Res_NumPermSpriteIDs, kG_Res_NumPermSoundIDs, kG_Res_NumPermObjectIDs,
+                             kG_Res_NumPermRects,     kG_Res_NumPermFloats,   kG_Res_NumPermGameStrings};
+    for (const Case c : {pastTheEnd, Case{-1, -1, -1, -1, -1, -1}}) {
         EXPECT_EQ(G_Res_GetPermSpriteID(c.sprite), kG_GameObject_ID_None);
         EXPECT_EQ(G_Res_GetPermSoundID(c.sound), kG_GameObject_ID_None);
         EXPECT_EQ(G_Res_GetPermObjectID(c.object), kG_GameObject_ID_None);

@@ -4,9 +4,7 @@
 
 #include "Kit_Input.h"
 #include "SSP_Spool.h"
-#include "TestSupport.h"
-#include "U_App.h"
-#include "U_Manager.h"
+#include "TestEngine.h"
 #include "U_Mem.h"
 
 #include <gtest/gtest.h>
@@ -159,14 +157,11 @@ TEST(MusicVolume, KitTableAndMusicVolumeIndex)
 }
 
 // A spooler on the virtual device, with the memory counters running.
-class MusicSpool : public ::testing::Test {
+class MusicSpool : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        TestUseHeadlessKit();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
+        StartEngine();
         Kit_Audio_UseDevice(Kit_AudioDevice::kVirtual);
         SSP_Open();
     }
@@ -174,8 +169,7 @@ protected:
     {
         SSP_Close();
         Kit_Audio_UseDevice(Kit_AudioDevice::kAutomatic);
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
+        StopEngine();
     }
 
     static int16_t Load(const std::string& inTag, bool inLoop = true, bool inPaused = false)
@@ -190,8 +184,6 @@ protected:
         const U_Mem_Counters counters = U_Mem_GetCounters();
         return counters.pointersAllocated == counters.pointersDeallocated;
     }
-
-    TestAppFolder fFolder;
 };
 
 TEST_F(MusicSpool, StartsAfterSixteenBlocksAndRefillsBehindThePlayPosition)

@@ -3,13 +3,9 @@
 #include "SoundTestSupport.h"
 
 #include "G_Res.h"
-#include "Kit_System.h"
 #include "SSP_Spool.h"
+#include "TestEngine.h"
 #include "TestPermData.h"
-#include "TestSupport.h"
-#include "U_App.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
 #include "U_Music.h"
 #include "U_Pak.h"
 #include "U_Prefs.h"
@@ -36,26 +32,15 @@ std::string MusicTag(int inChannels)
 {
     return TestForm("AIFC", TestComm(inChannels, 16, 22050, "ima4") + TestSsnd(std::string(68 * 400, '\x21')));
 }
-
-const Kit_MessageBoxSink kSilentSink = {
-    [](const std::string&, const std::string&) {},
-    [](const std::string&, const std::string&) { return false; },
-};
 }  // namespace
 
 // Sound tags in the local folder, the tag index and registry up, and the sound modules on the
 // virtual device (or none).
-class SoundEffects : public ::testing::Test {
+class SoundEffects : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "fast");
-        TestUseHeadlessKit();
-        Kit_SetMessageBoxSink(&kSilentSink);
-        U_App_ResetState();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
+        StartEngine();
         TestWriteLocalTag("stli", "Check[pali].txt", "x", false);
         TestWriteLocalTag("soun", "Boom[boom].aif", Sound(4000), false);
         TestWriteLocalTag("soun", "Lazy[lazy].aif", Sound(4000), false);
@@ -73,9 +58,7 @@ protected:
         StopSound();
         G_Res_ShutDown();
         U_Pak_ShutDown();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        Kit_SetMessageBoxSink(nullptr);
+        StopEngine();
     }
 
     void StartSound(bool inWithDevice)
@@ -93,16 +76,12 @@ protected:
         Kit_Audio_UseDevice(Kit_AudioDevice::kAutomatic);
     }
 
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
-
     static ST_Voice FirstVoice()
     {
         ST_Voice voice{};
         EXPECT_TRUE(_ST_CopyVoice(0, &voice));
         return voice;
     }
-
-    TestAppFolder fFolder;
 };
 
 TEST_F(SoundEffects, ChannelCountOutsideOneTo98IsFatal)

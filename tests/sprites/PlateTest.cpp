@@ -1,10 +1,7 @@
 // The plate scan on small hand-made plates: bands, separators, empty cells, the frame
 // rectangle's placement, and the reports for a bad control row.
 #include "Kit_System.h"
-#include "TestSupport.h"
-#include "U_App.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
+#include "TestEngine.h"
 #include "U_SpritePlate.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +37,6 @@ std::vector<U_Rect> Scan(const Plate& inPlate, U_SpritePlate_Result inExpected =
               inExpected);
     return rects;
 }
-
-const Kit_MessageBoxSink kQuietSink = {[](const std::string&, const std::string&) {},
-                                       [](const std::string&, const std::string&) { return false; }};
 
 std::string Describe(const std::vector<U_Rect>& inRects)
 {
@@ -129,12 +123,7 @@ protected:
         const Plate plate = MakePlate(inRows);
         EXPECT_EXIT(
             {
-                TestUseHeadlessKit();
-                Kit_SetMessageBoxSink(&kQuietSink);
-                U_App_Init();
-                U_App_Log_Start(" Data", nullptr);
-                U_Manager_Init();
-                U_Mem_Init();
+                TestStartEngine({.app = true});
                 U_LinkedList list;
                 U_SpritePlate_GetBitmapRectListFromPlate(plate.pixels.data(), plate.rowBytes, plate.width,
                                                          plate.height, &list);

@@ -1,15 +1,9 @@
 // The sprite engine as the game uses it: groups loaded from plates, frame look-ups, draw
 // requests into the display's buffers, and the render layers.
 #include "G_Res.h"
-#include "Kit_System.h"
-#include "Kit_Video.h"
 #include "SpriteTestSupport.h"
-#include "TestPermData.h"
-#include "TestSupport.h"
-#include "U_App.h"
+#include "TestEngine.h"
 #include "U_Display.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
 #include "U_Pak.h"
 #include "U_Sprite.h"
 
@@ -22,9 +16,6 @@
 #include <string>
 
 namespace {
-const Kit_MessageBoxSink kQuietSink = {[](const std::string&, const std::string&) {},
-                                       [](const std::string&, const std::string&) { return false; }};
-
 // The three plates of a group drawn as text: each character stands for an 8-bit alpha value
 // and, through the table, for a colour-plate pixel and an alpha-plate pixel.
 struct PlatePixel {
@@ -80,24 +71,17 @@ constexpr G_GameObject_ID kGroupID = G_GameObject_MakeID("tst1");
 
 // Starts what the sprite engine needs, as start-up does: the log, the registry, the tag
 // index with the permanent numbers that size the display, the display and the engine.
-class SpriteEngineTest : public ::testing::Test {
+class SpriteEngineTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "fast");
-        TestUseHeadlessKit();
-        Kit_SetMessageBoxSink(&kQuietSink);
-        ASSERT_TRUE(Kit_Init());
-        ASSERT_TRUE(Kit_Video_CreateWindow("Corvane"));
-        U_App_ResetState();
-        U_App_Init();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
-        TestWritePermData({{52, 640}, {53, 480}, {54, 416}, {55, 480}, {56, 16}, {57, 224}, {58, 480}});
-        U_Pak_Init();
-        G_Res_Init();
-        G_Res_LoadPermData();
+        const std::map<int, float> numbers = {
+            {kPerm_Float_FrontBufferWidth, 640}, {kPerm_Float_FrontBufferHeight, 480},
+            {kPerm_Float_PlayAreaWidth, 416},    {kPerm_Float_PlayAreaHeight, 480},
+            {kPerm_Float_BufferDepth, 16},       {kPerm_Float_ScoreBarWidth, 224},
+            {kPerm_Float_ScoreBarHeight, 480},
+        };
+        StartEngine({.window = true, .app = true, .permData = numbers});
         gDisplay.Init(640, 480, 16, false);
         U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
         fFront = U_SpriteBlit_GetTarget(gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front));
@@ -108,14 +92,7 @@ protected:
         fFrame.reset();
         U_Sprite_ShutDown();
         gDisplay.ShutDown();
-        G_Res_ShutDown();
-        U_Pak_ShutDown();
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        U_App_ShutDown();
-        Kit_Video_DestroyWindow();
-        Kit_ShutDown();
-        Kit_SetMessageBoxSink(nullptr);
+        StopEngine();
     }
 
     uint16_t Front(int32_t x, int32_t y) const
@@ -123,7 +100,6 @@ protected:
         return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(fFront.base) +
                                                  y * fFront.rowBytes)[x];
     }
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
 
     // A queued request for the white 1x1 frame at (x, y).
     U_Sprite_Settings Request(int32_t x, int32_t y, int32_t inLayer = 7) const
@@ -137,7 +113,6 @@ protected:
         return settings;
     }
 
-    TestAppFolder fFolder;
     U_SpriteBlit_Target fFront{};
     FramePtr fFrame;
 };

@@ -1,22 +1,13 @@
 // Text formats: reading the tagged text into a text element, the anchors, and the values
 // that end the program with the data report.
 #include "G_Text.h"
-#include "Kit_System.h"
-#include "TestSupport.h"
-#include "U_App.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
+#include "TestEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-const Kit_MessageBoxSink kSilentSink = {
-    [](const std::string&, const std::string&) {},
-    [](const std::string&, const std::string&) { return false; },
-};
-
 G_Text_Settings Parse(const std::string& inText)
 {
     G_Text_Settings settings = {};
@@ -25,30 +16,8 @@ G_Text_Settings Parse(const std::string& inText)
 }
 }  // namespace
 
-class TextFormatTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the temporary folder
-        TestUseHeadlessKit();
-        Kit_SetMessageBoxSink(&kSilentSink);
-        U_App_ResetState();
-        U_App_Log_Start(" Data", nullptr);
-        U_Manager_Init();
-        U_Mem_Init();
-    }
-    void TearDown() override
-    {
-        U_Mem_ShutDown();
-        U_Manager_ShutDown();
-        Kit_SetMessageBoxSink(nullptr);
-        Kit_SetHeadless(false);
-    }
-
-    std::string Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
-
-    TestAppFolder fFolder;
-};
+// The log, the registry and memory: the reports a bad value raises end in a child process.
+class TextFormatTest : public TestEngineFixture {};
 
 TEST_F(TextFormatTest, EveryKeyIsReadWhereverItStands)
 {

@@ -4,16 +4,8 @@
 #include "G_Message.h"
 #include "G_Res.h"
 #include "G_Text.h"
-#include "Kit_Clock.h"
-#include "Kit_Input.h"
-#include "Kit_System.h"
-#include "Kit_Video.h"
 #include "TestPermData.h"
-#include "U_App.h"
 #include "U_Display.h"
-#include "U_Manager.h"
-#include "U_Mem.h"
-#include "U_Pak.h"
 #include "U_PixelBuffer.h"
 #include "U_Sprite.h"
 
@@ -119,14 +111,6 @@ U_Utils_IntDimensions TestGlyphSize(unsigned char inChar)
 
 void TextWorld::Start(const std::map<int, float>& inNumbers, const std::map<int, std::string>& inFormats)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");  // the child must share the temporary folder
-    TestUseHeadlessKit();
-    U_App_ResetState();
-    Kit_KeyboardInit();
-    U_App_Log_Start(" Data", nullptr);
-    U_Manager_Init();
-    U_Mem_Init();
-
     std::map<int, float> numbers = {
         {kPerm_Float_FrontBufferWidth, 640},  {kPerm_Float_FrontBufferHeight, 480}, {kPerm_Float_PlayAreaWidth, 416},
         {kPerm_Float_PlayAreaHeight, 480},    {kPerm_Float_BufferDepth, 16},        {kPerm_Float_ScoreBarWidth, 224},
@@ -137,7 +121,6 @@ void TextWorld::Start(const std::map<int, float>& inNumbers, const std::map<int,
     };
     for (const auto& [index, value] : inNumbers)
         numbers[index] = value;
-    TestWritePermData(numbers);
     TestWriteLocalTag("edli", "Font[tesp].id", TestListEntries({"tfnt"}), true);
     std::string ids;
     for (int i = 0; i < kG_Text_NumPermFormats; ++i) {
@@ -148,10 +131,7 @@ void TextWorld::Start(const std::map<int, float>& inNumbers, const std::map<int,
     }
     TestWriteLocalTag("edli", "Formats[gate].id", ids, true);
 
-    U_Pak_Init();
-    G_Res_Init();
-    G_Res_LoadPermData();
-    ASSERT_TRUE(Kit_Video_CreateWindow("Corvane"));
+    StartEngine({.window = true, .keyboard = true, .permData = numbers});
     gDisplay.Init(640, 480, 16, false);
     U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
     LoadFont();
@@ -165,21 +145,12 @@ void TextWorld::Stop()
     if (!fStarted)
         return;
     fStarted = false;
-    G_Res_ShutDown();
-    U_Pak_ShutDown();
     U_Sprite_ShutDown();
     G_Message_ShutDown();
     G_Text_ShutDown();
     gDisplay.ShutDown();
-    Kit_Video_DestroyWindow();
-    U_Mem_ShutDown();
-    U_Manager_ShutDown();
-    Kit_Input_ClearScript();
-    Kit_SetHeadless(false);
-    Kit_Clock_UseReal();
+    StopEngine();
 }
-
-std::string TextWorld::Log() const { return TestReadFile(fFolder.DataPath("CorvaneWin32.log")); }
 
 uint16_t TextWorld::FrontPixel(int32_t inX, int32_t inY) const
 {

@@ -2,7 +2,7 @@
 // with the sprite engine, and a small font built from plates in memory.
 #pragma once
 #include "G_GameObject_ID.h"
-#include "TestSupport.h"
+#include "TestEngine.h"
 #include "U_Utils.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ constexpr uint16_t kTestGlyphColour = 0x7FFF;
 // 2, !, A, B, 1, 0 and frame 90 as letters, the others as boxes).
 U_Utils_IntDimensions TestGlyphSize(unsigned char inChar);
 
-class TextWorld : public ::testing::Test {
+class TextWorld : public TestEngineFixture {
 protected:
     void SetUp() override { Start({}, {}); }
     void TearDown() override { Stop(); }
@@ -29,12 +29,10 @@ protected:
     void Start(const std::map<int, float>& inNumbers, const std::map<int, std::string>& inFormats);
     void Stop();
 
-    std::string Log() const;
     uint16_t FrontPixel(int32_t inX, int32_t inY) const;
     // The front buffer's pixels inside the rectangle, row by row.
     std::vector<uint16_t> FrontPixels(const U_Rect& inRect) const;
     void PaintFront(uint16_t inPixel);
 
-    TestAppFolder fFolder;
     bool fStarted = false;
 };
