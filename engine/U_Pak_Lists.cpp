@@ -38,7 +38,8 @@ const char* Priv_FindListEntry(G_GameObject_ID inType, G_GameObject_ID inListID,
     const char* value = nullptr;
     for (unsigned i = 0; i <= inIndex; ++i) {
         int next = 0;
-        value = U_Token_Find(inText, position, kF_ListText_EntryMark, next, outLength, kF_ListText_ValueOpen, kF_ListText_ValueClose);
+        value = U_Token_Find(inText, position, kF_ListText_EntryMark, next, outLength, kF_ListText_ValueOpen,
+                             kF_ListText_ValueClose);
         if (value == nullptr)
             return nullptr;
         position = next;

@@ -18,6 +18,11 @@ constexpr uint32_t kPriv_IMA4_WordsPerPacket = kF_Ima4_PacketSize / 2;
 // Larger images would overflow the 32-bit sizes of the work copy.
 constexpr uint32_t kPriv_MaxSamples = 0x3FFFFFFF;
 
+uint32_t Priv_Get32(const uint8_t* inBytes, bool inBigEndian)
+{
+    return inBigEndian ? F_Bytes_GetBE32(inBytes) : F_Bytes_GetLE32(inBytes);
+}
+
 // One chunk inside a container that ends at inEnd (already checked against the image).
 struct Priv_Chunk {
     uint32_t start = 0;  // of its header
@@ -33,7 +38,7 @@ bool Priv_FindChunk(const uint8_t* inData, uint32_t inEnd, const char (&inID)[5]
     uint64_t pos = kF_Sound_ContainerHeaderSize;
     while (pos + kF_Sound_ChunkHeaderSize <= inEnd) {
         const uint8_t* header = inData + pos;
-        const uint32_t size = inBigEndian ? F_Bytes_GetBE32(header + kF_Sound_ChunkOffset_Size) : F_Bytes_GetLE32(header + kF_Sound_ChunkOffset_Size);
+        const uint32_t size = Priv_Get32(header + kF_Sound_ChunkOffset_Size, inBigEndian);
         if (F_Sound_IsID(header, inID)) {
             outChunk.start = static_cast<uint32_t>(pos);
             outChunk.size = size;
@@ -153,7 +158,8 @@ int16_t _ST_CheckAIFF(const uint8_t* inData, uint32_t inSize)
         return kST_Err_NotSoundImage;
     if (F_Bytes_GetBE32(inData + kF_Sound_ContainerOffset_Size) > inSize - kF_Sound_ChunkHeaderSize)
         return kST_Err_NotSoundImage;
-    if (!F_Sound_IsID(inData + kF_Sound_ContainerOffset_FormType, kF_Sound_AIFF) && !F_Sound_IsID(inData + kF_Sound_ContainerOffset_FormType, kF_Sound_AIFC))
+    const uint8_t* formType = inData + kF_Sound_ContainerOffset_FormType;
+    if (!F_Sound_IsID(formType, kF_Sound_AIFF) && !F_Sound_IsID(formType, kF_Sound_AIFC))
         return kST_Err_NotSoundImage;
     return kST_Err_None;
 }
@@ -183,7 +189,9 @@ int16_t _ST_ParseAIFF(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* outInfo
     outInfo->channels = F_Bytes_GetBE16(commData + kF_Aiff_COMM_Channels);
     outInfo->bits = F_Bytes_GetBE16(commData + kF_Aiff_COMM_Bits);
     outInfo->sampleRate = Priv_RateFromExtended(commData + kF_Aiff_COMM_Rate);
-    std::memcpy(outInfo->compression, compressed ? reinterpret_cast<const char*>(commData + kF_Aiff_COMM_Compression) : kF_Aiff_CompressionNone, 4);
+    const char* compression =
+        compressed ? reinterpret_cast<const char*>(commData + kF_Aiff_COMM_Compression) : kF_Aiff_CompressionNone;
+    std::memcpy(outInfo->compression, compression, 4);
     outInfo->data = ssndData + kF_Aiff_SSND_HeaderSize + offset;
     outInfo->dataSize = ssnd.size - offset - kF_Aiff_SSND_HeaderSize;
     outInfo->isSigned = true;
@@ -199,8 +207,9 @@ int16_t _ST_CheckWAVE(const uint8_t* inData, uint32_t inSize)
     const bool little = F_Sound_IsID(inData, kF_Sound_RIFF);
     if (!little && !F_Sound_IsID(inData, kF_Sound_RIFX))
         return kST_Err_NotSoundImage;
-    const uint32_t size = little ? F_Bytes_GetLE32(inData + kF_Sound_ContainerOffset_Size) : F_Bytes_GetBE32(inData + kF_Sound_ContainerOffset_Size);
-    if (size > inSize - kF_Sound_ChunkHeaderSize || !F_Sound_IsID(inData + kF_Sound_ContainerOffset_FormType, kF_Sound_WAVE))
+    const uint32_t size = Priv_Get32(inData + kF_Sound_ContainerOffset_Size, !little);
+    if (size > inSize - kF_Sound_ChunkHeaderSize ||
+        !F_Sound_IsID(inData + kF_Sound_ContainerOffset_FormType, kF_Sound_WAVE))
         return kST_Err_NotSoundImage;
     return kST_Err_None;
 }
@@ -211,13 +220,13 @@ int16_t _ST_ParseWAVE(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* outInfo
     if (check != kST_Err_None)
         return check;
     const bool little = F_Sound_IsID(inOutData, kF_Sound_RIFF);
-    const uint32_t end = kF_Sound_ChunkHeaderSize + (little ? F_Bytes_GetLE32(inOutData + kF_Sound_ContainerOffset_Size) : F_Bytes_GetBE32(inOutData + kF_Sound_ContainerOffset_Size));
+    const uint32_t end = kF_Sound_ChunkHeaderSize + Priv_Get32(inOutData + kF_Sound_ContainerOffset_Size, !little);
     auto read16 = [little](const uint8_t* p) { return little ? F_Bytes_GetLE16(p) : F_Bytes_GetBE16(p); };
-    auto read32 = [little](const uint8_t* p) { return little ? F_Bytes_GetLE32(p) : F_Bytes_GetBE32(p); };
+    auto read32 = [little](const uint8_t* p) { return Priv_Get32(p, !little); };
 
     Priv_Chunk fmt;
-    if (!Priv_FindChunk(inOutData, end, kF_Wave_fmt, !little, kF_Wave_fmt_MinSize, true, fmt) || fmt.size < kF_Wave_fmt_MinSize ||
-        !fmt.fits)
+    if (!Priv_FindChunk(inOutData, end, kF_Wave_fmt, !little, kF_Wave_fmt_MinSize, true, fmt) ||
+        fmt.size < kF_Wave_fmt_MinSize || !fmt.fits)
         return kST_Err_DamagedImage;
     Priv_Chunk data;
     if (!Priv_FindChunk(inOutData, end, kF_Wave_data, !little, kPriv_data_MinSize, false, data))

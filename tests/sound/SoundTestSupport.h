@@ -17,31 +17,18 @@
 #include <string>
 #include <vector>
 
-// Integers as bytes in either order.
-inline std::string TestBE16(uint32_t v)
+// Integers as bytes in either order, through the format layer's appenders.
+template <void (*tAppend)(std::string&, uint32_t)>
+std::string TestBytes(uint32_t inValue)
 {
     std::string bytes;
-    F_Bytes_AppendBE16(bytes, v);
+    tAppend(bytes, inValue);
     return bytes;
 }
-inline std::string TestBE32(uint32_t v)
-{
-    std::string bytes;
-    F_Bytes_AppendBE32(bytes, v);
-    return bytes;
-}
-inline std::string TestLE16(uint32_t v)
-{
-    std::string bytes;
-    F_Bytes_AppendLE16(bytes, v);
-    return bytes;
-}
-inline std::string TestLE32(uint32_t v)
-{
-    std::string bytes;
-    F_Bytes_AppendLE32(bytes, v);
-    return bytes;
-}
+constexpr auto TestBE16 = &TestBytes<F_Bytes_AppendBE16<std::string>>;
+constexpr auto TestBE32 = &TestBytes<F_Bytes_AppendBE32<std::string>>;
+constexpr auto TestLE16 = &TestBytes<F_Bytes_AppendLE16<std::string>>;
+constexpr auto TestLE32 = &TestBytes<F_Bytes_AppendLE32<std::string>>;
 
 // A chunk with its size in the given order; odd data gets its pad byte.
 inline std::string TestChunk(const char* inID, const std::string& inData, bool inBigEndian = true)
