@@ -1,8 +1,8 @@
 // Building the tag index over a generated pack of 10,000 stored entries plus 1,000 loose
 // files (a tenth of them overriding pack entries), against the floor of merely listing the
 // same folders.
-#include "../tests/pak/PakTestZip.h"
-
+#include "F_TagTypes.h"
+#include "F_Zip.h"
 #include "Kit_Files.h"
 #include "U_Pak.h"
 
@@ -19,15 +19,8 @@ namespace {
 constexpr int kPackEntries = 10000;
 constexpr int kLooseFiles = 1000;
 constexpr int kOverrides = 100;
-const char* const kSuffixes[kU_Pak_NumTagTypes] = {".gif", ".tga", ".aiff", ".txt",  ".flt", ".wep", ".rect", ".id",
-                                                   ".co",  ".tefo", ".plde", ".pref", ".film", ".unit", ".lvl"};
 
-std::string TypeText(int inType)
-{
-    char text[5];
-    G_GameObject_GetStringID(kU_Pak_TagTypes[inType], text);
-    return text;
-}
+const F_TagType& Type(int i) { return kF_TagTypes[i % kF_TagType_Count]; }
 
 // Four distinct characters for each number.
 std::string ID(char inFirst, int n)
@@ -50,22 +43,22 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "corvane-bench-XXXXXX").string();
         fPath = ::mkdtemp(pattern.data());
         std::filesystem::current_path(fPath);
-        std::vector<PakTestZipEntry> entries;
+        F_Zip_Writer pack;
         for (int i = 0; i < kPackEntries; ++i) {
-            const int type = i % kU_Pak_NumTagTypes;
-            entries.emplace_back(TypeText(type) + "/Resource " + std::to_string(i) + "[" + ID('p', i) + "]" +
-                                     kSuffixes[type],
-                                 std::string(64 + i % 200, static_cast<char>('a' + i % 26)));
+            const std::string name = F_ID_Text(Type(i).type) + "/Resource " + std::to_string(i) + "[" + ID('p', i) +
+                                     "]" + Type(i).packSuffix;
+            const std::string data(64 + i % 200, static_cast<char>('a' + i % 26));
+            pack.AddEntry(name, reinterpret_cast<const uint8_t*>(data.data()), data.size());
         }
         std::filesystem::create_directories(" Data/Paks");
-        Write(" Data/Paks/Bench.zip", PakTestZip_Build(entries).bytes);
+        const F_Bytes zip = pack.Finish();
+        Write(" Data/Paks/Bench.zip", std::string(zip.begin(), zip.end()));
         for (int i = 0; i < kLooseFiles; ++i) {
-            const int type = i % kU_Pak_NumTagTypes;
-            const std::string folder = " Data/Local/" + TypeText(type);
+            const std::string folder = " Data/Local/" + F_ID_Text(Type(i).type);
             std::filesystem::create_directories(folder);
             // The first loose files take the identifiers of pack entries of their type.
             const std::string id = i < kOverrides ? ID('p', i) : ID('l', i);
-            Write(folder + "/Loose " + std::to_string(i) + "[" + id + "]" + kSuffixes[type], std::string(100, 'x'));
+            Write(folder + "/Loose " + std::to_string(i) + "[" + id + "]" + Type(i).packSuffix, std::string(100, 'x'));
         }
     }
     ~BenchData()
@@ -95,8 +88,8 @@ void BM_ListFolders(benchmark::State& state)
     BenchData data;
     std::vector<std::string> names;
     for (auto _ : state) {
-        for (int type = 0; type < kU_Pak_NumTagTypes; ++type)
-            Kit_ListFolder("./ Data/Local/" + TypeText(type), names);
+        for (const F_TagType& type : kF_TagTypes)
+            Kit_ListFolder("./ Data/Local/" + F_ID_Text(type.type), names);
         Kit_ListFolder("./ Data/Paks", names);
         benchmark::DoNotOptimize(names.data());
     }

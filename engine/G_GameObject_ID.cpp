@@ -1,15 +1,9 @@
-// Conversions between tag identifiers and their four-character texts.
+// The conversion of texts to tag identifiers, which logs a text too short to hold one.
 #include "G_GameObject_ID.h"
 
 #include "U_App.h"
 
 #include <cstring>
-
-void G_GameObject_GetStringID(G_GameObject_ID inID, char outText[5])
-{
-    std::memset(outText, 0, 5);
-    std::memcpy(outText, &inID, 4);
-}
 
 G_GameObject_ID G_GameObject_ConvertStringToID(const char* inText)
 {
@@ -17,7 +11,5 @@ G_GameObject_ID G_GameObject_ConvertStringToID(const char* inText)
         U_App_Log("DEBUG: G_GameObject_ConvertStringToID - input string not long enough.");
         return kG_GameObject_ID_None;
     }
-    G_GameObject_ID id;
-    std::memcpy(&id, inText, 4);
-    return id;
+    return F_ID_FromBytes(inText);
 }

@@ -2,6 +2,7 @@
 // unloaded at shut-down) and the permanent data tables read at start-up.
 #include "G_Res.h"
 
+#include "F_ListText.h"
 #include "U_App.h"
 #include "U_Error.h"
 #include "U_LinkedList.h"
@@ -106,7 +107,8 @@ void G_Res_Priv_LoadPermFloats()
     while (numRead < kG_Res_NumPermFloats) {
         std::memcpy(working, text, static_cast<size_t>(size) + 1);
         int valuePosition = 0;
-        const char* value = U_Token_Get(working, position, "#", valuePosition, "<", ">");
+        const char* value = U_Token_Get(working, position, kF_ListText_EntryMark, valuePosition, kF_ListText_ValueOpen,
+                                        kF_ListText_ValueClose);
         if (value == nullptr)
             break;
         U_Token_ScanFloat(value, sPriv_Floats[numRead]);

@@ -1,32 +1,9 @@
-// Integers read from and written to byte buffers in a stated byte order, for the stored
-// layouts that name theirs (Zip and preferences little-endian, AIFF and pictures as given).
+// The engine's older names of the byte readers, kept for the image readers that still use
+// them; the readers and writers live in the format layer's F_Bytes.h.
 #pragma once
-#include <cstdint>
+#include "F_Bytes.h"
 
-inline uint16_t U_Bytes_GetLE16(const uint8_t* inBytes)
-{
-    return static_cast<uint16_t>(inBytes[0] | (inBytes[1] << 8));
-}
-
-inline uint32_t U_Bytes_GetLE32(const uint8_t* inBytes)
-{
-    return static_cast<uint32_t>(inBytes[0]) | (static_cast<uint32_t>(inBytes[1]) << 8) |
-           (static_cast<uint32_t>(inBytes[2]) << 16) | (static_cast<uint32_t>(inBytes[3]) << 24);
-}
-
-inline uint16_t U_Bytes_GetBE16(const uint8_t* inBytes)
-{
-    return static_cast<uint16_t>((inBytes[0] << 8) | inBytes[1]);
-}
-
-inline uint32_t U_Bytes_GetBE32(const uint8_t* inBytes)
-{
-    return (static_cast<uint32_t>(inBytes[0]) << 24) | (static_cast<uint32_t>(inBytes[1]) << 16) |
-           (static_cast<uint32_t>(inBytes[2]) << 8) | inBytes[3];
-}
-
-inline void U_Bytes_PutLE32(uint8_t* outBytes, uint32_t inValue)
-{
-    for (int i = 0; i < 4; ++i)
-        outBytes[i] = static_cast<uint8_t>(inValue >> (8 * i));
-}
+inline uint16_t U_Bytes_GetLE16(const uint8_t* inBytes) { return F_Bytes_GetLE16(inBytes); }
+inline uint32_t U_Bytes_GetLE32(const uint8_t* inBytes) { return F_Bytes_GetLE32(inBytes); }
+inline uint16_t U_Bytes_GetBE16(const uint8_t* inBytes) { return F_Bytes_GetBE16(inBytes); }
+inline uint32_t U_Bytes_GetBE32(const uint8_t* inBytes) { return F_Bytes_GetBE32(inBytes); }

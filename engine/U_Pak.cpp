@@ -1,15 +1,14 @@
 // The tag index: loose files by type folder and stored Zip packs, with overrides and the
-// duplicate check; lookups, loaders, saving loose tag files, and the list tag readers.
+// duplicate check; lookups, loaders and saving loose tag files.
 #include "U_Pak.h"
 
+#include "F_Bytes.h"
+#include "F_TagTypes.h"
 #include "Kit_Files.h"
 #include "U_App.h"
-#include "U_Bytes.h"
 #include "U_Error.h"
 #include "U_File.h"
 #include "U_Manager.h"
-#include "U_Pixel16.h"
-#include "U_Token.h"
 #include "U_Unzip.h"
 
 #include <cctype>
@@ -21,47 +20,11 @@
 #include <unordered_map>
 #include <vector>
 
-const U_Pak_TagType kU_Pak_TagTypes[kU_Pak_NumTagTypes] = {
-    kU_Pak_TagType_Image8,    kU_Pak_TagType_Image16,  kU_Pak_TagType_Sound,     kU_Pak_TagType_StringList,
-    kU_Pak_TagType_FloatList, kU_Pak_TagType_WeaponDef, kU_Pak_TagType_RectList, kU_Pak_TagType_IDList,
-    kU_Pak_TagType_ColorList, kU_Pak_TagType_TextFormat, kU_Pak_TagType_PlayerDef, kU_Pak_TagType_Prefs,
-    kU_Pak_TagType_Film,      kU_Pak_TagType_UnitDef,  kU_Pak_TagType_Level,
-};
-
 namespace {
 constexpr int kPriv_NameLength = 31;     // names held in 32-byte fields
-constexpr int kPriv_MaxSuffixLength = 15;
 constexpr int kPriv_SavedResourceNameLength = 20;
 constexpr const char* kPriv_UnknownResourceName = "Unknown";
 constexpr const char* kPriv_SaveSuffix = ".saving";
-
-// Suffixes by type, searched type by type in scan order, each type's in the order listed.
-struct Priv_Suffixes {
-    U_Pak_TagType type;
-    const char* suffixes[15];
-};
-const Priv_Suffixes kPriv_SuffixTable[kU_Pak_NumTagTypes] = {
-    {kU_Pak_TagType_Image8, {".im08", ".Im08", ".IM08", ".gif", ".GIF", ".giff", ".GIFf", ".GIFF"}},
-    {kU_Pak_TagType_Image16, {".im16", ".Im16", ".IM16", ".tga", ".TGA", ".Targa", ".targa", ".TARGA"}},
-    {kU_Pak_TagType_Sound,
-     {".snd", ".Snd", ".SND", ".sound", ".Sound", ".SOUND", ".aif", ".Aif", ".AIF", ".aiff", ".Aiff", ".AIFF", ".ima",
-      ".IMA"}},
-    {kU_Pak_TagType_StringList,
-     {".txt", ".Txt", ".TXT", ".text", ".Text", ".TEXT", ".string", ".String", ".STRING", ".stli", ".Stli", ".STLI"}},
-    {kU_Pak_TagType_FloatList, {".flt", ".Flt", ".FLT", ".float", ".Float", ".FLOAT", ".flli", ".Flli", ".FLLI"}},
-    {kU_Pak_TagType_WeaponDef, {".we", ".WE", ".wep", ".Wep", ".WEP", ".wede", ".Wede", ".WEDE"}},
-    {kU_Pak_TagType_RectList, {".rect", ".Rect", ".RECT", ".reli", ".Reli", ".RELI", ".rectlist", ".RectList", ".RECTLIST"}},
-    {kU_Pak_TagType_IDList, {".id", ".ID", ".Id", ".idli", ".IDLI", ".Idli", ".idlist", ".IDLIST", ".IDList"}},
-    {kU_Pak_TagType_ColorList,
-     {".co", ".CO", ".Co", ".coli", ".COLI", ".Coli", ".color", ".COLOR", ".Color", ".colorlist", ".COLORLIST",
-      ".ColorList"}},
-    {kU_Pak_TagType_TextFormat, {".tefo", ".Tefo", ".TEFO", ".textformat", ".TEXTFORMAT", ".Textformat", ".TextFormat"}},
-    {kU_Pak_TagType_PlayerDef, {".plde", ".Plde", ".PLDE", ".player", ".PLAYER", ".Player"}},
-    {kU_Pak_TagType_Prefs, {".pref", ".Pref", ".PREF"}},
-    {kU_Pak_TagType_Film, {".film", ".Film", ".FILM"}},
-    {kU_Pak_TagType_UnitDef, {".unde", ".Unde", ".UNDE", ".unitdef", ".UnitDef", ".UNITDEF", ".unit"}},
-    {kU_Pak_TagType_Level, {".lvl", ".Lvl", ".LVL", ".leve", ".Leve", ".LEVE", ".level", ".Level", ".LEVEL"}},
-};
 
 bool sPriv_PakInitialised = false;
 char sPriv_LastLoadedFileName[32] = "";
@@ -99,19 +62,6 @@ bool Priv_LowerContains(const char* inName, const char* inPart)
         if (i == partLength)
             return true;
     }
-    return false;
-}
-
-bool Priv_TypeFromSuffix(const char* inSuffix, U_Pak_TagType& outType)
-{
-    if (std::strlen(inSuffix) > static_cast<size_t>(kPriv_MaxSuffixLength))
-        return false;
-    for (const Priv_Suffixes& entry : kPriv_SuffixTable)
-        for (const char* suffix : entry.suffixes)
-            if (suffix != nullptr && std::strcmp(suffix, inSuffix) == 0) {
-                outType = entry.type;
-                return true;
-            }
     return false;
 }
 
@@ -376,40 +326,6 @@ void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
     return data;
 }
 
-// A list tag as a terminated, unscrambled text block (the caller frees it).
-char* Priv_LoadListText(U_Pak_TagType inType, G_GameObject_ID inListID)
-{
-    void* data = U_Pak_GetPtrToTagData(inType, inListID);
-    U_Pak_Assert(data, Priv_IDText(inType).text, inListID, 0);
-    const int32_t size = U_Mem_Ptr_GetSize(data);
-    if (size <= 0) {
-        U_Mem_Ptr_Dispose(data);
-        U_Assert_DataFailure("dataSize > 0", "U_Pak", 1666);
-    }
-    char* text = static_cast<char*>(U_Pak_GetTerminatedString(data));
-    U_Mem_Ptr_Dispose(data);
-    U_Utils_String_Encrypt(text, static_cast<size_t>(size));
-    return text;
-}
-
-// The index-th "#...<value>" entry of a list (from 0): a pointer into the text and its length,
-// or NULL when the list has fewer entries.
-const char* Priv_FindListEntry(G_GameObject_ID inType, G_GameObject_ID inListID, const char* inText, unsigned inIndex,
-                               int& outLength)
-{
-    if (const char* fileName = U_Pak_Tag_GetFileName(inType, inListID))
-        U_Token_SetUpForParsing(fileName, true);
-    int position = 0;
-    const char* value = nullptr;
-    for (unsigned i = 0; i <= inIndex; ++i) {
-        int next = 0;
-        value = U_Token_Find(inText, position, "#", next, outLength, "<", ">");
-        if (value == nullptr)
-            return nullptr;
-        position = next;
-    }
-    return value;
-}
 }  // namespace
 
 bool U_Pak_Tag_ReadHeader(const uint8_t* inBytes, int32_t inNumBytes, U_Pak_Tag& outTag)
@@ -421,9 +337,9 @@ bool U_Pak_Tag_ReadHeader(const uint8_t* inBytes, int32_t inNumBytes, U_Pak_Tag&
                      kPriv_NameLength);
     std::memcpy(&outTag.type, inBytes + kU_Pak_TagHeaderOffset_Type, 4);
     std::memcpy(&outTag.id, inBytes + kU_Pak_TagHeaderOffset_ID, 4);
-    outTag.dataOffset = static_cast<int32_t>(U_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_DataOffset));
-    outTag.dataSize = static_cast<int32_t>(U_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_DataSize));
-    outTag.creator = U_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_Creator);
+    outTag.dataOffset = static_cast<int32_t>(F_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_DataOffset));
+    outTag.dataSize = static_cast<int32_t>(F_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_DataSize));
+    outTag.creator = F_Bytes_GetLE32(inBytes + kU_Pak_TagHeaderOffset_Creator);
     return true;
 }
 
@@ -433,9 +349,9 @@ void U_Pak_Tag_WriteHeader(const U_Pak_Tag& inTag, uint8_t outBytes[kU_Pak_TagHe
     std::memcpy(outBytes + kU_Pak_TagHeaderOffset_Name, inTag.name, strnlen(inTag.name, kPriv_NameLength));
     std::memcpy(outBytes + kU_Pak_TagHeaderOffset_Type, &inTag.type, 4);
     std::memcpy(outBytes + kU_Pak_TagHeaderOffset_ID, &inTag.id, 4);
-    U_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_DataOffset, static_cast<uint32_t>(inTag.dataOffset));
-    U_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_DataSize, static_cast<uint32_t>(inTag.dataSize));
-    U_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_Creator, inTag.creator);
+    F_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_DataOffset, static_cast<uint32_t>(inTag.dataOffset));
+    F_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_DataSize, static_cast<uint32_t>(inTag.dataSize));
+    F_Bytes_PutLE32(outBytes + kU_Pak_TagHeaderOffset_Creator, inTag.creator);
 }
 
 void U_Pak_Init()
@@ -473,7 +389,8 @@ void U_Pak_BuildTagIndex(bool inLogProgress, bool inLogListing)
     }
 
     std::vector<std::string> names;
-    for (const U_Pak_TagType type : kU_Pak_TagTypes) {
+    for (const F_TagType& entry : kF_TagTypes) {
+        const U_Pak_TagType type = entry.type;
         char folder[kU_File_MaxPath];
         U_App_ConstructPath(kU_File_LocalFolder, Priv_IDText(type).text, folder, true);
         if (inLogListing)
@@ -607,7 +524,7 @@ bool U_Pak_Tag_GetInfoFromFileName(const char* inName, U_Pak_Tag& outTag)
     }
     const char* dot = std::strchr(inName, '.');
     U_Pak_TagType type = 0;
-    if (dot == nullptr || !Priv_TypeFromSuffix(dot, type)) {
+    if (dot == nullptr || !F_TagType_FromSuffix(dot, type)) {
         U_App_Log("\nFILE ALERT.  Could not find a valid suffix in file:  %s", inName);
         return false;
     }
@@ -732,79 +649,4 @@ bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSi
     if (inRebuild)
         U_Pak_BuildTagIndex(false, false);
     return true;
-}
-
-void* U_Pak_GetTerminatedString(const void* inBlock)
-{
-    const int32_t size = U_Mem_Ptr_GetSize(inBlock);
-    if (size == INT32_MAX)
-        U_Assert_MemFailure("dataCopyPtr", "U_Pak", 2187);
-    void* copy = U_Mem_Ptr_New(size + 1, true);
-    if (copy == nullptr)
-        U_Assert_MemFailure("dataCopyPtr", "U_Pak", 2187);
-    if (size > 0)
-        std::memcpy(copy, inBlock, static_cast<size_t>(size));
-    return copy;
-}
-
-bool U_Pak_GetString(G_GameObject_ID inListID, unsigned inIndex, char* outText, int inSize)
-{
-    char* text = Priv_LoadListText(kU_Pak_TagType_StringList, inListID);
-    const char* line = text;
-    for (unsigned i = 0; i < inIndex && line != nullptr; ++i) {
-        line = std::strchr(line, '\r');
-        if (line != nullptr)
-            ++line;
-    }
-    bool found = false;
-    if (line != nullptr && outText != nullptr && inSize >= 1) {
-        const size_t length = std::strcspn(line, "\r");
-        if (length > 0) {
-            std::memset(outText, 0, static_cast<size_t>(inSize));
-            std::memcpy(outText, line, length < static_cast<size_t>(inSize - 1) ? length : static_cast<size_t>(inSize - 1));
-            found = true;
-        }
-    }
-    U_Mem_Ptr_Dispose(text);
-    return found;
-}
-
-void U_Pak_GetRect(G_GameObject_ID inListID, unsigned inIndex, U_Rect& outRect)
-{
-    char* text = Priv_LoadListText(kU_Pak_TagType_RectList, inListID);
-    int length = 0;
-    const char* value = Priv_FindListEntry(kU_Pak_TagType_RectList, inListID, text, inIndex, length);
-    outRect = U_Rect{0, 0, 0, 0};
-    if (value != nullptr && length > 0)
-        U_Token_ScanRect(std::string(value, static_cast<size_t>(length)).c_str(), outRect);
-    U_Mem_Ptr_Dispose(text);
-    U_Pak_Assert(value, "Rect", inListID, static_cast<int>(inIndex));
-}
-
-uint16_t U_Pak_GetColor(G_GameObject_ID inListID, unsigned inIndex)
-{
-    char* text = Priv_LoadListText(kU_Pak_TagType_ColorList, inListID);
-    int length = 0;
-    const char* value = Priv_FindListEntry(kU_Pak_TagType_ColorList, inListID, text, inIndex, length);
-    U_Pixel16 pixel = 0;
-    if (value != nullptr && !U_Pixel16_HTMLStringToPixel16(std::string(value, static_cast<size_t>(length)).c_str(), &pixel))
-        pixel = 0;
-    U_Mem_Ptr_Dispose(text);
-    U_Pak_Assert(value, "Color", inListID, static_cast<int>(inIndex));
-    return pixel;
-}
-
-G_GameObject_ID U_Pak_GetObjectID(G_GameObject_ID inListID, unsigned inIndex)
-{
-    char* text = Priv_LoadListText(kU_Pak_TagType_IDList, inListID);
-    int length = 0;
-    const char* value = Priv_FindListEntry(kU_Pak_TagType_IDList, inListID, text, inIndex, length);
-    G_GameObject_ID id = kG_GameObject_ID_None;
-    const bool validLength = value == nullptr || length == static_cast<int>(sizeof(G_GameObject_ID));
-    if (value != nullptr && validLength)
-        std::memcpy(&id, value, sizeof(G_GameObject_ID));
-    U_Mem_Ptr_Dispose(text);
-    if (!validLength)
-        U_Assert_DataFailure("std::strlen(token) is_eq sizeof(G_GameObject_ID)", "U_Pak", 2138);
-    return id;
 }

@@ -2,31 +2,31 @@
 // " Data/Paks", tag lookups and loaders, saving tags as loose files, and the readers of the
 // string, rectangle, colour and identifier list tags.
 #pragma once
+#include "F_TagTypes.h"
 #include "G_GameObject_ID.h"
 #include "U_Mem.h"
 #include "U_Utils.h"
 
 #include <cstdint>
 
-// A tag type is an identifier; the 15 types in the order in which their folders are scanned.
+// A tag type is an identifier; the 15 types, their folders and suffixes are F_TagTypes.h's
+// (kF_TagTypes lists them in the order in which their folders are scanned).
 typedef G_GameObject_ID U_Pak_TagType;
-constexpr U_Pak_TagType kU_Pak_TagType_Image8 = G_GameObject_MakeID("im08");
-constexpr U_Pak_TagType kU_Pak_TagType_Image16 = G_GameObject_MakeID("im16");
-constexpr U_Pak_TagType kU_Pak_TagType_Sound = G_GameObject_MakeID("soun");
-constexpr U_Pak_TagType kU_Pak_TagType_StringList = G_GameObject_MakeID("stli");
-constexpr U_Pak_TagType kU_Pak_TagType_FloatList = G_GameObject_MakeID("flli");
-constexpr U_Pak_TagType kU_Pak_TagType_WeaponDef = G_GameObject_MakeID("wede");
-constexpr U_Pak_TagType kU_Pak_TagType_RectList = G_GameObject_MakeID("reli");
-constexpr U_Pak_TagType kU_Pak_TagType_IDList = G_GameObject_MakeID("edli");
-constexpr U_Pak_TagType kU_Pak_TagType_ColorList = G_GameObject_MakeID("coli");
-constexpr U_Pak_TagType kU_Pak_TagType_TextFormat = G_GameObject_MakeID("tefo");
-constexpr U_Pak_TagType kU_Pak_TagType_PlayerDef = G_GameObject_MakeID("plde");
-constexpr U_Pak_TagType kU_Pak_TagType_Prefs = G_GameObject_MakeID("pref");
-constexpr U_Pak_TagType kU_Pak_TagType_Film = G_GameObject_MakeID("film");
-constexpr U_Pak_TagType kU_Pak_TagType_UnitDef = G_GameObject_MakeID("unde");
-constexpr U_Pak_TagType kU_Pak_TagType_Level = G_GameObject_MakeID("leve");
-constexpr int kU_Pak_NumTagTypes = 15;
-extern const U_Pak_TagType kU_Pak_TagTypes[kU_Pak_NumTagTypes];
+constexpr U_Pak_TagType kU_Pak_TagType_Image8 = kF_TagType_Image8;
+constexpr U_Pak_TagType kU_Pak_TagType_Image16 = kF_TagType_Image16;
+constexpr U_Pak_TagType kU_Pak_TagType_Sound = kF_TagType_Sound;
+constexpr U_Pak_TagType kU_Pak_TagType_StringList = kF_TagType_StringList;
+constexpr U_Pak_TagType kU_Pak_TagType_FloatList = kF_TagType_FloatList;
+constexpr U_Pak_TagType kU_Pak_TagType_WeaponDef = kF_TagType_WeaponDef;
+constexpr U_Pak_TagType kU_Pak_TagType_RectList = kF_TagType_RectList;
+constexpr U_Pak_TagType kU_Pak_TagType_IDList = kF_TagType_IDList;
+constexpr U_Pak_TagType kU_Pak_TagType_ColorList = kF_TagType_ColorList;
+constexpr U_Pak_TagType kU_Pak_TagType_TextFormat = kF_TagType_TextFormat;
+constexpr U_Pak_TagType kU_Pak_TagType_PlayerDef = kF_TagType_PlayerDef;
+constexpr U_Pak_TagType kU_Pak_TagType_Prefs = kF_TagType_Prefs;
+constexpr U_Pak_TagType kU_Pak_TagType_Film = kF_TagType_Film;
+constexpr U_Pak_TagType kU_Pak_TagType_UnitDef = kF_TagType_UnitDef;
+constexpr U_Pak_TagType kU_Pak_TagType_Level = kF_TagType_Level;
 
 // The string list that must be in the index at start-up.
 constexpr G_GameObject_ID kU_Pak_TagID_PakCheck = G_GameObject_MakeID("pali");
@@ -125,7 +125,7 @@ bool U_Pak_SaveDataToFile(U_Pak_TagType inType, G_GameObject_ID inID, const void
 bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSize, const char* inFileName,
                           bool inUntranslated, bool inRebuild);
 
-// List tags (text scrambled with U_Utils_String_Encrypt).
+// List tags (text scrambled with U_Utils_String_Encrypt; the readers are in U_Pak_Lists.cpp).
 // A new U_Mem block one byte longer than the given one, holding its bytes and a terminator.
 void* U_Pak_GetTerminatedString(const void* inBlock);
 // Line inIndex (from 0; lines end with a carriage return) into outText of inSize bytes; false

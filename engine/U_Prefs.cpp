@@ -2,9 +2,9 @@
 // getters and setters, and loading and saving it as the local tag 'pref'.
 #include "U_Prefs.h"
 
+#include "F_Bytes.h"
 #include "G_Res_Perm.h"
 #include "U_App.h"
-#include "U_Bytes.h"
 #include "U_Error.h"
 #include "U_Manager.h"
 #include "U_Mem.h"
@@ -69,8 +69,8 @@ constexpr int32_t kPriv_DefaultJoyMasks[kU_Prefs_NumControls] = {0x0004, 0x0001,
                                                                  0x1000, 0x2000, 0x4000};
 
 // Little-endian field access over the stored bytes.
-void Priv_PutInt32(uint8_t* outBytes, int32_t inValue) { U_Bytes_PutLE32(outBytes, static_cast<uint32_t>(inValue)); }
-int32_t Priv_GetInt32(const uint8_t* inBytes) { return static_cast<int32_t>(U_Bytes_GetLE32(inBytes)); }
+void Priv_PutInt32(uint8_t* outBytes, int32_t inValue) { F_Bytes_PutLE32(outBytes, static_cast<uint32_t>(inValue)); }
+int32_t Priv_GetInt32(const uint8_t* inBytes) { return static_cast<int32_t>(F_Bytes_GetLE32(inBytes)); }
 
 void Priv_PutInt32s(uint8_t* outBytes, const int32_t* inValues, int inCount, uint32_t inOffset)
 {

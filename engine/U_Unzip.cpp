@@ -3,8 +3,8 @@
 // archive before it is used.
 #include "U_Unzip.h"
 
+#include "F_Zip.h"
 #include "U_App.h"
-#include "U_Bytes.h"
 #include "U_Error.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 namespace {
 // The end record is at most 22 bytes plus a 65,535-byte comment from the end of the file;
 // no wider window can find more.
-constexpr int64_t kPriv_MaxWindow = kUnzip_EndRecordSize + 65535;
+constexpr int64_t kPriv_MaxWindow = kF_Zip_EndRecordSize + 65535;
 
 bool Priv_ReadAt(FILE* inStream, int64_t inOffset, void* outBytes, size_t inNumBytes)
 {
@@ -27,8 +27,8 @@ bool Priv_ReadAt(FILE* inStream, int64_t inOffset, void* outBytes, size_t inNumB
 int64_t Priv_FindEndSignature(const std::vector<uint8_t>& inWindow)
 {
     const int64_t size = static_cast<int64_t>(inWindow.size());
-    for (int64_t i = size - kUnzip_EndRecordSize; i >= 0; --i)
-        if (std::memcmp(&inWindow[static_cast<size_t>(i)], kUnzip_EndSignature, 4) == 0)
+    for (int64_t i = size - kF_Zip_EndRecordSize; i >= 0; --i)
+        if (F_Bytes_GetLE32(&inWindow[static_cast<size_t>(i)]) == kF_Zip_EndSignature)
             return i;
     return -1;
 }
@@ -57,33 +57,33 @@ bool Priv_ReadEndRecord(Unzip_ZipFile* inOutArchive)
 
 void Priv_ReadCentralRecord(const uint8_t* inBytes, Unzip_ZipEntryS& outRecord)
 {
-    outRecord.signature = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_Signature);
-    outRecord.versionMadeBy = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_VersionMadeBy);
-    outRecord.versionNeeded = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_VersionNeeded);
-    outRecord.flags = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Flags);
-    outRecord.method = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Method);
-    outRecord.time = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Time);
-    outRecord.date = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_Date);
-    outRecord.crc32 = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_CRC32);
-    outRecord.compressedSize = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_CompressedSize);
-    outRecord.uncompressedSize = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_UncompressedSize);
-    outRecord.nameLength = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_NameLength);
-    outRecord.extraLength = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_ExtraLength);
-    outRecord.commentLength = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_CommentLength);
-    outRecord.diskNumberStart = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_DiskNumberStart);
-    outRecord.internalAttributes = U_Bytes_GetLE16(inBytes + kUnzip_CentralOffset_InternalAttributes);
-    outRecord.externalAttributes = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_ExternalAttributes);
-    outRecord.localHeaderOffset = U_Bytes_GetLE32(inBytes + kUnzip_CentralOffset_LocalHeaderOffset);
+    outRecord.signature = F_Bytes_GetLE32(inBytes + kF_Zip_CentralOffset_Signature);
+    outRecord.versionMadeBy = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_VersionMadeBy);
+    outRecord.versionNeeded = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_VersionNeeded);
+    outRecord.flags = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_Flags);
+    outRecord.method = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_Method);
+    outRecord.time = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_Time);
+    outRecord.date = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_Date);
+    outRecord.crc32 = F_Bytes_GetLE32(inBytes + kF_Zip_CentralOffset_CRC32);
+    outRecord.compressedSize = F_Bytes_GetLE32(inBytes + kF_Zip_CentralOffset_CompressedSize);
+    outRecord.uncompressedSize = F_Bytes_GetLE32(inBytes + kF_Zip_CentralOffset_UncompressedSize);
+    outRecord.nameLength = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_NameLength);
+    outRecord.extraLength = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_ExtraLength);
+    outRecord.commentLength = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_CommentLength);
+    outRecord.diskNumberStart = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_DiskNumberStart);
+    outRecord.internalAttributes = F_Bytes_GetLE16(inBytes + kF_Zip_CentralOffset_InternalAttributes);
+    outRecord.externalAttributes = F_Bytes_GetLE32(inBytes + kF_Zip_CentralOffset_ExternalAttributes);
+    outRecord.localHeaderOffset = F_Bytes_GetLE32(inBytes + kF_Zip_CentralOffset_LocalHeaderOffset);
 }
 
 // The 30-byte local header at inOffset, from the cache or read afresh into it.
-bool Priv_ReadLocalHeader(Unzip_ZipFile* inOutArchive, int64_t inOffset, uint8_t outHeader[kUnzip_LocalHeaderSize])
+bool Priv_ReadLocalHeader(Unzip_ZipFile* inOutArchive, int64_t inOffset, uint8_t outHeader[kF_Zip_LocalHeaderSize])
 {
-    if (inOffset < 0 || inOffset + kUnzip_LocalHeaderSize > inOutArchive->archiveSize)
+    if (inOffset < 0 || inOffset + kF_Zip_LocalHeaderSize > inOutArchive->archiveSize)
         return false;
     std::vector<uint8_t>& cache = inOutArchive->headerCache;
     const int64_t cacheEnd = inOutArchive->headerCacheOffset + static_cast<int64_t>(cache.size());
-    if (inOffset < inOutArchive->headerCacheOffset || inOffset + kUnzip_LocalHeaderSize > cacheEnd) {
+    if (inOffset < inOutArchive->headerCacheOffset || inOffset + kF_Zip_LocalHeaderSize > cacheEnd) {
         const int64_t left = inOutArchive->archiveSize - inOffset;
         cache.resize(static_cast<size_t>(left < kUnzip_HeaderCacheSize ? left : kUnzip_HeaderCacheSize));
         inOutArchive->headerCacheOffset = inOffset;
@@ -92,7 +92,7 @@ bool Priv_ReadLocalHeader(Unzip_ZipFile* inOutArchive, int64_t inOffset, uint8_t
             return false;
         }
     }
-    std::memcpy(outHeader, cache.data() + (inOffset - inOutArchive->headerCacheOffset), kUnzip_LocalHeaderSize);
+    std::memcpy(outHeader, cache.data() + (inOffset - inOutArchive->headerCacheOffset), kF_Zip_LocalHeaderSize);
     return true;
 }
 
@@ -106,12 +106,12 @@ bool Priv_LocateData(Unzip_ZipFile* inOutArchive, const Unzip_ZipEntryS* inRecor
         if (inOutArchive->stream == nullptr)
             return false;
     }
-    uint8_t local[kUnzip_LocalHeaderSize];
+    uint8_t local[kF_Zip_LocalHeaderSize];
     const int64_t headerOffset = inRecord->localHeaderOffset;
     if (!Priv_ReadLocalHeader(inOutArchive, headerOffset, local))
         return false;
-    outOffset = headerOffset + kUnzip_LocalHeaderSize + U_Bytes_GetLE16(local + kUnzip_LocalOffset_NameLength) +
-                U_Bytes_GetLE16(local + kUnzip_LocalOffset_ExtraLength);
+    outOffset = headerOffset + kF_Zip_LocalHeaderSize + F_Bytes_GetLE16(local + kF_Zip_LocalOffset_NameLength) +
+                F_Bytes_GetLE16(local + kF_Zip_LocalOffset_ExtraLength);
     return true;
 }
 
@@ -136,13 +136,13 @@ Unzip_ZipFile* Unzip_Open(const char* inPath)
     }
     if (ok) {
         const uint8_t* end = archive->endRecord.data();
-        archive->diskNumber = U_Bytes_GetLE16(end + kUnzip_EndOffset_DiskNumber);
-        archive->centralDirectoryDisk = U_Bytes_GetLE16(end + kUnzip_EndOffset_CentralDirectoryDisk);
-        archive->entriesOnDisk = U_Bytes_GetLE16(end + kUnzip_EndOffset_EntriesOnDisk);
-        archive->totalEntries = U_Bytes_GetLE16(end + kUnzip_EndOffset_TotalEntries);
-        archive->centralDirectorySize = U_Bytes_GetLE32(end + kUnzip_EndOffset_CentralDirectorySize);
-        archive->centralDirectoryOffset = U_Bytes_GetLE32(end + kUnzip_EndOffset_CentralDirectoryOffset);
-        archive->commentLength = U_Bytes_GetLE16(end + kUnzip_EndOffset_CommentLength);
+        archive->diskNumber = F_Bytes_GetLE16(end + kF_Zip_EndOffset_DiskNumber);
+        archive->centralDirectoryDisk = F_Bytes_GetLE16(end + kF_Zip_EndOffset_CentralDirectoryDisk);
+        archive->entriesOnDisk = F_Bytes_GetLE16(end + kF_Zip_EndOffset_EntriesOnDisk);
+        archive->totalEntries = F_Bytes_GetLE16(end + kF_Zip_EndOffset_TotalEntries);
+        archive->centralDirectorySize = F_Bytes_GetLE32(end + kF_Zip_EndOffset_CentralDirectorySize);
+        archive->centralDirectoryOffset = F_Bytes_GetLE32(end + kF_Zip_EndOffset_CentralDirectoryOffset);
+        archive->commentLength = F_Bytes_GetLE16(end + kF_Zip_EndOffset_CommentLength);
         // One disk only, and at least one entry.
         ok = archive->diskNumber == archive->centralDirectoryDisk &&
              archive->totalEntries == archive->entriesOnDisk && archive->totalEntries != 0;
@@ -171,18 +171,18 @@ const Unzip_ZipEntryS* Unzip_Read(Unzip_ZipFile* inArchive)
         return nullptr;
     const uint64_t size = inArchive->centralDirectory.size();
     const uint64_t position = inArchive->position;
-    if (position >= size || position + kUnzip_CentralRecordSize > size)
+    if (position >= size || position + kF_Zip_CentralRecordSize > size)
         return nullptr;
     const uint8_t* record = inArchive->centralDirectory.data() + position;
     Unzip_ZipEntryS next;
     Priv_ReadCentralRecord(record, next);
-    if (position + kUnzip_CentralRecordSize + next.nameLength > size)
+    if (position + kF_Zip_CentralRecordSize + next.nameLength > size)
         return nullptr;
-    next.name.assign(reinterpret_cast<const char*>(record + kUnzip_CentralRecordSize), next.nameLength);
+    next.name.assign(reinterpret_cast<const char*>(record + kF_Zip_CentralRecordSize), next.nameLength);
     // A zero byte inside a stored name ends it, as for any terminated text.
     next.name.resize(std::strlen(next.name.c_str()));
     inArchive->current = std::move(next);
-    const uint64_t advance = static_cast<uint64_t>(kUnzip_CentralRecordSize) + inArchive->current.nameLength +
+    const uint64_t advance = static_cast<uint64_t>(kF_Zip_CentralRecordSize) + inArchive->current.nameLength +
                              inArchive->current.extraLength + inArchive->current.commentLength;
     inArchive->position = static_cast<uint32_t>(position + advance > size ? size : position + advance);
     return &inArchive->current;
@@ -205,7 +205,7 @@ bool Unzip_GetNextEntryInfo(Unzip_ZipFile* inArchive, Unzip_EntryInfo& outInfo)
             return false;
         const char* name = record->name.c_str();
         const char* path = inArchive->path.c_str();
-        if (record->method != 0) {
+        if (record->method != kF_Zip_MethodStored) {
             U_App_Log("\nFILE ERROR: Compressed Zip files are not supported!\n(NOTE: All files must be archived "
                       "using the Stored method only)\nOffending Zip Entry:  '%s'\nOffending File:       '%s'",
                       name, path);

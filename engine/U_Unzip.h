@@ -1,5 +1,6 @@
 // Reader for Zip archives whose entries are stored, not compressed: it yields, for each
-// entry, where its bytes lie inside the archive. Nothing is ever decompressed.
+// entry, where its bytes lie inside the archive. Nothing is ever decompressed. The record
+// layouts are named in F_Zip.h.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -57,40 +58,6 @@ struct Unzip_ZipFile {
     std::vector<uint8_t> headerCache;
     int64_t headerCacheOffset = 0;
 };
-
-// Zip record layouts (all integers little-endian, offsets from the record's start).
-constexpr uint8_t kUnzip_EndSignature[4] = {0x50, 0x4B, 0x05, 0x06};
-constexpr uint32_t kUnzip_EndRecordSize = 22;
-constexpr uint32_t kUnzip_EndOffset_DiskNumber = 4;
-constexpr uint32_t kUnzip_EndOffset_CentralDirectoryDisk = 6;
-constexpr uint32_t kUnzip_EndOffset_EntriesOnDisk = 8;
-constexpr uint32_t kUnzip_EndOffset_TotalEntries = 10;
-constexpr uint32_t kUnzip_EndOffset_CentralDirectorySize = 12;
-constexpr uint32_t kUnzip_EndOffset_CentralDirectoryOffset = 16;
-constexpr uint32_t kUnzip_EndOffset_CommentLength = 20;
-
-constexpr uint32_t kUnzip_CentralRecordSize = 46;
-constexpr uint32_t kUnzip_CentralOffset_Signature = 0;
-constexpr uint32_t kUnzip_CentralOffset_VersionMadeBy = 4;
-constexpr uint32_t kUnzip_CentralOffset_VersionNeeded = 6;
-constexpr uint32_t kUnzip_CentralOffset_Flags = 8;
-constexpr uint32_t kUnzip_CentralOffset_Method = 10;
-constexpr uint32_t kUnzip_CentralOffset_Time = 12;
-constexpr uint32_t kUnzip_CentralOffset_Date = 14;
-constexpr uint32_t kUnzip_CentralOffset_CRC32 = 16;
-constexpr uint32_t kUnzip_CentralOffset_CompressedSize = 20;
-constexpr uint32_t kUnzip_CentralOffset_UncompressedSize = 24;
-constexpr uint32_t kUnzip_CentralOffset_NameLength = 28;
-constexpr uint32_t kUnzip_CentralOffset_ExtraLength = 30;
-constexpr uint32_t kUnzip_CentralOffset_CommentLength = 32;
-constexpr uint32_t kUnzip_CentralOffset_DiskNumberStart = 34;
-constexpr uint32_t kUnzip_CentralOffset_InternalAttributes = 36;
-constexpr uint32_t kUnzip_CentralOffset_ExternalAttributes = 38;
-constexpr uint32_t kUnzip_CentralOffset_LocalHeaderOffset = 42;
-
-constexpr uint32_t kUnzip_LocalHeaderSize = 30;
-constexpr uint32_t kUnzip_LocalOffset_NameLength = 26;
-constexpr uint32_t kUnzip_LocalOffset_ExtraLength = 28;
 
 // The first end-record search window; it doubles until the end record is found.
 constexpr int64_t kUnzip_FirstWindow = 1024;

@@ -1,4 +1,4 @@
-// Shared value helpers, the random generator and the byte scrambler.
+// Shared value helpers and the random generator.
 #include "U_Utils.h"
 
 #include <cctype>
@@ -15,30 +15,6 @@ uint32_t Priv_Draw()
     sPriv_RandomState = sPriv_RandomState * 1103515245u + 12345u;
     return (sPriv_RandomState >> 16) & 0x7FFF;
 }
-
-// The scrambler: the byte's bits in reverse order, then the complement mask 0xA5. Bit
-// reversal is its own inverse and leaves 0xA5 unchanged, so the whole transform is its own
-// inverse; only 0xA5 (no text byte) becomes 0.
-constexpr uint8_t kPriv_ScrambleMask = 0xA5;
-
-constexpr uint8_t Priv_ReverseBits(uint8_t b)
-{
-    uint8_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        if (b & (1u << i))
-            r = static_cast<uint8_t>(r | (0x80u >> i));
-    return r;
-}
-
-struct Priv_ScrambleTable {
-    uint8_t bytes[256];
-    constexpr Priv_ScrambleTable() : bytes()
-    {
-        for (int i = 0; i < 256; ++i)
-            bytes[i] = static_cast<uint8_t>(Priv_ReverseBits(static_cast<uint8_t>(i)) ^ kPriv_ScrambleMask);
-    }
-};
-constexpr Priv_ScrambleTable kPriv_Scramble;
 }  // namespace
 
 void U_Utils_memclr(void* inDestination, size_t inNumBytes)
@@ -151,14 +127,3 @@ float U_Utils_RandomFloat(float a, float b)
 
 void U_Utils_RandomSeed(uint32_t inSeed) { sPriv_RandomState = inSeed; }
 uint32_t U_Utils_RandomGetState() { return sPriv_RandomState; }
-
-uint8_t U_Utils_EncryptByte(uint8_t inByte) { return kPriv_Scramble.bytes[inByte]; }
-
-void U_Utils_String_Encrypt(void* inOutBytes, size_t inLength)
-{
-    if (inOutBytes == nullptr)
-        return;
-    uint8_t* bytes = static_cast<uint8_t*>(inOutBytes);
-    for (size_t i = 0; i < inLength; ++i)
-        bytes[i] = kPriv_Scramble.bytes[bytes[i]];
-}

@@ -1,6 +1,8 @@
 // The small shared vocabulary: value types, fixed text buffers, string helpers, the random
 // generator on which film replay depends, and the program's byte scrambler.
 #pragma once
+#include "F_Scramble.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -67,7 +69,6 @@ float U_Utils_RandomFloat(float a, float b);
 void U_Utils_RandomSeed(uint32_t inSeed);
 uint32_t U_Utils_RandomGetState();
 
-// Scrambles or unscrambles bytes in place: the transform is its own inverse, works on each
-// byte alone, and turns no text byte (9, 10, 13, 32-126) into 0.
-void U_Utils_String_Encrypt(void* inOutBytes, size_t inLength);
-uint8_t U_Utils_EncryptByte(uint8_t inByte);
+// The scrambler of the text tags, under the engine's names (F_Scramble.h describes it).
+inline void U_Utils_String_Encrypt(void* inOutBytes, size_t inLength) { F_Scramble(inOutBytes, inLength); }
+inline uint8_t U_Utils_EncryptByte(uint8_t inByte) { return F_Scramble_Byte(inByte); }

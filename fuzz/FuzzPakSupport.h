@@ -84,14 +84,14 @@ inline void FuzzPak_WriteOnly(const std::string& inPath, const uint8_t* inBytes,
 // Loads every tag of every type, as the game would.
 inline void FuzzPak_LoadAll()
 {
-    for (const U_Pak_TagType type : kU_Pak_TagTypes)
+    for (const F_TagType& type : kF_TagTypes)
         for (int32_t n = 0;; ++n) {
             G_GameObject_ID id = kG_GameObject_ID_None;
-            void* data = U_Pak_GetPtrToNextTagData(n, type, id);
+            void* data = U_Pak_GetPtrToNextTagData(n, type.type, id);
             if (id == kG_GameObject_ID_None)
                 break;
             U_Mem_Ptr_Dispose(data);
-            if (U_Mem_Handle handle = U_Pak_GetHandleToTagData(type, id))
+            if (U_Mem_Handle handle = U_Pak_GetHandleToTagData(type.type, id))
                 U_Mem_Handle_Dispose(handle);
         }
 }

@@ -2,12 +2,13 @@
 // blocks and the pump that fills the ring and copies it into the kit's music buffer.
 #include "SSP_Spool.h"
 
+#include "F_Bytes.h"
+#include "F_SoundChunks.h"
 #include "Kit_Audio.h"
 #include "Kit_Input.h"
 #include "Kit_Memory.h"
 #include "ST_ADPCM.h"
 #include "ST_SoundFile.h"
-#include "U_Bytes.h"
 #include "U_Mem.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 namespace {
 constexpr int32_t kPriv_InputBufferSize = 8192;
 constexpr int32_t kPriv_OutputPerPacketPair = kSSP_FramesPerPacket * 4;  // 256 bytes
-constexpr int32_t kPriv_PacketSize = kSSP_PacketPairSize / 2;           // one channel's packet
 constexpr int32_t kPriv_EndOfData = -1;
 constexpr uint32_t kPriv_MusicEnabled = 1u << 1;  // the music bit of the system state
 constexpr int kPriv_MaxVolumeIndex = 255;
@@ -67,18 +67,16 @@ Priv_Spool sPriv_Spool;
 uint32_t sPriv_SystemState = 0;
 bool sPriv_DriverStarted = false;
 
-bool Priv_Is(const uint8_t* inBytes, const char (&inText)[5]) { return std::memcmp(inBytes, inText, 4) == 0; }
-
 // The first chunk of that kind from offset 12 whose header lies inside the first inLength
 // bytes; -1 when there is none.
 int64_t Priv_FindIffChunk(const uint8_t* inData, int32_t inLength, const char (&inID)[5])
 {
-    int64_t pos = 12;
-    while (pos + 8 <= inLength) {
-        if (Priv_Is(inData + pos, inID))
+    int64_t pos = kF_Sound_ContainerHeaderSize;
+    while (pos + kF_Sound_ChunkHeaderSize <= inLength) {
+        if (F_Sound_IsID(inData + pos, inID))
             return pos;
-        const uint32_t size = U_Bytes_GetBE32(inData + pos + 4);
-        pos += 8 + static_cast<int64_t>(size) + (size & 1);
+        const uint32_t size = F_Bytes_GetBE32(inData + pos + kF_Sound_ChunkOffset_Size);
+        pos += kF_Sound_ChunkHeaderSize + static_cast<int64_t>(size) + (size & 1);
     }
     return -1;
 }
@@ -93,40 +91,45 @@ uint32_t Priv_RateFromExtended(const uint8_t* inBytes)
 
 int16_t Priv_ParseWAVE(SSP_SoundDescription* outDescription, const uint8_t* inData, int32_t inLength)
 {
-    // The "fmt " chunk sits at offset 12; the data chunk follows it, or follows the chunk after it.
-    constexpr int64_t kFmt = 12;
-    constexpr int64_t kFmtData = kFmt + 8;
-    if (inLength < 44)
+    // The "fmt " chunk sits right after the container header; the data chunk follows it, or
+    // follows the chunk after it.
+    constexpr int64_t kFmt = kF_Sound_ContainerHeaderSize;
+    constexpr int64_t kFmtData = kFmt + kF_Sound_ChunkHeaderSize;
+    constexpr int64_t kMinLength = kFmtData + kF_Wave_fmt_MinSize + kF_Sound_ChunkHeaderSize;  // 44
+    if (inLength < kMinLength)
         return kSSP_Err_NotRecognised;
-    const uint32_t fmtSize = U_Bytes_GetLE32(inData + kFmt + 4);
-    if (fmtSize < 16)
+    const uint32_t fmtSize = F_Bytes_GetLE32(inData + kFmt + kF_Sound_ChunkOffset_Size);
+    if (fmtSize < kF_Wave_fmt_MinSize)
         return kSSP_Err_NotRecognised;
-    const uint16_t formatTag = U_Bytes_GetLE16(inData + kFmtData);
-    const uint16_t channels = U_Bytes_GetLE16(inData + kFmtData + 2);
-    const uint32_t rate = U_Bytes_GetLE32(inData + kFmtData + 4);
-    const uint16_t blockAlign = U_Bytes_GetLE16(inData + kFmtData + 12);
-    const uint16_t bits = U_Bytes_GetLE16(inData + kFmtData + 14);
+    const uint8_t* fmt = inData + kFmtData;
+    const uint16_t formatTag = F_Bytes_GetLE16(fmt + kF_Wave_fmt_FormatTag);
+    const uint16_t channels = F_Bytes_GetLE16(fmt + kF_Wave_fmt_Channels);
+    const uint32_t rate = F_Bytes_GetLE32(fmt + kF_Wave_fmt_Rate);
+    const uint16_t blockAlign = F_Bytes_GetLE16(fmt + kF_Wave_fmt_BlockAlign);
+    const uint16_t bits = F_Bytes_GetLE16(fmt + kF_Wave_fmt_Bits);
     int64_t chunk = kFmtData + fmtSize;
-    if (chunk + 8 > inLength)
+    if (chunk + kF_Sound_ChunkHeaderSize > inLength)
         return kSSP_Err_NotRecognised;
-    if (!Priv_Is(inData + chunk, "data")) {
-        chunk += 8 + static_cast<int64_t>(U_Bytes_GetLE32(inData + chunk + 4));
-        if (chunk + 8 > inLength)
+    if (!F_Sound_IsID(inData + chunk, kF_Wave_data)) {
+        chunk += kF_Sound_ChunkHeaderSize +
+                 static_cast<int64_t>(F_Bytes_GetLE32(inData + chunk + kF_Sound_ChunkOffset_Size));
+        if (chunk + kF_Sound_ChunkHeaderSize > inLength)
             return kSSP_Err_NotRecognised;
     }
-    const int64_t size = U_Bytes_GetLE32(inData + chunk + 4);
-    outDescription->dataOffset = static_cast<int32_t>(chunk + 8);
+    const int64_t size = F_Bytes_GetLE32(inData + chunk + kF_Sound_ChunkOffset_Size);
+    outDescription->dataOffset = static_cast<int32_t>(chunk + kF_Sound_ChunkHeaderSize);
     outDescription->rawSize = size;
     outDescription->outputLength = size;
     outDescription->sampleRate = rate;
     outDescription->blockAlign = blockAlign;
     int32_t code;
     switch (formatTag) {
-    case 2: {
-        if (bits != 4 || fmtSize < 20 || kFmtData + 20 > inLength || blockAlign == 0)
+    case kF_Wave_FormatADPCM: {
+        if (bits != 4 || fmtSize < kF_Wave_fmt_MinSizeADPCM || kFmtData + kF_Wave_fmt_MinSizeADPCM > inLength ||
+            blockAlign == 0)
             return kSSP_Err_NotRecognised;
         code = kSSP_Format_IMA4;
-        const int64_t samplesPerBlock = U_Bytes_GetLE16(inData + kFmtData + 18);
+        const int64_t samplesPerBlock = F_Bytes_GetLE16(fmt + kF_Wave_fmt_SamplesPerBlock);
         outDescription->samplesPerPacket = static_cast<int32_t>(samplesPerBlock);
         const int64_t wholeBlocks = size / blockAlign;
         const int64_t lastPart = size % blockAlign;
@@ -134,11 +137,11 @@ int16_t Priv_ParseWAVE(SSP_SoundDescription* outDescription, const uint8_t* inDa
         outDescription->outputLength = std::max<int64_t>(length, 0);
         break;
     }
-    case 6:
-    case 7:
+    case kF_Wave_FormatALaw:
+    case kF_Wave_FormatMuLaw:
         if (bits != 8)
             return kSSP_Err_NotRecognised;
-        code = formatTag == 6 ? kSSP_Format_ALaw : kSSP_Format_MuLaw;
+        code = formatTag == kF_Wave_FormatALaw ? kSSP_Format_ALaw : kSSP_Format_MuLaw;
         outDescription->outputLength = 2 * size;
         break;
     default:
@@ -151,32 +154,33 @@ int16_t Priv_ParseWAVE(SSP_SoundDescription* outDescription, const uint8_t* inDa
 
 int16_t Priv_ParseAIFF(SSP_SoundDescription* outDescription, const uint8_t* inData, int32_t inLength)
 {
-    const bool compressed = Priv_Is(inData + 8, "AIFC");
-    const int64_t comm = Priv_FindIffChunk(inData, inLength, "COMM");
-    const int64_t ssnd = Priv_FindIffChunk(inData, inLength, "SSND");
-    // COMM: channels, frames, bits, 80-bit rate and, in AIFC, the compression type.
-    if (comm < 0 || ssnd < 0 || comm + 8 + (compressed ? 22 : 18) > inLength || ssnd + 16 > inLength)
+    const bool compressed = F_Sound_IsID(inData + kF_Sound_ContainerOffset_FormType, kF_Sound_AIFC);
+    const int64_t comm = Priv_FindIffChunk(inData, inLength, kF_Aiff_COMM);
+    const int64_t ssnd = Priv_FindIffChunk(inData, inLength, kF_Aiff_SSND);
+    const int64_t commSize = compressed ? kF_Aiff_COMM_MinSizeAIFC : kF_Aiff_COMM_MinSizeAIFF;
+    const int64_t ssndHeader = kF_Sound_ChunkHeaderSize + kF_Aiff_SSND_HeaderSize;
+    if (comm < 0 || ssnd < 0 || comm + kF_Sound_ChunkHeaderSize + commSize > inLength || ssnd + ssndHeader > inLength)
         return kSSP_Err_NotRecognised;
-    const uint32_t ssndSize = U_Bytes_GetBE32(inData + ssnd + 4);
-    if (ssndSize < 8)
+    const uint32_t ssndSize = F_Bytes_GetBE32(inData + ssnd + kF_Sound_ChunkOffset_Size);
+    if (ssndSize < kF_Aiff_SSND_HeaderSize)
         return kSSP_Err_NotRecognised;
-    const uint8_t* commData = inData + comm + 8;
-    const uint16_t channels = U_Bytes_GetBE16(commData);
-    const uint16_t bits = U_Bytes_GetBE16(commData + 6);
-    outDescription->dataOffset = static_cast<int32_t>(ssnd + 16);
-    outDescription->rawSize = ssndSize - 8;
+    const uint8_t* commData = inData + comm + kF_Sound_ChunkHeaderSize;
+    const uint16_t channels = F_Bytes_GetBE16(commData + kF_Aiff_COMM_Channels);
+    const uint16_t bits = F_Bytes_GetBE16(commData + kF_Aiff_COMM_Bits);
+    outDescription->dataOffset = static_cast<int32_t>(ssnd + ssndHeader);
+    outDescription->rawSize = ssndSize - kF_Aiff_SSND_HeaderSize;
     outDescription->outputLength = outDescription->rawSize;
-    outDescription->sampleRate = Priv_RateFromExtended(commData + 8);
+    outDescription->sampleRate = Priv_RateFromExtended(commData + kF_Aiff_COMM_Rate);
     int32_t code = bits == 8 ? kSSP_Format_PCM8Signed : kSSP_Format_PCM16Big;
     if (compressed) {
-        const uint8_t* type = commData + 18;
-        if (Priv_Is(type, "MAC6")) {
+        const uint8_t* type = commData + kF_Aiff_COMM_Compression;
+        if (F_Sound_IsID(type, kF_Aiff_CompressionMace6)) {
             code = kSSP_Format_MACE6;
             outDescription->outputLength *= 6;
-        } else if (Priv_Is(type, "MAC3")) {
+        } else if (F_Sound_IsID(type, kF_Aiff_CompressionMace3)) {
             code = kSSP_Format_MACE3;
             outDescription->outputLength *= 3;
-        } else if (Priv_Is(type, "ima4") || Priv_Is(type, "4ami")) {
+        } else if (F_Sound_IsID(type, kF_Aiff_CompressionIma4) || F_Sound_IsID(type, kF_Aiff_CompressionIma4Swapped)) {
             code = kSSP_Format_IMA4;
             outDescription->samplesPerPacket = kSSP_FramesPerPacket;
             outDescription->outputLength = (outDescription->rawSize / kSSP_PacketPairSize) * kPriv_OutputPerPacketPair;
@@ -404,13 +408,13 @@ int32_t SSP_DirectSoundVolume(int inIndex)
 void ZADPCMDecodeBlock(const uint8_t* inPacketPair, int16_t* outFrames)
 {
     for (int channel = 0; channel < 2; ++channel) {
-        const uint8_t* packet = inPacketPair + channel * kPriv_PacketSize;
-        const uint16_t header = U_Bytes_GetBE16(packet);
+        const uint8_t* packet = inPacketPair + channel * kF_Ima4_PacketSize;
+        const uint16_t header = F_Bytes_GetBE16(packet);
         adpcm_state state;
         state.valprev = static_cast<int16_t>(header & 0xFF80);
         state.index = static_cast<int16_t>(std::min(header & 0x7F, kST_ADPCM_MaxIndex));
         outFrames[channel] = state.valprev;
-        adpcm_decoder(packet + 2, outFrames + 2 + channel, kSSP_FramesPerPacket - 1, 2, &state);
+        adpcm_decoder(packet + kF_Ima4_PacketHeaderSize, outFrames + 2 + channel, kSSP_FramesPerPacket - 1, 2, &state);
     }
 }
 
@@ -418,11 +422,13 @@ int16_t SSP_Priv_ParseSoundHeader(SSP_SoundDescription* outDescription, const ui
 {
     *outDescription = SSP_SoundDescription{};
     inLength = std::min(inLength, kSSP_HeaderWindow);
-    if (inData == nullptr || inLength < 12)
+    if (inData == nullptr || inLength < static_cast<int32_t>(kF_Sound_ContainerHeaderSize))
         return kSSP_Err_NotRecognised;
-    if (Priv_Is(inData, "RIFF") && Priv_Is(inData + 8, "WAVE"))
+    const uint8_t* formType = inData + kF_Sound_ContainerOffset_FormType;
+    if (F_Sound_IsID(inData, kF_Sound_RIFF) && F_Sound_IsID(formType, kF_Sound_WAVE))
         return Priv_ParseWAVE(outDescription, inData, inLength);
-    if (Priv_Is(inData, "FORM") && (Priv_Is(inData + 8, "AIFF") || Priv_Is(inData + 8, "AIFC")))
+    if (F_Sound_IsID(inData, kF_Sound_FORM) &&
+        (F_Sound_IsID(formType, kF_Sound_AIFF) || F_Sound_IsID(formType, kF_Sound_AIFC)))
         return Priv_ParseAIFF(outDescription, inData, inLength);
     return kSSP_Err_NotRecognised;
 }

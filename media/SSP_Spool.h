@@ -2,6 +2,8 @@
 // block into a ring of 32 blocks and copies finished blocks into the kit's looping music buffer
 // behind its play position. The pump does all the streaming; every call runs under one lock.
 #pragma once
+#include "F_SoundChunks.h"
+
 #include <cstdint>
 
 constexpr int32_t kSSP_BlockSize = 4096;
@@ -49,8 +51,8 @@ int16_t SSP_Priv_ParseSoundHeader(SSP_SoundDescription* outDescription, const ui
 
 // Decodes one stereo IMA4 packet pair (68 bytes: left packet, then right) into 64 frames of
 // 16-bit stereo.
-constexpr int32_t kSSP_PacketPairSize = 68;
-constexpr int32_t kSSP_FramesPerPacket = 64;
+constexpr int32_t kSSP_PacketPairSize = 2 * kF_Ima4_PacketSize;
+constexpr int32_t kSSP_FramesPerPacket = kF_Ima4_SamplesPerPacket;
 void ZADPCMDecodeBlock(const uint8_t* inPacketPair, int16_t* outFrames);
 
 // The kit's 256 music volumes, in hundredths of a decibel (entry 0 is silence, 255 full).

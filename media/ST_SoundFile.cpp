@@ -2,46 +2,26 @@
 // refs: IMA4 packets are repacked, plain samples are encoded with the reference ADPCM encoder.
 #include "ST_SoundFile.h"
 
+#include "F_Bytes.h"
+#include "F_SoundChunks.h"
 #include "ST_ADPCM.h"
 #include "ST_Fixed.h"
-#include "U_Bytes.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-// Chunk headers: four characters and a 32-bit size; chunk data is padded to an even length.
-constexpr uint32_t kPriv_ChunkHeaderSize = 8;
-constexpr uint32_t kPriv_ContainerHeaderSize = 12;  // "FORM"/"RIFF", size, form type
-
-// AIFF "COMM": channels (16), frames (32), bits (16), rate (80-bit extended), and in AIFC the
-// compression type.
-constexpr uint32_t kPriv_COMM_Channels = 0;
-constexpr uint32_t kPriv_COMM_Bits = 6;
-constexpr uint32_t kPriv_COMM_Rate = 8;
-constexpr uint32_t kPriv_COMM_Compression = 18;
-constexpr uint32_t kPriv_COMM_MinSizeAIFF = 18;
-constexpr uint32_t kPriv_COMM_MinSizeAIFC = 22;
-// AIFF "SSND": data offset (32), block size (32), then the data.
-constexpr uint32_t kPriv_SSND_Offset = 0;
-constexpr uint32_t kPriv_SSND_HeaderSize = 8;
-
-// WAVE "fmt ": format tag (16), channels (16), rate (32), bytes per second (32), block align
-// (16), bits (16).
-constexpr uint32_t kPriv_fmt_FormatTag = 0;
-constexpr uint32_t kPriv_fmt_Channels = 2;
-constexpr uint32_t kPriv_fmt_Rate = 4;
-constexpr uint32_t kPriv_fmt_Bits = 14;
-constexpr uint32_t kPriv_fmt_MinSize = 16;
+// The shortest WAVE "data" chunk taken as sound.
 constexpr uint32_t kPriv_data_MinSize = 10;
-constexpr uint16_t kPriv_WaveFormatPCM = 1;
-
-// AIFC IMA4 packets: a 2-byte header and 32 bytes of codes, read as 17 words.
-constexpr uint32_t kPriv_IMA4_WordsPerPacket = 17;
+// AIFC IMA4 packets, read as 16-bit words.
+constexpr uint32_t kPriv_IMA4_WordsPerPacket = kF_Ima4_PacketSize / 2;
 // Larger images would overflow the 32-bit sizes of the work copy.
 constexpr uint32_t kPriv_MaxSamples = 0x3FFFFFFF;
 
-bool Priv_Is(const uint8_t* inBytes, const char (&inText)[5]) { return std::memcmp(inBytes, inText, 4) == 0; }
+uint32_t Priv_Get32(const uint8_t* inBytes, bool inBigEndian)
+{
+    return inBigEndian ? F_Bytes_GetBE32(inBytes) : F_Bytes_GetLE32(inBytes);
+}
 
 // One chunk inside a container that ends at inEnd (already checked against the image).
 struct Priv_Chunk {
@@ -55,18 +35,18 @@ struct Priv_Chunk {
 bool Priv_FindChunk(const uint8_t* inData, uint32_t inEnd, const char (&inID)[5], bool inBigEndian,
                     uint32_t inMinSize, bool inFirstOnly, Priv_Chunk& outChunk)
 {
-    uint64_t pos = kPriv_ContainerHeaderSize;
-    while (pos + kPriv_ChunkHeaderSize <= inEnd) {
+    uint64_t pos = kF_Sound_ContainerHeaderSize;
+    while (pos + kF_Sound_ChunkHeaderSize <= inEnd) {
         const uint8_t* header = inData + pos;
-        const uint32_t size = inBigEndian ? U_Bytes_GetBE32(header + 4) : U_Bytes_GetLE32(header + 4);
-        if (Priv_Is(header, inID)) {
+        const uint32_t size = Priv_Get32(header + kF_Sound_ChunkOffset_Size, inBigEndian);
+        if (F_Sound_IsID(header, inID)) {
             outChunk.start = static_cast<uint32_t>(pos);
             outChunk.size = size;
-            outChunk.fits = pos + kPriv_ChunkHeaderSize + size <= inEnd;
+            outChunk.fits = pos + kF_Sound_ChunkHeaderSize + size <= inEnd;
             if (inFirstOnly || (outChunk.fits && size >= inMinSize))
                 return true;
         }
-        pos += kPriv_ChunkHeaderSize + static_cast<uint64_t>(size) + (size & 1);
+        pos += kF_Sound_ChunkHeaderSize + static_cast<uint64_t>(size) + (size & 1);
     }
     return false;
 }
@@ -170,29 +150,16 @@ ST_SoundRefHeader ST_SoundRef_ReadHeader(const ST_SoundRef inRef)
 
 void ST_SoundRef_Dispose(ST_SoundRef inRef) { MemoryDeallocate(inRef); }
 
-double ConvertFromIeeeExtended(const uint8_t inBytes[10])
-{
-    const int exponent = ((inBytes[0] & 0x7F) << 8) | inBytes[1];
-    const uint32_t high = U_Bytes_GetBE32(inBytes + 2);
-    const uint32_t low = U_Bytes_GetBE32(inBytes + 6);
-    double value;
-    if (exponent == 0 && high == 0 && low == 0)
-        value = 0.0;
-    else if (exponent == 0x7FFF)
-        value = HUGE_VAL;
-    else
-        value = std::ldexp(static_cast<double>(high), exponent - 16383 - 31) +
-                std::ldexp(static_cast<double>(low), exponent - 16383 - 63);
-    return (inBytes[0] & 0x80) != 0 ? -value : value;
-}
+double ConvertFromIeeeExtended(const uint8_t inBytes[10]) { return F_Sound_ReadExtended(inBytes); }
 
 int16_t _ST_CheckAIFF(const uint8_t* inData, uint32_t inSize)
 {
-    if (inData == nullptr || inSize < kPriv_ContainerHeaderSize || !Priv_Is(inData, "FORM"))
+    if (inData == nullptr || inSize < kF_Sound_ContainerHeaderSize || !F_Sound_IsID(inData, kF_Sound_FORM))
         return kST_Err_NotSoundImage;
-    if (U_Bytes_GetBE32(inData + 4) > inSize - 8)
+    if (F_Bytes_GetBE32(inData + kF_Sound_ContainerOffset_Size) > inSize - kF_Sound_ChunkHeaderSize)
         return kST_Err_NotSoundImage;
-    if (!Priv_Is(inData + 8, "AIFF") && !Priv_Is(inData + 8, "AIFC"))
+    const uint8_t* formType = inData + kF_Sound_ContainerOffset_FormType;
+    if (!F_Sound_IsID(formType, kF_Sound_AIFF) && !F_Sound_IsID(formType, kF_Sound_AIFC))
         return kST_Err_NotSoundImage;
     return kST_Err_None;
 }
@@ -202,44 +169,47 @@ int16_t _ST_ParseAIFF(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* outInfo
     const int16_t check = _ST_CheckAIFF(inOutData, inSize);
     if (check != kST_Err_None)
         return check;
-    const uint32_t end = 8 + U_Bytes_GetBE32(inOutData + 4);
-    const bool compressed = Priv_Is(inOutData + 8, "AIFC");
+    const uint32_t end = kF_Sound_ChunkHeaderSize + F_Bytes_GetBE32(inOutData + kF_Sound_ContainerOffset_Size);
+    const bool compressed = F_Sound_IsID(inOutData + kF_Sound_ContainerOffset_FormType, kF_Sound_AIFC);
 
     Priv_Chunk comm;
-    const uint32_t minComm = compressed ? kPriv_COMM_MinSizeAIFC : kPriv_COMM_MinSizeAIFF;
-    if (!Priv_FindChunk(inOutData, end, "COMM", true, minComm, true, comm) || comm.size < minComm || !comm.fits)
+    const uint32_t minComm = compressed ? kF_Aiff_COMM_MinSizeAIFC : kF_Aiff_COMM_MinSizeAIFF;
+    if (!Priv_FindChunk(inOutData, end, kF_Aiff_COMM, true, minComm, true, comm) || comm.size < minComm || !comm.fits)
         return kST_Err_DamagedImage;
     Priv_Chunk ssnd;
-    if (!Priv_FindChunk(inOutData, end, "SSND", true, kPriv_SSND_HeaderSize + 1, false, ssnd))
+    if (!Priv_FindChunk(inOutData, end, kF_Aiff_SSND, true, kF_Aiff_SSND_HeaderSize + 1, false, ssnd))
         return kST_Err_DamagedImage;
     // The data offset must leave the data inside the chunk.
-    const uint8_t* ssndData = inOutData + ssnd.start + kPriv_ChunkHeaderSize;
-    const uint32_t offset = U_Bytes_GetBE32(ssndData + kPriv_SSND_Offset);
-    if (offset > ssnd.size - kPriv_SSND_HeaderSize)
+    const uint8_t* ssndData = inOutData + ssnd.start + kF_Sound_ChunkHeaderSize;
+    const uint32_t offset = F_Bytes_GetBE32(ssndData + kF_Aiff_SSND_Offset);
+    if (offset > ssnd.size - kF_Aiff_SSND_HeaderSize)
         return kST_Err_DamagedImage;
 
-    const uint8_t* commData = inOutData + comm.start + kPriv_ChunkHeaderSize;
-    outInfo->channels = U_Bytes_GetBE16(commData + kPriv_COMM_Channels);
-    outInfo->bits = U_Bytes_GetBE16(commData + kPriv_COMM_Bits);
-    outInfo->sampleRate = Priv_RateFromExtended(commData + kPriv_COMM_Rate);
-    std::memcpy(outInfo->compression, compressed ? reinterpret_cast<const char*>(commData + kPriv_COMM_Compression) : "NONE", 4);
-    outInfo->data = ssndData + kPriv_SSND_HeaderSize + offset;
-    outInfo->dataSize = ssnd.size - offset - kPriv_SSND_HeaderSize;
+    const uint8_t* commData = inOutData + comm.start + kF_Sound_ChunkHeaderSize;
+    outInfo->channels = F_Bytes_GetBE16(commData + kF_Aiff_COMM_Channels);
+    outInfo->bits = F_Bytes_GetBE16(commData + kF_Aiff_COMM_Bits);
+    outInfo->sampleRate = Priv_RateFromExtended(commData + kF_Aiff_COMM_Rate);
+    const char* compression =
+        compressed ? reinterpret_cast<const char*>(commData + kF_Aiff_COMM_Compression) : kF_Aiff_CompressionNone;
+    std::memcpy(outInfo->compression, compression, 4);
+    outInfo->data = ssndData + kF_Aiff_SSND_HeaderSize + offset;
+    outInfo->dataSize = ssnd.size - offset - kF_Aiff_SSND_HeaderSize;
     outInfo->isSigned = true;
-    if (outInfo->bits == 16 && std::memcmp(outInfo->compression, "NONE", 4) == 0)
+    if (outInfo->bits == 16 && std::memcmp(outInfo->compression, kF_Aiff_CompressionNone, 4) == 0)
         Priv_SwapSamples(inOutData + (outInfo->data - inOutData), outInfo->dataSize);
     return kST_Err_None;
 }
 
 int16_t _ST_CheckWAVE(const uint8_t* inData, uint32_t inSize)
 {
-    if (inData == nullptr || inSize < kPriv_ContainerHeaderSize)
+    if (inData == nullptr || inSize < kF_Sound_ContainerHeaderSize)
         return kST_Err_NotSoundImage;
-    const bool little = Priv_Is(inData, "RIFF");
-    if (!little && !Priv_Is(inData, "RIFX"))
+    const bool little = F_Sound_IsID(inData, kF_Sound_RIFF);
+    if (!little && !F_Sound_IsID(inData, kF_Sound_RIFX))
         return kST_Err_NotSoundImage;
-    const uint32_t size = little ? U_Bytes_GetLE32(inData + 4) : U_Bytes_GetBE32(inData + 4);
-    if (size > inSize - 8 || !Priv_Is(inData + 8, "WAVE"))
+    const uint32_t size = Priv_Get32(inData + kF_Sound_ContainerOffset_Size, !little);
+    if (size > inSize - kF_Sound_ChunkHeaderSize ||
+        !F_Sound_IsID(inData + kF_Sound_ContainerOffset_FormType, kF_Sound_WAVE))
         return kST_Err_NotSoundImage;
     return kST_Err_None;
 }
@@ -249,31 +219,31 @@ int16_t _ST_ParseWAVE(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* outInfo
     const int16_t check = _ST_CheckWAVE(inOutData, inSize);
     if (check != kST_Err_None)
         return check;
-    const bool little = Priv_Is(inOutData, "RIFF");
-    const uint32_t end = 8 + (little ? U_Bytes_GetLE32(inOutData + 4) : U_Bytes_GetBE32(inOutData + 4));
-    auto read16 = [little](const uint8_t* p) { return little ? U_Bytes_GetLE16(p) : U_Bytes_GetBE16(p); };
-    auto read32 = [little](const uint8_t* p) { return little ? U_Bytes_GetLE32(p) : U_Bytes_GetBE32(p); };
+    const bool little = F_Sound_IsID(inOutData, kF_Sound_RIFF);
+    const uint32_t end = kF_Sound_ChunkHeaderSize + Priv_Get32(inOutData + kF_Sound_ContainerOffset_Size, !little);
+    auto read16 = [little](const uint8_t* p) { return little ? F_Bytes_GetLE16(p) : F_Bytes_GetBE16(p); };
+    auto read32 = [little](const uint8_t* p) { return Priv_Get32(p, !little); };
 
     Priv_Chunk fmt;
-    if (!Priv_FindChunk(inOutData, end, "fmt ", !little, kPriv_fmt_MinSize, true, fmt) || fmt.size < kPriv_fmt_MinSize ||
-        !fmt.fits)
+    if (!Priv_FindChunk(inOutData, end, kF_Wave_fmt, !little, kF_Wave_fmt_MinSize, true, fmt) ||
+        fmt.size < kF_Wave_fmt_MinSize || !fmt.fits)
         return kST_Err_DamagedImage;
     Priv_Chunk data;
-    if (!Priv_FindChunk(inOutData, end, "data", !little, kPriv_data_MinSize, false, data))
+    if (!Priv_FindChunk(inOutData, end, kF_Wave_data, !little, kPriv_data_MinSize, false, data))
         return kST_Err_DamagedImage;
-    const uint8_t* fmtData = inOutData + fmt.start + kPriv_ChunkHeaderSize;
-    if (read16(fmtData + kPriv_fmt_FormatTag) != kPriv_WaveFormatPCM)
+    const uint8_t* fmtData = inOutData + fmt.start + kF_Sound_ChunkHeaderSize;
+    if (read16(fmtData + kF_Wave_fmt_FormatTag) != kF_Wave_FormatPCM)
         return kST_Err_DamagedImage;
 
-    outInfo->channels = read16(fmtData + kPriv_fmt_Channels);
-    outInfo->bits = read16(fmtData + kPriv_fmt_Bits);
-    outInfo->sampleRate = UInt32_To_UFix32(read32(fmtData + kPriv_fmt_Rate));
-    std::memcpy(outInfo->compression, "NONE", 4);
-    outInfo->data = inOutData + data.start + kPriv_ChunkHeaderSize;
+    outInfo->channels = read16(fmtData + kF_Wave_fmt_Channels);
+    outInfo->bits = read16(fmtData + kF_Wave_fmt_Bits);
+    outInfo->sampleRate = UInt32_To_UFix32(read32(fmtData + kF_Wave_fmt_Rate));
+    std::memcpy(outInfo->compression, kF_Aiff_CompressionNone, 4);
+    outInfo->data = inOutData + data.start + kF_Sound_ChunkHeaderSize;
     outInfo->dataSize = data.size;
     outInfo->isSigned = outInfo->bits != 8;  // 8-bit WAVE samples are unsigned
     if (!little && outInfo->bits == 16)
-        Priv_SwapSamples(inOutData + data.start + kPriv_ChunkHeaderSize, data.size);
+        Priv_SwapSamples(inOutData + data.start + kF_Sound_ChunkHeaderSize, data.size);
     return kST_Err_None;
 }
 
@@ -291,16 +261,16 @@ int16_t _ST_ParseSoundImage(uint8_t* inOutData, uint32_t inSize, ST_SoundInfo* o
     if (outInfo->channels > 1)
         return kST_Err_CannotPlay;
     // Samples of any other width would play as noise.
-    if (std::memcmp(outInfo->compression, "NONE", 4) == 0)
+    if (std::memcmp(outInfo->compression, kF_Aiff_CompressionNone, 4) == 0)
         return outInfo->bits == 8 || outInfo->bits == 16 ? kST_Err_None : kST_Err_CannotPlay;
-    if (std::memcmp(outInfo->compression, "ima4", 4) == 0)
+    if (std::memcmp(outInfo->compression, kF_Aiff_CompressionIma4, 4) == 0)
         return outInfo->bits == 16 ? kST_Err_None : kST_Err_CannotPlay;
     return kST_Err_CannotPlay;
 }
 
 ST_SoundRef _ST_SoundRefCreate(const ST_SoundInfo* inInfo)
 {
-    if (std::memcmp(inInfo->compression, "ima4", 4) == 0)
+    if (std::memcmp(inInfo->compression, kF_Aiff_CompressionIma4, 4) == 0)
         return Priv_RepackIMA4(*inInfo);
     return Priv_EncodeSamples(*inInfo);
 }

@@ -1,6 +1,7 @@
 // The display: its rectangles and buffers from the permanent numbers, the three ways of
 // copying onto the video page and when the page is presented, the black borders, the
 // paused-game update, the video mode choice, the cursor and the fatal reports it takes part in.
+#include "F_ListText.h"
 #include "G_Res.h"
 #include "Kit_Input.h"
 #include "Kit_System.h"
@@ -28,10 +29,10 @@ std::string Scrambled(std::string inText)
 
 std::string Entries(int inCount, const std::string& (*inValue)(int))
 {
-    std::string text;
+    std::vector<std::string> values;
     for (int i = 0; i < inCount; ++i)
-        text += "#entry" + std::to_string(i) + " <" + inValue(i) + ">\r\n";
-    return text;
+        values.push_back(inValue(i));
+    return F_ListText_Numbered(values, kF_ListText_LineEnd_CRLF, "entry");
 }
 
 const std::string& IDValue(int)
@@ -112,17 +113,16 @@ protected:
             {kPerm_Float_ScoreBarHeight, inSizes.scoreBarHeight},
             {kPerm_Float_BorderWidth, inSizes.border},
         };
-        std::string floats;
+        std::vector<std::string> floats;
         for (int i = 0; i < 220; ++i) {
             const auto found = numbers.find(i);
-            floats += "#n" + std::to_string(i) + " <" + std::to_string(found != numbers.end() ? found->second : 0) +
-                      ".75>\r\n";
+            floats.push_back(std::to_string(found != numbers.end() ? found->second : 0) + ".75");
         }
         WriteList("stli", "Check[pali].txt", "x");
         WriteList("edli", "Sprites[gasp].id", Entries(8, IDValue));
         WriteList("edli", "Sounds[gaso].id", Entries(24, IDValue));
         WriteList("reli", "Rects[inre].rect", Entries(22, RectValue));
-        WriteList("flli", "Numbers[gafl].flt", floats);
+        WriteList("flli", "Numbers[gafl].flt", F_ListText_Numbered(floats, kF_ListText_LineEnd_CRLF, "n"));
         WriteList("coli", "Colors[gaco].co", Entries(1, ColorValue));
         WriteList("edli", "Objects[gaob].id", Entries(40, IDValue));
         U_Pak_Init();

@@ -1,7 +1,7 @@
 // The tag index: file names, loose files and packs, overrides, duplicates, tag headers,
 // loading, saving and the start-up check.
 #include "PakTestSupport.h"
-#include "PakTestZip.h"
+#include "TestZip.h"
 
 #include "U_App.h"
 #include "U_File.h"
@@ -151,7 +151,7 @@ TEST_F(PakIndexTest, LooseFilesOverridePacksAndKeepScanOrder)
     WriteLocal("stli", "Menu[menu].txt", "menu");
     // Read-only data is indexed and loaded.
     ::chmod(DataPath("Local/im16/Boss Ship[bos1].tga").c_str(), 0444);
-    const PakTestZip pack = PakTestZip_Build({
+    const TestZip pack = TestZip_Build({
         {"pref/Preferences[pref].pref", "packed prefs"},
         {"im16/", ""},
         {"im16/Alpha[alp1].tga", "pa"},
@@ -214,7 +214,7 @@ TEST_F(PakIndexTest, UnusableFilesAndEntriesAreSkippedWithTheRestKept)
     WriteLocal("im16", "Past.tag", TagHeader("Past", kU_Pak_TagType_Image16, "pst1", 64, 4) + "abc");
     std::filesystem::create_directories(DataPath("Local/im16/Folder[fol1].tga"));
     WriteLocal("im16", "Good[god1].tga", "good");
-    PakTestZip pack = PakTestZip_Build({
+    TestZip pack = TestZip_Build({
         {"Before[bef1].tga", "before"},
         {"Past[pst2].tga", "runs past the end", 0, "", "", 1000},
         {"Huge[hug1].tga", "claims more than 2 GB", 0, "", "", 0x80000000LL},
@@ -236,7 +236,7 @@ TEST_F(PakIndexTest, UnusableFilesAndEntriesAreSkippedWithTheRestKept)
 
 TEST_F(PakIndexTest, ShortReadAtLoadTimeFailsInsteadOfZeroFilling)
 {
-    const PakTestZip pack = PakTestZip_Build({{"Tail[tail].txt", "the last entry"}});
+    const TestZip pack = TestZip_Build({{"Tail[tail].txt", "the last entry"}});
     const std::string path = WritePack("Cut.zip", pack.bytes);
     U_Pak_BuildTagIndex(false, false);
     std::filesystem::resize_file(path, pack.centralOffset - 4);
@@ -265,8 +265,8 @@ TEST_F(PakIndexTest, DuplicatesOfOneOriginAndMisplacedFilesEndTheProgram)
          "BOX Error: Duplicate Tag Resources found"},
         {"two packs",
          [](PakIndexTest& t) {
-             t.WritePack("One.zip", PakTestZip_Build({{"Music[mus1].aiff", "a"}}).bytes);
-             t.WritePack("Two.pak", PakTestZip_Build({{"soun/Music[mus1].aiff", "b"}}).bytes);
+             t.WritePack("One.zip", TestZip_Build({{"Music[mus1].aiff", "a"}}).bytes);
+             t.WritePack("Two.pak", TestZip_Build({{"soun/Music[mus1].aiff", "b"}}).bytes);
          },
          "BOX Error: Duplicate Tag Resources found"},
         {"a loose file in the wrong folder",
@@ -287,14 +287,14 @@ TEST_F(PakIndexTest, DuplicatesOfOneOriginAndMisplacedFilesEndTheProgram)
     std::filesystem::remove_all(DataPath("Local"));
     std::filesystem::remove_all(DataPath("Paks"));
     WriteLocal("soun", "Music[mus1].aiff", "loose");
-    WritePack("One.zip", PakTestZip_Build({{"Music[mus1].aiff", "packed"}}).bytes);
+    WritePack("One.zip", TestZip_Build({{"Music[mus1].aiff", "packed"}}).bytes);
     U_Pak_BuildTagIndex(false, false);
     EXPECT_EQ(Load(kU_Pak_TagType_Sound, "mus1"), "loose");
 }
 
 TEST_F(PakIndexTest, SavingReplacesTheFileWholeAndRebuildsTheIndex)
 {
-    WritePack("Base.zip", PakTestZip_Build({{"film/Last Film[last].film", "packed film"}}).bytes);
+    WritePack("Base.zip", TestZip_Build({{"film/Last Film[last].film", "packed film"}}).bytes);
     U_Pak_BuildTagIndex(false, false);
 
     void* block = U_Mem_Ptr_New(5, false);

@@ -1,7 +1,7 @@
 // The stored-Zip reader: archives from the standard zip tool, compressed entries, the end
 // record search and malformed directories.
 #include "PakTestSupport.h"
-#include "PakTestZip.h"
+#include "TestZip.h"
 
 #include "U_Mem.h"
 #include "U_Pak.h"
@@ -77,22 +77,22 @@ TEST_F(UnzipTest, ArchiveFromTheZipToolReadsBackByteForByte)
 
 TEST_F(UnzipTest, CompressedEntriesEndTheProgram)
 {
-    PakTestZip deflated = PakTestZip_Build({{"Ok[ok01].txt", "fine"}, {"Packed[pak1].txt", "xx", 8}});
+    TestZip deflated = TestZip_Build({{"Ok[ok01].txt", "fine"}, {"Packed[pak1].txt", "xx", 8}});
     const std::string deflatedPath = WritePack("Deflated.zip", deflated.bytes);
     EXPECT_EXIT(U_Pak_BuildTagIndex(false, false), ::testing::ExitedWithCode(1),
                 "BOX File Error:.*Failed operation:  FALSE\nIn file:    unzip\nAt line:  216");
     std::filesystem::remove(deflatedPath);
 
     // Stored sizes that differ: the uncompressed size field is the one after the compressed.
-    PakTestZip sizes = PakTestZip_Build({{"Odd[odd1].txt", "abc"}});
-    PakTestZip_Set32(sizes.bytes, sizes.centralOffset + kUnzip_CentralOffset_UncompressedSize, 4);
+    TestZip sizes = TestZip_Build({{"Odd[odd1].txt", "abc"}});
+    F_Bytes_PutLE32(sizes.bytes, sizes.centralOffset + kF_Zip_CentralOffset_UncompressedSize, 4);
     WritePack("Sizes.zip", sizes.bytes);
     EXPECT_EXIT(U_Pak_BuildTagIndex(false, false), ::testing::ExitedWithCode(1), "In file:    unzip\nAt line:  183");
 }
 
 TEST_F(UnzipTest, EndRecordBehindALongCommentIsFoundByWideningTheSearch)
 {
-    const PakTestZip zip = PakTestZip_Build({{"A[aaaa].txt", "a"}}, std::string(3000, 'c'));
+    const TestZip zip = TestZip_Build({{"A[aaaa].txt", "a"}}, std::string(3000, 'c'));
     const std::string path = WritePack("Comment.zip", zip.bytes);
     bool opened = false;
     const std::vector<ReadEntry> entries = ReadAll(path, zip.bytes, opened);
@@ -106,8 +106,11 @@ TEST_F(UnzipTest, EndRecordBehindALongCommentIsFoundByWideningTheSearch)
 
 TEST_F(UnzipTest, MalformedArchivesFailCleanly)
 {
-    const std::vector<PakTestZipEntry> three = {{"One[one1].txt", "first"}, {"Two[two1].txt", "second"},
-                                                {"Three[thr1].txt", "third"}};
+    const std::vector<F_Zip_Entry> three = {{"One[one1].txt", "first"}, {"Two[two1].txt", "second"},
+                                            {"Three[thr1].txt", "third"}};
+    // The first entry's central record and its 13-character name; its local header, name and data.
+    constexpr size_t kFirstCentral = kF_Zip_CentralRecordSize + 13;
+    constexpr size_t kFirstLocal = kF_Zip_LocalHeaderSize + 13 + 5;
     struct Case {
         const char* what;
         std::function<std::string()> bytes;
@@ -117,61 +120,61 @@ TEST_F(UnzipTest, MalformedArchivesFailCleanly)
     const Case cases[] = {
         {"an empty file", [] { return std::string(); }, false, {}},
         {"no end record", [] { return std::string(5000, 'z'); }, false, {}},
-        {"no entries", [] { return PakTestZip_Build({}).bytes; }, false, {}},
+        {"no entries", [] { return TestZip_Build({}).bytes; }, false, {}},
         {"several disks",
          [&] {
-             PakTestZip zip = PakTestZip_Build(three);
-             PakTestZip_Set16(zip.bytes, zip.endOffset + kUnzip_EndOffset_DiskNumber, 1);
+             TestZip zip = TestZip_Build(three);
+             F_Bytes_PutLE16(zip.bytes, zip.endOffset + kF_Zip_EndOffset_DiskNumber, 1);
              return zip.bytes;
          },
          false, {}},
         {"a directory beyond the end of the file",
          [&] {
-             PakTestZip zip = PakTestZip_Build(three);
-             PakTestZip_Set32(zip.bytes, zip.endOffset + kUnzip_EndOffset_CentralDirectoryOffset, 0x7FFFFFF0);
+             TestZip zip = TestZip_Build(three);
+             F_Bytes_PutLE32(zip.bytes, zip.endOffset + kF_Zip_EndOffset_CentralDirectoryOffset, 0x7FFFFFF0);
              return zip.bytes;
          },
          false, {}},
         {"a directory longer than the file",
          [&] {
-             PakTestZip zip = PakTestZip_Build(three);
-             PakTestZip_Set32(zip.bytes, zip.endOffset + kUnzip_EndOffset_CentralDirectorySize, 0xFFFFFFFF);
+             TestZip zip = TestZip_Build(three);
+             F_Bytes_PutLE32(zip.bytes, zip.endOffset + kF_Zip_EndOffset_CentralDirectorySize, 0xFFFFFFFF);
              return zip.bytes;
          },
          false, {}},
         {"a truncated directory",
          [&] {
-             PakTestZip zip = PakTestZip_Build(three);
-             PakTestZip_Set32(zip.bytes, zip.endOffset + kUnzip_EndOffset_CentralDirectorySize, 46 + 13 + 30);
+             TestZip zip = TestZip_Build(three);
+             F_Bytes_PutLE32(zip.bytes, zip.endOffset + kF_Zip_EndOffset_CentralDirectorySize, kFirstCentral + 30);
              return zip.bytes;
          },
          true, {"One[one1].txt"}},
         {"a name running past the directory",
          [&] {
-             PakTestZip zip = PakTestZip_Build(three);
-             PakTestZip_Set16(zip.bytes, zip.centralOffset + 46 + 13 + kUnzip_CentralOffset_NameLength, 0xFFFF);
+             TestZip zip = TestZip_Build(three);
+             F_Bytes_PutLE16(zip.bytes, zip.centralOffset + kFirstCentral + kF_Zip_CentralOffset_NameLength, 0xFFFF);
              return zip.bytes;
          },
          true, {"One[one1].txt"}},
         {"a local header outside the file",
          [&] {
-             PakTestZip zip = PakTestZip_Build(three);
-             PakTestZip_Set32(zip.bytes, zip.centralOffset + 46 + 13 + kUnzip_CentralOffset_LocalHeaderOffset,
-                              0x7FFFFFFF);
+             TestZip zip = TestZip_Build(three);
+             F_Bytes_PutLE32(zip.bytes, zip.centralOffset + kFirstCentral + kF_Zip_CentralOffset_LocalHeaderOffset,
+                             0x7FFFFFFF);
              return zip.bytes;
          },
          true, {"One[one1].txt"}},
         {"a local extra field running past the file",
          [&] {
-             PakTestZip zip = PakTestZip_Build(three);
-             // The second local header follows the first entry's header, name and data.
-             PakTestZip_Set16(zip.bytes, 30 + 13 + 5 + kUnzip_LocalOffset_ExtraLength, 0xFFFF);
+             TestZip zip = TestZip_Build(three);
+             // The second local header follows the first entry's.
+             F_Bytes_PutLE16(zip.bytes, kFirstLocal + kF_Zip_LocalOffset_ExtraLength, 0xFFFF);
              return zip.bytes;
          },
          true, {"One[one1].txt", "Three[thr1].txt"}},
         {"local extra fields that differ from the central ones",
          [] {
-             return PakTestZip_Build({{"Ext[ext1].txt", "data", 0, std::string(9, 'L'), std::string(4, 'C')},
+             return TestZip_Build({{"Ext[ext1].txt", "data", 0, std::string(9, 'L'), std::string(4, 'C')},
                                       {"Next[nxt1].txt", "more"}})
                  .bytes;
          },
@@ -187,8 +190,8 @@ TEST_F(UnzipTest, MalformedArchivesFailCleanly)
         std::vector<std::string> names;
         for (const ReadEntry& entry : entries) {
             names.push_back(entry.name);
-            const PakTestZipEntry* written = nullptr;
-            for (const PakTestZipEntry& candidate : three)
+            const F_Zip_Entry* written = nullptr;
+            for (const F_Zip_Entry& candidate : three)
                 if (candidate.name == entry.name)
                     written = &candidate;
             if (written != nullptr) {

@@ -1,5 +1,6 @@
 // The permanent data: the tables read from the identifier, rectangle, number, colour and
 // string lists, what happens when the data is incomplete, and the registry's queries.
+#include "F_ListText.h"
 #include "G_Res.h"
 #include "TestPermData.h"
 #include "TestEngine.h"
@@ -10,15 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 // "#<name> <value>" entries, one a line, as the list tags hold them.
 std::string Entries(int inCount, std::string (*inValue)(int))
 {
-    std::string text;
+    std::vector<std::string> values;
     for (int i = 0; i < inCount; ++i)
-        text += "#entry" + std::to_string(i) + " <" + inValue(i) + ">\r\n";
-    return text;
+        values.push_back(inValue(i));
+    return F_ListText_Numbered(values, kF_ListText_LineEnd_CRLF, "entry");
 }
 
 std::string IDValue(int i)

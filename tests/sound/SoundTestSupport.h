@@ -1,6 +1,8 @@
 // Small sound images built byte by byte (AIFF, AIFC, WAVE), hand-made sound refs and a mixer
 // opened on the kit's virtual audio device, shared by the sound tests.
 #pragma once
+#include "F_Bytes.h"
+#include "F_SoundChunks.h"
 #include "Kit_Audio.h"
 #include "ST_Fixed.h"
 #include "ST_Mixer.h"
@@ -15,10 +17,18 @@
 #include <string>
 #include <vector>
 
-inline std::string TestBE16(uint32_t v) { return {char(v >> 8), char(v)}; }
-inline std::string TestBE32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-inline std::string TestLE16(uint32_t v) { return {char(v), char(v >> 8)}; }
-inline std::string TestLE32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+// Integers as bytes in either order, through the format layer's appenders.
+template <void (*tAppend)(std::string&, uint32_t)>
+std::string TestBytes(uint32_t inValue)
+{
+    std::string bytes;
+    tAppend(bytes, inValue);
+    return bytes;
+}
+constexpr auto TestBE16 = &TestBytes<F_Bytes_AppendBE16<std::string>>;
+constexpr auto TestBE32 = &TestBytes<F_Bytes_AppendBE32<std::string>>;
+constexpr auto TestLE16 = &TestBytes<F_Bytes_AppendLE16<std::string>>;
+constexpr auto TestLE32 = &TestBytes<F_Bytes_AppendLE32<std::string>>;
 
 // A chunk with its size in the given order; odd data gets its pad byte.
 inline std::string TestChunk(const char* inID, const std::string& inData, bool inBigEndian = true)
@@ -29,16 +39,12 @@ inline std::string TestChunk(const char* inID, const std::string& inData, bool i
     return chunk;
 }
 
-// An 80-bit extended number of a positive whole rate (or 0).
+// An 80-bit extended number of a whole rate.
 inline std::string TestExtended(uint32_t inRate)
 {
-    if (inRate == 0)
-        return std::string(10, '\0');
-    int top = 31;
-    while ((inRate >> top) == 0)
-        --top;
-    const uint64_t mantissa = static_cast<uint64_t>(inRate) << (63 - top);
-    return TestBE16(16383 + top) + TestBE32(static_cast<uint32_t>(mantissa >> 32)) + TestBE32(static_cast<uint32_t>(mantissa));
+    uint8_t bytes[kF_Aiff_ExtendedSize];
+    F_Sound_WriteExtended(inRate, bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), kF_Aiff_ExtendedSize);
 }
 
 inline std::string TestComm(int inChannels, int inBits, uint32_t inRate, const char* inCompression = nullptr)
@@ -46,17 +52,17 @@ inline std::string TestComm(int inChannels, int inBits, uint32_t inRate, const c
     std::string data = TestBE16(inChannels) + TestBE32(0) + TestBE16(inBits) + TestExtended(inRate);
     if (inCompression != nullptr)
         data += std::string(inCompression, 4) + '\0';  // type and an empty name
-    return TestChunk("COMM", data);
+    return TestChunk(kF_Aiff_COMM, data);
 }
 
 inline std::string TestSsnd(const std::string& inSamples, uint32_t inOffset = 0)
 {
-    return TestChunk("SSND", TestBE32(inOffset) + TestBE32(0) + std::string(inOffset, '\0') + inSamples);
+    return TestChunk(kF_Aiff_SSND, TestBE32(inOffset) + TestBE32(0) + std::string(inOffset, '\0') + inSamples);
 }
 
 inline std::string TestForm(const char* inType, const std::string& inChunks)
 {
-    return "FORM" + TestBE32(4 + inChunks.size()) + std::string(inType, 4) + inChunks;
+    return kF_Sound_FORM + TestBE32(4 + inChunks.size()) + std::string(inType, 4) + inChunks;
 }
 
 inline std::string TestFmt(int inFormatTag, int inChannels, uint32_t inRate, int inBits, bool inBigEndian = false)
@@ -64,15 +70,15 @@ inline std::string TestFmt(int inFormatTag, int inChannels, uint32_t inRate, int
     auto u16 = inBigEndian ? TestBE16 : TestLE16;
     auto u32 = inBigEndian ? TestBE32 : TestLE32;
     const int align = inChannels * inBits / 8;
-    return TestChunk("fmt ",
+    return TestChunk(kF_Wave_fmt,
                      u16(inFormatTag) + u16(inChannels) + u32(inRate) + u32(inRate * align) + u16(align) + u16(inBits),
                      inBigEndian);
 }
 
 inline std::string TestWave(const std::string& inChunks, bool inRIFX = false)
 {
-    return (inRIFX ? "RIFX" + TestBE32(4 + inChunks.size()) : "RIFF" + TestLE32(4 + inChunks.size())) + "WAVE" +
-           inChunks;
+    return (inRIFX ? kF_Sound_RIFX + TestBE32(4 + inChunks.size()) : kF_Sound_RIFF + TestLE32(4 + inChunks.size())) +
+           kF_Sound_WAVE + inChunks;
 }
 
 // 16-bit samples as bytes, big- or little-endian.

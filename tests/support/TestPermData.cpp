@@ -1,10 +1,12 @@
 // Local list tags and a complete set of permanent lists for tests.
 #include "TestPermData.h"
 
+#include "F_ListText.h"
 #include "TestSupport.h"
 #include "U_Utils.h"
 
 #include <filesystem>
+#include <vector>
 
 void TestWriteLocalTag(const std::string& inType, const std::string& inFileName, std::string inBytes,
                        bool inScramble)
@@ -16,42 +18,29 @@ void TestWriteLocalTag(const std::string& inType, const std::string& inFileName,
     TestWriteFile(folder + "/" + inFileName, inBytes);
 }
 
-namespace {
-// One list entry "#<n> <value>" and its line end.
-void Priv_AddEntry(std::string& inOutText, int inNumber, const std::string& inValue)
-{
-    inOutText.append("#").append(std::to_string(inNumber)).append(" <").append(inValue).append(">\r\n");
-}
-}  // namespace
-
 std::string TestListEntries(const std::initializer_list<std::string>& inValues)
 {
-    std::string text;
-    int n = 0;
-    for (const std::string& value : inValues)
-        Priv_AddEntry(text, n++, value);
-    return text;
+    return F_ListText_Numbered(inValues, kF_ListText_LineEnd_CRLF);
 }
 
 void TestWritePermData(const std::map<int, float>& inNumbers)
 {
-    std::string numbers;
+    std::vector<std::string> numbers;
     for (int i = 0; i < 220; ++i) {
         const auto given = inNumbers.find(i);
-        Priv_AddEntry(numbers, i, std::to_string(given != inNumbers.end() ? given->second : 0.0f));
+        numbers.push_back(std::to_string(given != inNumbers.end() ? given->second : 0.0f));
     }
-    std::string rects;
-    for (int i = 0; i < 22; ++i)
-        Priv_AddEntry(rects, i, "0, 0, 0, 0");
-    std::string strings;
+    std::vector<std::string> strings;
     for (int i = 0; i < 37; ++i)
-        strings.append("String ").append(std::to_string(i)).append("\r");
+        strings.push_back("String " + std::to_string(i));
     TestWriteLocalTag("stli", "Check[pali].txt", "x", true);
-    TestWriteLocalTag("flli", "Numbers[gafl].flt", numbers, true);
-    TestWriteLocalTag("reli", "Rects[inre].rect", rects, true);
+    TestWriteLocalTag("flli", "Numbers[gafl].flt", F_ListText_Numbered(numbers, kF_ListText_LineEnd_CRLF), true);
+    TestWriteLocalTag("reli", "Rects[inre].rect",
+                      F_ListText_Numbered(std::vector<std::string>(22, "0, 0, 0, 0"), kF_ListText_LineEnd_CRLF), true);
     TestWriteLocalTag("coli", "Colors[gaco].co", TestListEntries({"000000"}), true);
     TestWriteLocalTag("edli", "Sprites[gasp].id", TestListEntries({"none"}), true);
     TestWriteLocalTag("edli", "Sounds[gaso].id", TestListEntries({"none"}), true);
     TestWriteLocalTag("edli", "Objects[gaob].id", TestListEntries({"none"}), true);
-    TestWriteLocalTag("stli", "GameStrings[pgsl].txt", strings, true);
+    TestWriteLocalTag("stli", "GameStrings[pgsl].txt", F_ListText_StringList(strings) + kF_ListText_StringLineEnd,
+                      true);
 }

@@ -1,6 +1,7 @@
 // The text tests' world: data, display, sprite engine and a font cut from plates built here.
 #include "TextFixture.h"
 
+#include "F_ListText.h"
 #include "G_Message.h"
 #include "G_Res.h"
 #include "G_Text.h"
@@ -122,14 +123,14 @@ void TextWorld::Start(const std::map<int, float>& inNumbers, const std::map<int,
     for (const auto& [index, value] : inNumbers)
         numbers[index] = value;
     TestWriteLocalTag("edli", "Font[tesp].id", TestListEntries({"tfnt"}), true);
-    std::string ids;
+    std::vector<std::string> ids;
     for (int i = 0; i < kG_Text_NumPermFormats; ++i) {
-        ids.append("#").append(std::to_string(i)).append(" <").append(FormatID(i)).append(">\r\n");
+        ids.push_back(FormatID(i));
         const auto given = inFormats.find(i);
         TestWriteLocalTag("tefo", std::string("Format ").append(std::to_string(i)).append("[").append(FormatID(i)).append("].tefo"),
                           given != inFormats.end() ? given->second : "#Loc_X_INT <0>", true);
     }
-    TestWriteLocalTag("edli", "Formats[gate].id", ids, true);
+    TestWriteLocalTag("edli", "Formats[gate].id", F_ListText_Numbered(ids, kF_ListText_LineEnd_CRLF), true);
 
     StartEngine({.window = true, .keyboard = true, .permData = numbers});
     gDisplay.Init(640, 480, 16, false);

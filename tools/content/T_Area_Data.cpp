@@ -3,10 +3,10 @@
 // waits for the game content ("none" where a later content area fills it).
 #include "T_Areas.h"
 
-#include "T_Layout.h"
+#include "F_TagTypes.h"
 #include "G_Res_Perm.h"
+#include "T_Layout.h"
 #include "T_TagText.h"
-#include "U_Pak.h"
 
 #include <stdexcept>
 
@@ -366,7 +366,7 @@ std::vector<std::string> Priv_Credits()
     };
 }
 
-void Priv_Add(T_Packs& ioPacks, G_GameObject_ID inType, const char* inID, const char* inName, const std::string& inText)
+void Priv_Add(T_Packs& ioPacks, F_ID inType, const char* inID, const char* inName, const std::string& inText)
 {
     ioPacks.Add(kPriv_Pack, inType, inID, inName, T_TagText_Scrambled(inText));
 }
@@ -391,14 +391,14 @@ void T_Area_Data(T_Packs& ioPacks)
     if (interfaceStrings[16].size() > 7)
         throw std::runtime_error("the console prompt holds at most 7 characters");
 
-    Priv_Add(ioPacks, kU_Pak_TagType_StringList, "pali", "Pak Check",
+    Priv_Add(ioPacks, kF_TagType_StringList, "pali", "Pak Check",
              T_TagText_StringList({"Corvane resource packs"}));
-    Priv_Add(ioPacks, kU_Pak_TagType_FloatList, "gafl", "Game Numbers", Priv_NumberList());
-    Priv_Add(ioPacks, kU_Pak_TagType_RectList, "inre", "Interface Rects", Priv_RectList());
-    Priv_Add(ioPacks, kU_Pak_TagType_ColorList, "gaco", "Game Colors",
+    Priv_Add(ioPacks, kF_TagType_FloatList, "gafl", "Game Numbers", Priv_NumberList());
+    Priv_Add(ioPacks, kF_TagType_RectList, "inre", "Interface Rects", Priv_RectList());
+    Priv_Add(ioPacks, kF_TagType_ColorList, "gaco", "Game Colors",
              T_TagText_Entries({{"0 Game colour", T_TagText_Color(255, 178, 52)}}));
-    Priv_Add(ioPacks, kU_Pak_TagType_IDList, "gaob", "Game Objects", Priv_ObjectList());
-    Priv_Add(ioPacks, kU_Pak_TagType_StringList, "pgsl", "Game Strings", T_TagText_StringList(gameStrings));
-    Priv_Add(ioPacks, kU_Pak_TagType_StringList, "inte", "Interface Strings", T_TagText_StringList(interfaceStrings));
-    Priv_Add(ioPacks, kU_Pak_TagType_StringList, "cred", "Credits", T_TagText_StringList(Priv_Credits()));
+    Priv_Add(ioPacks, kF_TagType_IDList, "gaob", "Game Objects", Priv_ObjectList());
+    Priv_Add(ioPacks, kF_TagType_StringList, "pgsl", "Game Strings", T_TagText_StringList(gameStrings));
+    Priv_Add(ioPacks, kF_TagType_StringList, "inte", "Interface Strings", T_TagText_StringList(interfaceStrings));
+    Priv_Add(ioPacks, kF_TagType_StringList, "cred", "Credits", T_TagText_StringList(Priv_Credits()));
 }

@@ -2,12 +2,12 @@
 // invisible space) and the 54 permanent text formats, each shaped for the screen that uses it.
 #include "T_Areas.h"
 
+#include "F_TagTypes.h"
 #include "T_Glyphs.h"
 #include "T_Layout.h"
 #include "T_Sprites.h"
 #include "T_TagText.h"
 #include "T_Theme.h"
-#include "U_Pak.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,7 +315,7 @@ std::vector<Priv_Format> Priv_Formats()
 void T_Area_Font(T_Packs& ioPacks)
 {
     T_Sprites_AddGroup(ioPacks, kPriv_Pack, "font", "Corvane Font", Priv_FontFrames());
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_IDList, "tesp", "Text Sprites",
+    ioPacks.Add(kPriv_Pack, kF_TagType_IDList, "tesp", "Text Sprites",
                 T_TagText_Scrambled(T_TagText_Entries({{"0 Font", "font"}})));
 
     const std::vector<Priv_Format> formats = Priv_Formats();
@@ -325,8 +325,8 @@ void T_Area_Font(T_Packs& ioPacks)
     for (size_t i = 0; i < formats.size(); ++i) {
         const std::string id = std::string("tf") + static_cast<char>('0' + i / 10) + static_cast<char>('0' + i % 10);
         const std::string name = formats[i].name;
-        ioPacks.Add(kPriv_Pack, kU_Pak_TagType_TextFormat, id, name, T_TagText_Scrambled(Priv_FormatText(formats[i])));
+        ioPacks.Add(kPriv_Pack, kF_TagType_TextFormat, id, name, T_TagText_Scrambled(Priv_FormatText(formats[i])));
         list.push_back({std::to_string(i) + " " + formats[i].name, id});
     }
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_IDList, "gate", "Text Formats", T_TagText_Scrambled(T_TagText_Entries(list)));
+    ioPacks.Add(kPriv_Pack, kF_TagType_IDList, "gate", "Text Formats", T_TagText_Scrambled(T_TagText_Entries(list)));
 }

@@ -6,6 +6,7 @@
 
 #include "G_Res_Perm.h"
 
+#include "F_TagTypes.h"
 #include "T_Glyphs.h"
 #include "T_Layout.h"
 #include "T_Look.h"
@@ -14,7 +15,6 @@
 #include "T_TagText.h"
 #include "T_Tga.h"
 #include "T_Theme.h"
-#include "U_Pak.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ const std::string kPriv_Plain = "DejaVuSans.ttf";
 
 void Priv_AddPicture(T_Packs& ioPacks, const char* inID, const char* inName, const T_Image& inImage)
 {
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_Image16, inID, inName,
+    ioPacks.Add(kPriv_Pack, kF_TagType_Image16, inID, inName,
                 T_Tga_Write16(inImage.Width(), inImage.Height(), T_Pixels_ImageTo555(inImage, true)));
 }
 
@@ -474,5 +474,5 @@ void T_Area_Interface(T_Packs& ioPacks)
         T_Sprites_AddGroup(ioPacks, kPriv_Pack, groups[i].id, groups[i].name, groups[i].frames);
         list.push_back({std::to_string(i) + " " + groups[i].name, groups[i].id});
     }
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_IDList, "gasp", "Game Sprites", T_TagText_Scrambled(T_TagText_Entries(list)));
+    ioPacks.Add(kPriv_Pack, kF_TagType_IDList, "gasp", "Game Sprites", T_TagText_Scrambled(T_TagText_Entries(list)));
 }

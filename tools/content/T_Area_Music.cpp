@@ -5,9 +5,9 @@
 //   'ammu' Sector Briefing: level selection, D minor, 132 beats a minute, driving.
 #include "T_Areas.h"
 
+#include "F_TagTypes.h"
 #include "T_Aiff.h"
 #include "T_Synth.h"
-#include "U_Pak.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +97,7 @@ T_Signal Priv_Hat(uint32_t inSeed, double inLength)
     return s;
 }
 
-T_Bytes Priv_Render(const Priv_Piece& inPiece)
+F_Bytes Priv_Render(const Priv_Piece& inPiece)
 {
     const double beatSeconds = 60.0 / inPiece.bpm;
     const size_t beatSamples = static_cast<size_t>(std::lround(beatSeconds * kPriv_Rate));
@@ -235,6 +235,6 @@ Priv_Piece Priv_Briefing()
 
 void T_Area_Music(T_Packs& ioPacks)
 {
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_Sound, "inmu", "Corvane Theme", Priv_Render(Priv_Theme()));
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_Sound, "ammu", "Sector Briefing", Priv_Render(Priv_Briefing()));
+    ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "inmu", "Corvane Theme", Priv_Render(Priv_Theme()));
+    ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "ammu", "Sector Briefing", Priv_Render(Priv_Briefing()));
 }

@@ -3,11 +3,11 @@
 // and the publisher's chime. One-channel 16-bit AIFF at 22,050 Hz.
 #include "T_Areas.h"
 
+#include "F_TagTypes.h"
 #include "G_Res_Perm.h"
 #include "T_Aiff.h"
 #include "T_Synth.h"
 #include "T_TagText.h"
-#include "U_Pak.h"
 
 #include <cmath>
 #include <functional>
@@ -223,13 +223,13 @@ void T_Area_Sounds(T_Packs& ioPacks)
     const std::vector<Priv_Effect> effects = Priv_Effects();
     std::vector<T_TagText_Entry> list;
     for (size_t i = 0; i < effects.size(); ++i) {
-        ioPacks.Add(kPriv_Pack, kU_Pak_TagType_Sound, effects[i].id, effects[i].name,
+        ioPacks.Add(kPriv_Pack, kF_TagType_Sound, effects[i].id, effects[i].name,
                     T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(effects[i].make(), effects[i].peak)));
         list.push_back({std::to_string(i) + " " + effects[i].name, effects[i].id});
     }
     if (list.size() != kG_Res_NumPermSoundIDs)
         throw std::runtime_error("there are 24 permanent sounds");
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_IDList, "gaso", "Game Sounds", T_TagText_Scrambled(T_TagText_Entries(list)));
-    ioPacks.Add(kPriv_Pack, kU_Pak_TagType_Sound, "publ", "Publisher Chime",
+    ioPacks.Add(kPriv_Pack, kF_TagType_IDList, "gaso", "Game Sounds", T_TagText_Scrambled(T_TagText_Entries(list)));
+    ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "publ", "Publisher Chime",
                 T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(Priv_PublisherChime(), 0.7f)));
 }

@@ -11,7 +11,7 @@ namespace {
 
 int Priv_Output(GifFileType* inGif, const GifByteType* inBytes, int inCount)
 {
-    T_Bytes* out = static_cast<T_Bytes*>(inGif->UserData);
+    F_Bytes* out = static_cast<F_Bytes*>(inGif->UserData);
     out->insert(out->end(), inBytes, inBytes + inCount);
     return inCount;
 }
@@ -111,7 +111,7 @@ int Priv_Distance(uint16_t a, uint16_t b)
 
 } // namespace
 
-T_Bytes T_Gif_Write(const T_Gif_Picture& inPicture)
+F_Bytes T_Gif_Write(const T_Gif_Picture& inPicture)
 {
     if (inPicture.width < 1 || inPicture.height < 1 || inPicture.palette.empty() || inPicture.palette.size() > 256 ||
         inPicture.indices.size() != static_cast<size_t>(inPicture.width) * inPicture.height)
@@ -127,7 +127,7 @@ T_Bytes T_Gif_Write(const T_Gif_Picture& inPicture)
         colors[i].Green = static_cast<GifByteType>((Priv_Channel(p, 5) << 3) | (Priv_Channel(p, 5) >> 2));
         colors[i].Blue = static_cast<GifByteType>((Priv_Channel(p, 0) << 3) | (Priv_Channel(p, 0) >> 2));
     }
-    T_Bytes out;
+    F_Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, Priv_Output, &error);
     if (gif == nullptr)

@@ -1,7 +1,7 @@
 // Writes palette pictures as GIF (through giflib), and reduces 5-5-5 pictures to a palette of
 // at most 256 colours when they have more.
 #pragma once
-#include "T_Bytes.h"
+#include "F_Bytes.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +13,7 @@ struct T_Gif_Picture {
     std::vector<uint16_t> palette;      // 5-5-5 colours, at most 256
 };
 
-T_Bytes T_Gif_Write(const T_Gif_Picture& inPicture);
+F_Bytes T_Gif_Write(const T_Gif_Picture& inPicture);
 
 // A palette picture of the 5-5-5 pixels. The first colours of the palette are inFixed, in
 // that order, and pixels equal to one of them keep it exactly; the other pixels share the

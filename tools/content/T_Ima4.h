@@ -4,13 +4,11 @@
 // sample and decodes the packet's first 63 codes for the other 63, so the encoder writes the
 // packets that way: 64 samples a packet, the last code a filler.
 #pragma once
-#include "T_Bytes.h"
+#include "F_Bytes.h"
+#include "F_SoundChunks.h"
 
 #include <cstdint>
 #include <vector>
-
-constexpr int kT_Ima4_SamplesPerPacket = 64;
-constexpr int kT_Ima4_PacketBytes = 34;
 
 // Running state of one channel, carried from packet to packet.
 struct T_Ima4_State {
@@ -19,4 +17,4 @@ struct T_Ima4_State {
 };
 
 // Appends one packet for 64 samples (fewer are padded with the last sample).
-void T_Ima4_EncodePacket(const int16_t* inSamples, int inCount, T_Ima4_State& ioState, T_Bytes& ioOut);
+void T_Ima4_EncodePacket(const int16_t* inSamples, int inCount, T_Ima4_State& ioState, F_Bytes& ioOut);

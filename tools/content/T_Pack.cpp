@@ -1,8 +1,8 @@
 // Packs and the data folder.
 #include "T_Pack.h"
 
-#include "T_Zip.h"
-#include "U_Pak.h"
+#include "F_TagTypes.h"
+#include "F_Zip.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,38 +11,16 @@
 
 namespace {
 
-std::string Priv_TypeText(G_GameObject_ID inType)
+// The suffix the content tool gives pack entries of the type.
+const char* Priv_Suffix(F_ID inType)
 {
-    std::string text(4, ' ');
-    for (int i = 0; i < 4; ++i)
-        text[static_cast<size_t>(i)] = static_cast<char>((inType >> (8 * i)) & 0xFF);
-    return text;
+    const F_TagType* type = F_TagType_Find(inType);
+    if (type == nullptr)
+        throw std::runtime_error("unknown tag type " + F_ID_Text(inType));
+    return type->packSuffix;
 }
 
-// One suffix per type, each one the tag index accepts for it.
-const char* Priv_Suffix(G_GameObject_ID inType)
-{
-    switch (inType) {
-    case kU_Pak_TagType_Image8: return ".gif";
-    case kU_Pak_TagType_Image16: return ".tga";
-    case kU_Pak_TagType_Sound: return ".aiff";
-    case kU_Pak_TagType_StringList: return ".stli";
-    case kU_Pak_TagType_FloatList: return ".flli";
-    case kU_Pak_TagType_WeaponDef: return ".wede";
-    case kU_Pak_TagType_RectList: return ".reli";
-    case kU_Pak_TagType_IDList: return ".idli";
-    case kU_Pak_TagType_ColorList: return ".coli";
-    case kU_Pak_TagType_TextFormat: return ".tefo";
-    case kU_Pak_TagType_PlayerDef: return ".plde";
-    case kU_Pak_TagType_Prefs: return ".pref";
-    case kU_Pak_TagType_Film: return ".film";
-    case kU_Pak_TagType_UnitDef: return ".unde";
-    case kU_Pak_TagType_Level: return ".leve";
-    default: throw std::runtime_error("unknown tag type " + Priv_TypeText(inType));
-    }
-}
-
-void Priv_WriteWhole(const std::filesystem::path& inPath, const T_Bytes& inBytes)
+void Priv_WriteWhole(const std::filesystem::path& inPath, const F_Bytes& inBytes)
 {
     const std::filesystem::path temporary = inPath.string() + ".part";
     {
@@ -58,11 +36,11 @@ void Priv_WriteWhole(const std::filesystem::path& inPath, const T_Bytes& inBytes
 
 std::string T_Pack_EntryName(const T_Tag& inTag)
 {
-    return Priv_TypeText(inTag.type) + "/" + inTag.resourceName + "[" + inTag.id + "]" + Priv_Suffix(inTag.type);
+    return F_ID_Text(inTag.type) + "/" + inTag.resourceName + "[" + inTag.id + "]" + Priv_Suffix(inTag.type);
 }
 
-void T_Packs::Add(const std::string& inPack, G_GameObject_ID inType, const std::string& inID,
-                  const std::string& inResourceName, T_Bytes inData)
+void T_Packs::Add(const std::string& inPack, F_ID inType, const std::string& inID,
+                  const std::string& inResourceName, F_Bytes inData)
 {
     // The index reads at most 31 characters of a name and takes the suffix from the first ".".
     if (inID.size() != 4 || inID.find_first_of("[]./") != std::string::npos)
@@ -92,30 +70,25 @@ std::vector<const T_Tag*> T_Packs::Tags() const
     return tags;
 }
 
-std::map<std::string, T_Bytes> T_Packs::Build() const
+std::map<std::string, F_Bytes> T_Packs::Build() const
 {
-    std::map<std::string, T_Bytes> archives;
+    std::map<std::string, F_Bytes> archives;
     for (const auto& [name, tags] : fPacks) {
-        T_Zip zip;
+        F_Zip_Writer zip;
         for (const T_Tag& tag : tags)
-            zip.AddEntry(T_Pack_EntryName(tag), tag.data);
+            if (!zip.AddEntry(T_Pack_EntryName(tag), tag.data.data(), tag.data.size()))
+                throw std::runtime_error("Zip entry out of range: " + T_Pack_EntryName(tag));
         archives[std::string(kT_Pack_NamePrefix) + name + ".zip"] = zip.Finish();
     }
     return archives;
 }
 
-void T_Pack_WriteDataFolder(const std::string& inDataFolder, const std::map<std::string, T_Bytes>& inPacks)
+void T_Pack_WriteDataFolder(const std::string& inDataFolder, const std::map<std::string, F_Bytes>& inPacks)
 {
     namespace fs = std::filesystem;
     const fs::path data(inDataFolder);
-    // Joining: the type list of the tag index (kU_Pak_TagTypes) once its table is linked in.
-    const G_GameObject_ID types[] = {kU_Pak_TagType_Image8, kU_Pak_TagType_Image16, kU_Pak_TagType_Sound,
-                                     kU_Pak_TagType_StringList, kU_Pak_TagType_FloatList, kU_Pak_TagType_WeaponDef,
-                                     kU_Pak_TagType_RectList, kU_Pak_TagType_IDList, kU_Pak_TagType_ColorList,
-                                     kU_Pak_TagType_TextFormat, kU_Pak_TagType_PlayerDef, kU_Pak_TagType_Prefs,
-                                     kU_Pak_TagType_Film, kU_Pak_TagType_UnitDef, kU_Pak_TagType_Level};
-    for (G_GameObject_ID type : types)
-        fs::create_directories(data / "Local" / Priv_TypeText(type));
+    for (const F_TagType& type : kF_TagTypes)
+        fs::create_directories(data / "Local" / F_ID_Text(type.type));
     const fs::path paks = data / "Paks";
     fs::create_directories(paks);
     std::set<std::string> made;

@@ -3,7 +3,7 @@
 // each frame one background column right of its cell's start and one background row above
 // its band's end, so that the game's plate scan finds exactly these frames in this order.
 #pragma once
-#include "T_Bytes.h"
+#include "F_Bytes.h"
 #include "T_Image.h"
 
 #include <vector>
@@ -12,8 +12,8 @@ constexpr int kT_Plate_MaxFrameWidth = 300;
 constexpr int kT_Plate_MaxFrameHeight = 256;
 
 struct T_Plate_Pair {
-    T_Bytes colorGif;   // the group's own identifier
-    T_Bytes alphaGif;   // the identifier upper-cased
+    F_Bytes colorGif;   // the group's own identifier
+    F_Bytes alphaGif;   // the identifier upper-cased
     int width = 0;
     int height = 0;
 };

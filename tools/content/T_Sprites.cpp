@@ -1,8 +1,8 @@
 // Sprite groups as plate tags.
 #include "T_Sprites.h"
 
+#include "F_TagTypes.h"
 #include "T_Plate.h"
-#include "U_Pak.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -20,6 +20,6 @@ void T_Sprites_AddGroup(T_Packs& ioPacks, const std::string& inPack, const std::
     if (!hasLower)
         throw std::runtime_error("a sprite identifier needs a lower-case letter: " + inID);
     T_Plate_Pair plates = T_Plate_Build(inFrames);
-    ioPacks.Add(inPack, kU_Pak_TagType_Image8, inID, inName + " IC", std::move(plates.colorGif));
-    ioPacks.Add(inPack, kU_Pak_TagType_Image8, alphaID, inName + " IA", std::move(plates.alphaGif));
+    ioPacks.Add(inPack, kF_TagType_Image8, inID, inName + " IC", std::move(plates.colorGif));
+    ioPacks.Add(inPack, kF_TagType_Image8, alphaID, inName + " IA", std::move(plates.alphaGif));
 }

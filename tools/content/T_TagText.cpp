@@ -1,49 +1,44 @@
 // Text tag writers.
 #include "T_TagText.h"
 
-#include "U_Utils.h"
+#include "F_Scramble.h"
 
 #include <cstdio>
 #include <stdexcept>
 
 namespace {
 
-void Priv_CheckPlain(const std::string& inText, const char* inForbidden, const char* inWhat)
+void Priv_Refuse(const std::string& inText, const char* inWhat)
 {
-    if (inText.find_first_of(inForbidden) != std::string::npos)
-        throw std::runtime_error(std::string(inWhat) + " holds a character its reader takes as markup: " + inText);
+    throw std::runtime_error(std::string(inWhat) + " holds a character its reader takes as markup: " + inText);
 }
 
 } // namespace
 
-T_Bytes T_TagText_Scrambled(const std::string& inText)
+F_Bytes T_TagText_Scrambled(const std::string& inText)
 {
-    T_Bytes bytes(inText.begin(), inText.end());
-    U_Utils_String_Encrypt(bytes.data(), bytes.size());
+    F_Bytes bytes(inText.begin(), inText.end());
+    F_Scramble(bytes.data(), bytes.size());
     return bytes;
 }
 
 std::string T_TagText_StringList(const std::vector<std::string>& inLines)
 {
-    std::string text;
-    for (size_t i = 0; i < inLines.size(); ++i) {
-        Priv_CheckPlain(inLines[i], "\r", "A string-list line");
-        if (i > 0)
-            text += '\r';
-        text += inLines[i];
-    }
-    return text;
+    for (const std::string& line : inLines)
+        if (!F_ListText_IsPlainLine(line))
+            Priv_Refuse(line, "A string-list line");
+    return F_ListText_StringList(inLines);
 }
 
 std::string T_TagText_Entries(const std::vector<T_TagText_Entry>& inEntries)
 {
-    std::string text;
     for (const T_TagText_Entry& entry : inEntries) {
-        Priv_CheckPlain(entry.name, "#<>", "An entry name");
-        Priv_CheckPlain(entry.value, "#<>", "An entry value");
-        text += "#" + entry.name + " <" + entry.value + ">\n";
+        if (!F_ListText_IsPlainEntryText(entry.name))
+            Priv_Refuse(entry.name, "An entry name");
+        if (!F_ListText_IsPlainEntryText(entry.value))
+            Priv_Refuse(entry.value, "An entry value");
     }
-    return text;
+    return F_ListText_Entries(inEntries, kF_ListText_LineEnd_LF);
 }
 
 std::string T_TagText_Number(double inValue)

@@ -1,9 +1,9 @@
 // Writes 16-bit TGA pictures: uncompressed true colour, 5-5-5 pixels, rows from the bottom up.
 #pragma once
-#include "T_Bytes.h"
+#include "F_Bytes.h"
 
 #include <cstdint>
 #include <vector>
 
 // inPixels holds the rows top first, as 5-5-5 values with bit 15 clear.
-T_Bytes T_Tga_Write16(int inWidth, int inHeight, const std::vector<uint16_t>& inPixels);
+F_Bytes T_Tga_Write16(int inWidth, int inHeight, const std::vector<uint16_t>& inPixels);
