@@ -1,7 +1,7 @@
 // The BMP reader of U_GraphicsImport.h.
 #include "U_GraphicsImport_Readers.h"
 
-#include "U_Bytes.h"
+#include "F_Bytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -52,25 +52,25 @@ int16_t Priv_BMP_ReadHeader(const uint8_t* inData, size_t inSize, Priv_BMPHeader
 {
     if (inSize < kPriv_BMP_FileHeaderSize + 4 || inData[0] != 'B' || inData[1] != 'M')
         return kU_GraphicsImport_Err_BadHeader;
-    const uint32_t infoSize = U_Bytes_GetLE32(inData + kPriv_BMP_InfoSize);
+    const uint32_t infoSize = F_Bytes_GetLE32(inData + kPriv_BMP_InfoSize);
     uint32_t compression = kPriv_BMP_RGB;
     uint32_t colorsUsed = 0;
     int64_t width, height;
     if (infoSize == kPriv_BMP_CoreHeaderSize) {
         if (inSize < kPriv_BMP_FileHeaderSize + kPriv_BMP_CoreHeaderSize)
             return kU_GraphicsImport_Err_BadHeader;
-        width = U_Bytes_GetLE16(inData + kPriv_BMP_CoreWidth);
-        height = U_Bytes_GetLE16(inData + kPriv_BMP_CoreHeight);
-        outHeader.bits = U_Bytes_GetLE16(inData + kPriv_BMP_CoreBits);
+        width = F_Bytes_GetLE16(inData + kPriv_BMP_CoreWidth);
+        height = F_Bytes_GetLE16(inData + kPriv_BMP_CoreHeight);
+        outHeader.bits = F_Bytes_GetLE16(inData + kPriv_BMP_CoreBits);
         outHeader.paletteEntrySize = 3;
     } else if (infoSize >= kPriv_BMP_InfoHeaderSize && infoSize <= kPriv_BMP_LargestHeaderSize) {
         if (inSize < kPriv_BMP_FileHeaderSize + kPriv_BMP_InfoHeaderSize)
             return kU_GraphicsImport_Err_BadHeader;
-        width = static_cast<int32_t>(U_Bytes_GetLE32(inData + kPriv_BMP_Width));
-        height = static_cast<int32_t>(U_Bytes_GetLE32(inData + kPriv_BMP_Height));
-        outHeader.bits = U_Bytes_GetLE16(inData + kPriv_BMP_Bits);
-        compression = U_Bytes_GetLE32(inData + kPriv_BMP_Compression);
-        colorsUsed = U_Bytes_GetLE32(inData + kPriv_BMP_ColorsUsed);
+        width = static_cast<int32_t>(F_Bytes_GetLE32(inData + kPriv_BMP_Width));
+        height = static_cast<int32_t>(F_Bytes_GetLE32(inData + kPriv_BMP_Height));
+        outHeader.bits = F_Bytes_GetLE16(inData + kPriv_BMP_Bits);
+        compression = F_Bytes_GetLE32(inData + kPriv_BMP_Compression);
+        colorsUsed = F_Bytes_GetLE32(inData + kPriv_BMP_ColorsUsed);
         outHeader.paletteEntrySize = 4;
     } else {
         return kU_GraphicsImport_Err_BadHeader;
@@ -91,7 +91,7 @@ int16_t Priv_BMP_ReadHeader(const uint8_t* inData, size_t inSize, Priv_BMPHeader
         if (inSize < kPriv_BMP_Masks + 12)
             return kU_GraphicsImport_Err_BadHeader;
         for (int i = 0; i < 3; ++i)
-            outHeader.masks[i] = U_Bytes_GetLE32(inData + kPriv_BMP_Masks + 4 * i);
+            outHeader.masks[i] = F_Bytes_GetLE32(inData + kPriv_BMP_Masks + 4 * i);
         if (infoSize == kPriv_BMP_InfoHeaderSize)
             afterHeader += 12;
     } else if (bits == 16) {
@@ -113,7 +113,7 @@ int16_t Priv_BMP_ReadHeader(const uint8_t* inData, size_t inSize, Priv_BMPHeader
     outHeader.paletteOffset = afterHeader;
     if (afterHeader > inSize || (inSize - afterHeader) / outHeader.paletteEntrySize < size_t(outHeader.paletteCount))
         return kU_GraphicsImport_Err_BadHeader;
-    outHeader.pixelOffset = U_Bytes_GetLE32(inData + kPriv_BMP_PixelOffset);
+    outHeader.pixelOffset = F_Bytes_GetLE32(inData + kPriv_BMP_PixelOffset);
     if (outHeader.pixelOffset > inSize)
         return kU_GraphicsImport_Err_BadHeader;
     outHeader.rowBytes = (size_t(outHeader.width) * size_t(bits) + 31) / 32 * 4;
@@ -176,7 +176,7 @@ int16_t U_GraphicsImport_BMP_Decode(const uint8_t* inData, size_t inSize, U_Grap
                 const uint8_t* p = row + size_t(x) * 3;
                 outPicture.colors[base + size_t(x)] = U_GraphicsImport_Pixel555(p[2], p[1], p[0]);
             } else {
-                const uint32_t pixel = bits == 16 ? U_Bytes_GetLE16(row + size_t(x) * 2) : U_Bytes_GetLE32(row + size_t(x) * 4);
+                const uint32_t pixel = bits == 16 ? F_Bytes_GetLE16(row + size_t(x) * 2) : F_Bytes_GetLE32(row + size_t(x) * 4);
                 outPicture.colors[base + size_t(x)] =
                     static_cast<uint16_t>((Priv_BMP_Channel(pixel, header.masks[0]) << 10) |
                                           (Priv_BMP_Channel(pixel, header.masks[1]) << 5) |

@@ -1,7 +1,7 @@
 // The TGA reader of U_GraphicsImport.h.
 #include "U_GraphicsImport_Readers.h"
 
-#include "U_Bytes.h"
+#include "F_Bytes.h"
 
 #include <algorithm>
 
@@ -48,10 +48,10 @@ int16_t Priv_TGA_ReadHeader(const uint8_t* inData, size_t inSize, Priv_TGAHeader
         (bits != 15 && bits != 16 && bits != 24 && bits != 32))
         return kU_GraphicsImport_Err_BadHeader;
     const size_t mapBytes =
-        mapType == 1 ? size_t(U_Bytes_GetLE16(inData + kPriv_TGA_MapLength)) * ((inData[kPriv_TGA_MapEntryBits] + 7u) / 8u)
+        mapType == 1 ? size_t(F_Bytes_GetLE16(inData + kPriv_TGA_MapLength)) * ((inData[kPriv_TGA_MapEntryBits] + 7u) / 8u)
                      : 0;
-    outHeader.width = U_Bytes_GetLE16(inData + kPriv_TGA_Width);
-    outHeader.height = U_Bytes_GetLE16(inData + kPriv_TGA_Height);
+    outHeader.width = F_Bytes_GetLE16(inData + kPriv_TGA_Width);
+    outHeader.height = F_Bytes_GetLE16(inData + kPriv_TGA_Height);
     outHeader.bits = bits;
     outHeader.rle = type == kPriv_TGA_TypeTrueColorRLE;
     outHeader.topToBottom = (inData[kPriv_TGA_Descriptor] & kPriv_TGA_TopToBottom) != 0;
@@ -65,7 +65,7 @@ int16_t Priv_TGA_ReadHeader(const uint8_t* inData, size_t inSize, Priv_TGAHeader
 uint16_t Priv_TGA_Pixel(const uint8_t* inBytes, int inBytesPerPixel)
 {
     if (inBytesPerPixel == 2)
-        return static_cast<uint16_t>(U_Bytes_GetLE16(inBytes) & 0x7FFF);
+        return static_cast<uint16_t>(F_Bytes_GetLE16(inBytes) & 0x7FFF);
     return U_GraphicsImport_Pixel555(inBytes[2], inBytes[1], inBytes[0]);
 }
 }  // namespace
