@@ -114,17 +114,17 @@ protected:
             {kPerm_Float_BorderWidth, inSizes.border},
         };
         std::vector<std::string> floats;
-        for (int i = 0; i < 220; ++i) {
+        for (int i = 0; i < kG_Res_NumPermFloats; ++i) {
             const auto found = numbers.find(i);
             floats.push_back(std::to_string(found != numbers.end() ? found->second : 0) + ".75");
         }
         WriteList("stli", "Check[pali].txt", "x");
-        WriteList("edli", "Sprites[gasp].id", Entries(8, IDValue));
-        WriteList("edli", "Sounds[gaso].id", Entries(24, IDValue));
-        WriteList("reli", "Rects[inre].rect", Entries(22, RectValue));
+        WriteList("edli", "Sprites[gasp].id", Entries(kG_Res_NumPermSpriteIDs, IDValue));
+        WriteList("edli", "Sounds[gaso].id", Entries(kG_Res_NumPermSoundIDs, IDValue));
+        WriteList("reli", "Rects[inre].rect", Entries(kG_Res_NumPermRects, RectValue));
         WriteList("flli", "Numbers[gafl].flt", F_ListText_Numbered(floats, kF_ListText_LineEnd_CRLF, "n"));
-        WriteList("coli", "Colors[gaco].co", Entries(1, ColorValue));
-        WriteList("edli", "Objects[gaob].id", Entries(40, IDValue));
+        WriteList("coli", "Colors[gaco].co", Entries(kG_Res_NumPermColors, ColorValue));
+        WriteList("edli", "Objects[gaob].id", Entries(kG_Res_NumPermObjectIDs, IDValue));
         U_Pak_Init();
         G_Res_Init();
         G_Res_LoadPermData();

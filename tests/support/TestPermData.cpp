@@ -2,6 +2,7 @@
 #include "TestPermData.h"
 
 #include "F_ListText.h"
+#include "G_Res_Perm.h"
 #include "TestSupport.h"
 #include "U_Utils.h"
 
@@ -26,17 +27,17 @@ std::string TestListEntries(const std::initializer_list<std::string>& inValues)
 void TestWritePermData(const std::map<int, float>& inNumbers)
 {
     std::vector<std::string> numbers;
-    for (int i = 0; i < 220; ++i) {
+    for (int i = 0; i < kG_Res_NumPermFloats; ++i) {
         const auto given = inNumbers.find(i);
         numbers.push_back(std::to_string(given != inNumbers.end() ? given->second : 0.0f));
     }
     std::vector<std::string> strings;
-    for (int i = 0; i < 37; ++i)
+    for (int i = 0; i < kG_Res_NumPermGameStrings; ++i)
         strings.push_back("String " + std::to_string(i));
     TestWriteLocalTag("stli", "Check[pali].txt", "x", true);
     TestWriteLocalTag("flli", "Numbers[gafl].flt", F_ListText_Numbered(numbers, kF_ListText_LineEnd_CRLF), true);
     TestWriteLocalTag("reli", "Rects[inre].rect",
-                      F_ListText_Numbered(std::vector<std::string>(22, "0, 0, 0, 0"), kF_ListText_LineEnd_CRLF), true);
+                      F_ListText_Numbered(std::vector<std::string>(kG_Res_NumPermRects, "0, 0, 0, 0"), kF_ListText_LineEnd_CRLF), true);
     TestWriteLocalTag("coli", "Colors[gaco].co", TestListEntries({"000000"}), true);
     TestWriteLocalTag("edli", "Sprites[gasp].id", TestListEntries({"none"}), true);
     TestWriteLocalTag("edli", "Sounds[gaso].id", TestListEntries({"none"}), true);
