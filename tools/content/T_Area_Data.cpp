@@ -1,11 +1,12 @@
 // Content area: the permanent data lists. The 220 numbers and 22 rectangles each carry the
-// value their readers need; the string lists hold the game's own texts; the object list
-// waits for the game content ("none" where a later content area fills it).
+// value their readers need; the string lists hold the game's own texts; the object list names
+// the craft and units that the arsenal areas make.
 #include "T_Areas.h"
 
 #include "F_TagTypes.h"
 #include "G_Res_Perm.h"
 #include "T_Layout.h"
+#include "T_Objects.h"
 #include "T_TagText.h"
 
 #include <stdexcept>
@@ -245,7 +246,6 @@ std::string Priv_RectList()
 }
 
 // The object identifiers: player craft, pick-ups, splashes, notices, drops and multipliers.
-// The units they name arrive with the game content; until then they name nothing.
 std::string Priv_ObjectList()
 {
     const char* names[40] = {"Player 1 craft", "Player 2 craft", "Money 50", "Money 10", "Money 5", "Money 1",
@@ -260,7 +260,7 @@ std::string Priv_ObjectList()
                              "Multiplier x4", "Multiplier x5", "Multiplier x10"};
     std::vector<T_TagText_Entry> entries;
     for (int i = 0; i < kG_Res_NumPermObjectIDs; ++i)
-        entries.push_back({std::to_string(i) + " " + names[i], "none"});
+        entries.push_back({std::to_string(i) + " " + names[i], kT_Objects_Permanent[i]});
     return T_TagText_Entries(entries);
 }
 

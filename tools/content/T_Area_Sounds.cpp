@@ -1,6 +1,7 @@
 // Content area: the 24 permanent sound effects, each made for its use (clicks, hover,
 // confirmation, failure, volume blip, pause, name entry, level selection, tally ticks, rewards),
-// and the publisher's chime. One-channel 16-bit AIFF at 22,050 Hz.
+// the publisher's chime and the effects of play that units, weapons and craft name (shots,
+// hits, explosions, pick-ups, notices, power-ups). One-channel 16-bit AIFF at 22,050 Hz.
 #include "T_Areas.h"
 
 #include "F_TagTypes.h"
@@ -201,6 +202,198 @@ std::vector<Priv_Effect> Priv_Effects()
     };
 }
 
+// An explosion: a low thump under a burst of filtered noise that rumbles out.
+T_Signal Priv_Blast(double inSeconds, double inThumpHz, double inNoiseCutoff, uint32_t inSeed)
+{
+    T_Signal s = Priv_Note(kT_Wave_Sine, inThumpHz, inThumpHz * 0.4, inSeconds * 0.6, 0.002, inSeconds * 0.5);
+    T_Signal noise = Priv_Noise(inSeconds, 0.003, inSeconds * 0.8, 0, inNoiseCutoff, inSeed);
+    T_Synth_Mix(s, noise, 0, 0.9f);
+    T_Signal crackle = Priv_Noise(inSeconds * 0.3, 0.001, inSeconds * 0.25, 2500, 0, inSeed + 1);
+    T_Synth_Mix(s, crackle, 0, 0.25f);
+    return s;
+}
+
+// A shot: a falling blip with a little noise on its attack.
+T_Signal Priv_Shot(T_Wave inWave, double inFrom, double inTo, double inSeconds, double inCutoff, uint32_t inSeed)
+{
+    T_Signal s = Priv_Note(inWave, inFrom, inTo, inSeconds, 0.001, inSeconds * 0.8);
+    T_Synth_Mix(s, Priv_Noise(inSeconds * 0.3, 0.0005, inSeconds * 0.25, 1500, 0, inSeed), 0, 0.35f);
+    T_Synth_LowPass(s, kPriv_Rate, inCutoff);
+    return s;
+}
+
+// The effects of play: every shot, hit, explosion, pick-up, notice and power-up its own. Peaks
+// stay low for the sounds heard constantly (the player's guns) and leave headroom everywhere,
+// so that a busy mix of eight voices stays clear of the rails.
+std::vector<Priv_Effect> Priv_GameEffects()
+{
+    return {
+        {"sfpu", "Pulse Shot", 0.22f, [] { return Priv_Shot(kT_Wave_Pulse25, 1800, 700, 0.07, 5000, 20); }},
+        {"sfsp", "Spread Shot", 0.22f, [] { return Priv_Shot(kT_Wave_Saw, 1300, 500, 0.09, 4000, 21); }},
+        {"sfln", "Lance Shot", 0.25f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Sine, 2600, 1900, 0.12, 0.002, 0.1);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 1300, 950, 0.12, 0.002, 0.1), 0, 0.3f);
+             T_Synth_LowPass(s, kPriv_Rate, 6000);
+             return s;
+         }},
+        {"sfnv", "Nova Release", 0.6f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Saw, 180, 900, 0.3, 0.004, 0.35);
+             T_Synth_LowPass(s, kPriv_Rate, 3000);
+             T_Synth_Mix(s, Priv_Noise(0.4, 0.01, 0.35, 800, 7000, 22), 0, 0.5f);
+             return s;
+         }},
+        {"sfch", "Charge Hum", 0.4f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Saw, 110, 440, 0.9, 0.2, 1.4);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Sine, 220, 880, 0.9, 0.2, 1.4), 0, 0.6f);
+             T_Synth_LowPass(s, kPriv_Rate, 2200);
+             return s;
+         }},
+        {"sfov", "Overload Warning", 0.5f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Square, 1200, 1200, 0.08, 0.002, 0.08);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 900, 900, 0.08, 0.002, 0.08), static_cast<size_t>(0.1 * kPriv_Rate), 1.0f);
+             T_Synth_LowPass(s, kPriv_Rate, 3500);
+             return s;
+         }},
+        {"sfbm", "Bomb Release", 0.3f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Triangle, 500, 160, 0.18, 0.002, 0.16);
+             T_Synth_Mix(s, Priv_Noise(0.06, 0.001, 0.05, 600, 4000, 23), 0, 0.4f);
+             return s;
+         }},
+        {"sfcl", "Cluster Release", 0.3f, [] {
+             T_Signal s;
+             for (int i = 0; i < 3; ++i)
+                 T_Synth_Mix(s, Priv_Note(kT_Wave_Triangle, 600 - i * 60, 200, 0.1, 0.001, 0.09), static_cast<size_t>(i * 0.04 * kPriv_Rate), 1.0f);
+             return s;
+         }},
+        {"sfrk", "Rocket Launch", 0.35f, [] {
+             T_Signal s = Priv_Noise(0.35, 0.01, 0.3, 300, 3000, 24);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Saw, 200, 400, 0.3, 0.01, 0.3), 0, 0.3f);
+             return s;
+         }},
+        {"sfph", "Craft Hit", 0.55f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Square, 300, 120, 0.16, 0.001, 0.15);
+             T_Synth_Mix(s, Priv_Noise(0.12, 0.001, 0.1, 500, 5000, 25), 0, 0.7f);
+             T_Synth_LowPass(s, kPriv_Rate, 3000);
+             return s;
+         }},
+        {"sfpd", "Craft Destroyed", 0.7f, [] {
+             T_Signal s = Priv_Blast(1.4, 70, 1800, 26);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Saw, 600, 60, 0.8, 0.002, 0.8), 0, 0.3f);
+             return s;
+         }},
+        {"sfap", "Craft Appears", 0.45f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Sine, 300, 1200, 0.4, 0.05, 0.4);
+             T_Synth_Mix(s, Priv_Noise(0.4, 0.15, 0.25, 2000, 8000, 27), 0, 0.3f);
+             return s;
+         }},
+        {"sfeb", "Enemy Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Square, 700, 420, 0.08, 2500, 28); }},
+        {"sfea", "Enemy Aimed Shot", 0.3f, [] {
+             T_Signal s = Priv_Shot(kT_Wave_Saw, 500, 900, 0.1, 3000, 29);
+             return s;
+         }},
+        {"sfem", "Missile Launch", 0.35f, [] {
+             T_Signal s = Priv_Noise(0.45, 0.02, 0.4, 200, 1800, 30);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Saw, 120, 260, 0.4, 0.02, 0.4), 0, 0.4f);
+             return s;
+         }},
+        {"sfel", "Beam Charge", 0.45f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Sine, 200, 1600, 0.7, 0.3, 1.2);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 203, 1610, 0.7, 0.3, 1.2), 0, 0.25f);
+             T_Synth_LowPass(s, kPriv_Rate, 4000);
+             return s;
+         }},
+        {"sfbz", "Beam", 0.45f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Saw, 90, 85, 1.0, 0.02, 1.6);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 181, 170, 1.0, 0.02, 1.6), 0, 0.4f);
+             T_Synth_Mix(s, Priv_Noise(1.0, 0.02, 1.6, 1000, 6000, 31), 0, 0.3f);
+             T_Synth_LowPass(s, kPriv_Rate, 2600);
+             return s;
+         }},
+        {"sfmo", "Mortar Thump", 0.5f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Sine, 140, 50, 0.25, 0.001, 0.2);
+             T_Synth_Mix(s, Priv_Noise(0.1, 0.001, 0.08, 0, 1200, 32), 0, 0.5f);
+             return s;
+         }},
+        {"sfhm", "Armour Hit", 0.3f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Triangle, 1500, 1300, 0.06, 0.0005, 0.05);
+             T_Synth_Mix(s, Priv_Noise(0.03, 0.0005, 0.025, 3000, 0, 33), 0, 0.5f);
+             return s;
+         }},
+        {"sfhs", "Shielded Clank", 0.3f, [] {
+             T_Signal s = Priv_Bell(900, 0.18);
+             T_Synth_Mix(s, Priv_Noise(0.02, 0.0005, 0.02, 2000, 0, 34), 0, 0.5f);
+             return s;
+         }},
+        {"sfx1", "Small Blast", 0.4f, [] { return Priv_Blast(0.45, 160, 3500, 35); }},
+        {"sfx2", "Medium Blast", 0.5f, [] { return Priv_Blast(0.8, 110, 2500, 36); }},
+        {"sfx3", "Large Blast", 0.6f, [] { return Priv_Blast(1.3, 70, 1800, 37); }},
+        {"sfx4", "Guardian Blast", 0.7f, [] {
+             T_Signal s = Priv_Blast(2.2, 50, 1400, 38);
+             T_Synth_Mix(s, Priv_Blast(1.2, 90, 2400, 39), static_cast<size_t>(0.35 * kPriv_Rate), 0.6f);
+             return s;
+         }},
+        {"sfgx", "Ground Blast", 0.45f, [] { return Priv_Blast(0.6, 90, 1600, 40); }},
+        {"sfsw", "Splash", 0.4f, [] {
+             T_Signal s = Priv_Noise(0.5, 0.01, 0.4, 900, 5000, 41);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Sine, 400, 150, 0.2, 0.002, 0.18), 0, 0.3f);
+             return s;
+         }},
+        {"sfco", "Coin", 0.35f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Square, T_Synth_NoteHz(88), T_Synth_NoteHz(88), 0.05, 0.001, 0.05);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Square, T_Synth_NoteHz(95), T_Synth_NoteHz(95), 0.18, 0.001, 0.16),
+                         static_cast<size_t>(0.05 * kPriv_Rate), 1.0f);
+             T_Synth_LowPass(s, kPriv_Rate, 6000);
+             return s;
+         }},
+        {"sfwp", "Weapon Pick-up", 0.5f, [] { return Priv_Arpeggio({67, 71, 74, 79, 83}, 0.04, 0.18, kT_Wave_Pulse25); }},
+        {"sfsh", "Shield Pick-up", 0.5f, [] {
+             T_Signal s = Priv_Note(kT_Wave_Sine, 400, 1600, 0.35, 0.01, 0.35);
+             T_Synth_Mix(s, Priv_Arpeggio({72, 79, 84}, 0.06, 0.25, kT_Wave_Triangle), 0, 0.6f);
+             return s;
+         }},
+        {"sf1u", "Extra Life", 0.55f, [] { return Priv_Echo(Priv_Arpeggio({72, 76, 79, 84, 88, 91}, 0.06, 0.25, kT_Wave_Square), 0.12, 0.3f, 2); }},
+        {"sfmx", "Multiplier", 0.5f, [] { return Priv_Arpeggio({79, 86, 91}, 0.05, 0.2, kT_Wave_Triangle); }},
+        {"sfls", "Level Start", 0.55f, [] {
+             T_Signal s = Priv_Arpeggio({60, 67, 72, 79}, 0.12, 0.5, kT_Wave_Saw);
+             T_Synth_LowPass(s, kPriv_Rate, 2500);
+             return Priv_Echo(s, 0.2, 0.3f, 2);
+         }},
+        {"sfle", "Level End", 0.55f, [] { return Priv_Echo(Priv_Arpeggio({72, 79, 84, 88, 91, 96}, 0.08, 0.4, kT_Wave_Pulse25), 0.16, 0.3f, 2); }},
+        {"sfal", "All Sectors Clear", 0.6f, [] {
+             T_Signal s = Priv_Arpeggio({60, 64, 67, 72, 76, 79, 84}, 0.1, 0.6, kT_Wave_Square);
+             T_Synth_LowPass(s, kPriv_Rate, 3000);
+             T_Synth_Mix(s, Priv_Bell(T_Synth_NoteHz(96), 1.2), static_cast<size_t>(0.7 * kPriv_Rate), 0.6f);
+             return Priv_Echo(s, 0.2, 0.3f, 2);
+         }},
+        {"sfgo", "Game Over", 0.6f, [] {
+             T_Signal s = Priv_Arpeggio({67, 63, 60, 55}, 0.22, 0.6, kT_Wave_Triangle);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Saw, 55, 50, 1.2, 0.1, 1.2), static_cast<size_t>(0.66 * kPriv_Rate), 0.2f);
+             T_Synth_LowPass(s, kPriv_Rate, 2000);
+             return s;
+         }},
+        {"sfwn", "Warning", 0.5f, [] {
+             T_Signal s;
+             for (int i = 0; i < 3; ++i)
+                 T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 880, 660, 0.14, 0.003, 0.14), static_cast<size_t>(i * 0.2 * kPriv_Rate), 1.0f);
+             T_Synth_LowPass(s, kPriv_Rate, 3000);
+             return s;
+         }},
+        {"sfbo", "Guardian Alert", 0.6f, [] {
+             T_Signal s;
+             for (int i = 0; i < 4; ++i)
+                 T_Synth_Mix(s, Priv_Note(kT_Wave_Saw, 220, 180, 0.3, 0.01, 0.3), static_cast<size_t>(i * 0.38 * kPriv_Rate), 1.0f);
+             T_Synth_LowPass(s, kPriv_Rate, 1500);
+             return s;
+         }},
+        {"sfrd", "Radar Ping", 0.35f, [] { return Priv_Echo(Priv_Note(kT_Wave_Sine, 1400, 1400, 0.15, 0.002, 0.12), 0.18, 0.35f, 3); }},
+        {"sfsu", "Surfacing", 0.4f, [] {
+             T_Signal s = Priv_Noise(0.7, 0.2, 0.5, 200, 1500, 42);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Sine, 90, 140, 0.7, 0.2, 0.5), 0, 0.5f);
+             return s;
+         }},
+    };
+}
+
 // The publisher's chime: a widening chord of bells over a soft swell.
 T_Signal Priv_PublisherChime()
 {
@@ -232,4 +425,7 @@ void T_Area_Sounds(T_Packs& ioPacks)
     ioPacks.Add(kPriv_Pack, kF_TagType_IDList, "gaso", "Game Sounds", T_TagText_Scrambled(T_TagText_Entries(list)));
     ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "publ", "Publisher Chime",
                 T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(Priv_PublisherChime(), 0.7f)));
+    for (const Priv_Effect& effect : Priv_GameEffects())
+        ioPacks.Add(kPriv_Pack, kF_TagType_Sound, effect.id, effect.name,
+                    T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(effect.make(), effect.peak)));
 }

@@ -1,6 +1,7 @@
 // The content areas: each builds its tags from a description in code and adds them to the
 // packs. Each lives in its own file (T_Area_<name>.cpp).
 #pragma once
+#include "T_Defs.h"
 #include "T_Pack.h"
 
 // Permanent numbers, rectangles, colours, object identifiers and the string lists.
@@ -13,6 +14,17 @@ void T_Area_Font(T_Packs& ioPacks);
 void T_Area_Sounds(T_Packs& ioPacks);
 // The interface and pre-level music.
 void T_Area_Music(T_Packs& ioPacks);
+
+// The arsenal: each adds its sprites to the packs and its definitions to the catalogue, which
+// is checked and written once all four are made.
+// Explosions, coins, splashes, notices, bonus drops and multiplier displays.
+void T_Area_Objects(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
+// The enemy families and their projectiles.
+void T_Area_Units(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
+// The players' weapons, their shots, icons and crosshairs.
+void T_Area_Weapons(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
+// The two player craft and the units they spawn.
+void T_Area_Craft(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
 
 // Every area in order.
 void T_Areas_BuildAll(T_Packs& ioPacks);
