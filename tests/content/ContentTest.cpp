@@ -1,7 +1,7 @@
 // The content generator: runs it into a temporary folder and reads what it wrote through the
 // game's own modules: the tag index, the list readers, the tagged-text parser, the image
 // import and plate scan, and the sound and music readers.
-#include "G_Res.h"
+#include "ContentFixture.h"
 #include "G_Res_Perm.h"
 #include "SSP_Spool.h"
 #include "ST_SoundFile.h"
@@ -29,112 +29,7 @@
 #include <string>
 #include <vector>
 
-#ifndef CORVANE_CONTENT_TOOL
-#error "the build names the content generator in CORVANE_CONTENT_TOOL"
-#endif
-
-namespace fs = std::filesystem;
-
-namespace {
-
-const char* const kPacks[] = {"Corvane Interface.zip", "Corvane Font.zip", "Corvane Sounds.zip", "Corvane Music.zip"};
-
-// Runs a shell command; its exit status and standard output.
-int RunShell(const std::string& inCommand, std::string* outOutput = nullptr)
-{
-    FILE* pipe = ::popen(inCommand.c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    char buffer[4096];
-    size_t count;
-    std::string output;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, count);
-    const int status = ::pclose(pipe);
-    if (outOutput != nullptr)
-        *outOutput = output;
-    return status;
-}
-
-std::string Quoted(const std::string& inPath) { return "'" + inPath + "'"; }
-
-int RunTool(const std::string& inDataFolder)
-{
-    return RunShell(Quoted(CORVANE_CONTENT_TOOL) + " " + Quoted(inDataFolder) + " 2>&1");
-}
-
-bool HaveUnzip() { return RunShell("unzip -v >/dev/null 2>&1") == 0; }
-
-} // namespace
-
-// One generated " Data" folder for the whole program; each test works on a copy of its packs
-// in a fresh application folder, with the engine's index built over it.
-class ContentTest : public TestEngineFixture {
-protected:
-    static void SetUpTestSuite()
-    {
-        sGenerated = new TestAppFolder(false);
-        sStatus = RunTool(sGenerated->Path() + "/ Data");
-    }
-    static void TearDownTestSuite()
-    {
-        delete sGenerated;
-        sGenerated = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(sStatus, 0) << "the generator failed";
-        fs::copy(sGenerated->Path() + "/ Data", fFolder.Path() + "/ Data", fs::copy_options::recursive |
-                                                                          fs::copy_options::overwrite_existing);
-        StartEngine({.boxes = &kTestBoxes_ToFile});
-        fStarted = true;
-        U_Pak_Init();
-        U_Prefs_Init();
-        G_Res_Init();
-    }
-
-    void TearDown() override
-    {
-        if (!fStarted)
-            return;
-        G_Res_ShutDown();
-        U_Prefs_ShutDown();
-        U_Pak_ShutDown();
-        StopEngine();
-        EXPECT_FALSE(fs::exists(kTestBoxesFile)) << Boxes();
-    }
-
-    static std::string Generated(const std::string& inName) { return sGenerated->Path() + "/ Data/" + inName; }
-
-    // Every tag of a type, in index order.
-    static std::vector<G_GameObject_ID> TagsOfType(U_Pak_TagType inType)
-    {
-        std::vector<G_GameObject_ID> ids;
-        G_GameObject_ID id;
-        char fileName[32];
-        for (int32_t n = 0; U_Pak_Tag_GetNextID(n, inType, id, fileName); ++n)
-            ids.push_back(id);
-        return ids;
-    }
-
-    // A tag's bytes (unscrambled when asked).
-    static std::string TagBytes(U_Pak_TagType inType, G_GameObject_ID inID, bool inUnscramble)
-    {
-        void* block = U_Pak_GetPtrToTagData(inType, inID);
-        if (block == nullptr)
-            return std::string();
-        std::string bytes(static_cast<const char*>(block), U_Mem_Ptr_GetSize(block));
-        U_Mem_Ptr_Dispose(block);
-        if (inUnscramble)
-            U_Utils_String_Encrypt(bytes.data(), bytes.size());
-        return bytes;
-    }
-
-    static inline TestAppFolder* sGenerated = nullptr;
-    static inline int sStatus = -1;
-    bool fStarted = false;
-};
+using namespace content;
 
 TEST_F(ContentTest, EveryPackEntryIsOneTagOfTheIndex)
 {
@@ -196,13 +91,17 @@ TEST_F(ContentTest, PermanentListsHoldWhatTheirReadersNeed)
         EXPECT_TRUE(r.left >= 0 && r.right <= 640 && r.top >= 0 && r.bottom <= 480 && r.left < r.right) << i;
     }
 
-    // The sprite and sound lists name tags that exist; the object list waits for the game content.
+    // The sprite and sound lists name tags that exist; the object list names the two craft
+    // definitions and then units.
     for (int i = 0; i < kG_Res_NumPermSpriteIDs; ++i)
         EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_Image8, G_Res_GetPermSpriteID(i))) << "sprite " << i;
     for (int i = 0; i < kG_Res_NumPermSoundIDs; ++i)
         EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_Sound, G_Res_GetPermSoundID(i))) << "sound " << i;
-    for (int i = 0; i < kG_Res_NumPermObjectIDs; ++i)
-        EXPECT_EQ(G_Res_GetPermObjectID(i), kG_GameObject_ID_None) << "object " << i;
+    for (int i = 0; i < kG_Res_NumPermObjectIDs; ++i) {
+        const bool craft = i == kPerm_Object_PlayerDef_Player1 || i == kPerm_Object_PlayerDef_Player2;
+        EXPECT_TRUE(U_Pak_Tag_IsInIndex(craft ? kU_Pak_TagType_PlayerDef : kU_Pak_TagType_UnitDef,
+                                        G_Res_GetPermObjectID(i))) << "object " << i;
+    }
 
     // Lines: the game strings fit their 127 characters, the interface strings are all there
     // and the console prompt fits its 7.
@@ -282,29 +181,7 @@ TEST_F(ContentTest, EveryTextFormatHoldsAllSixteenKeys)
 // the invisible space), the buttons to frames of one size whether lit or not.
 TEST_F(ContentTest, EveryPlateScansToItsFrames)
 {
-    auto scan = [](G_GameObject_ID inID) {
-        std::vector<U_Rect> rects;
-        char upper[5];
-        G_GameObject_GetStringID(inID, upper);
-        U_Utils_String_ToUpper(upper);
-        std::unique_ptr<U_PixelBuffer> alpha(U_Image_GetPixelBuffer(G_GameObject_MakeID(upper), 8, kU_Image_Type_GIF));
-        std::unique_ptr<U_PixelBuffer> color(U_Image_GetPixelBuffer(inID, 16, kU_Image_Type_GIF));
-        if (!alpha || !color)
-            return rects;
-        int aw = 0, ah = 0, cw = 0, ch = 0;
-        alpha->GetDimensions(&aw, &ah);
-        color->GetDimensions(&cw, &ch);
-        EXPECT_EQ(aw, cw);
-        EXPECT_EQ(ah, ch);
-        uint8_t* base = nullptr;
-        int32_t rowBytes = 0;
-        alpha->GetPixelInfo(&base, &rowBytes);
-        EXPECT_EQ(U_SpritePlate_Scan(base, rowBytes, aw, ah, rects), kU_SpritePlate_OK);
-        for (const U_Rect& r : rects)
-            EXPECT_TRUE(r.right - r.left >= 1 && r.right - r.left <= 300 && r.bottom - r.top >= 1 &&
-                        r.bottom - r.top <= 256);
-        return rects;
-    };
+    auto scan = [](G_GameObject_ID inID) { return ScanPlate(inID); };
     auto sizes = [](const std::vector<U_Rect>& inRects) {
         std::vector<std::pair<int, int>> out;
         for (const U_Rect& r : inRects)
@@ -360,7 +237,7 @@ TEST_F(ContentTest, EverySoundParsesAsOneChannelAiff)
                                     return id == kG_Res_TagID_Music_Interface || id == kG_Res_TagID_Music_PreLevel;
                                 }),
                  sounds.end());
-    EXPECT_EQ(sounds.size(), 25u);  // the 24 permanent sounds and the publisher's
+    EXPECT_GT(sounds.size(), 25u);  // the 24 permanent sounds, the publisher's and those of play
     for (G_GameObject_ID id : sounds) {
         std::string bytes = TagBytes(kU_Pak_TagType_Sound, id, false);
         ST_SoundInfo info{};
@@ -370,6 +247,14 @@ TEST_F(ContentTest, EverySoundParsesAsOneChannelAiff)
         EXPECT_EQ(info.bits, 16);
         EXPECT_EQ(info.sampleRate, 22050u << 16);
         EXPECT_GT(info.dataSize, 0u);
+        // Headroom: no effect reaches the rails on its own, so a mix of them has room.
+        int peak = 0;
+        for (uint32_t i = 0; i + 1 < info.dataSize; i += 2) {
+            int16_t sample;
+            std::memcpy(&sample, info.data + i, sizeof(sample));  // the parser left machine order
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_LE(peak, 26000) << id;
     }
 }
 

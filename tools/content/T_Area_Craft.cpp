@@ -21,9 +21,9 @@ struct Priv_Livery {
 T_Body Priv_CraftBody(const Priv_Livery& inLivery, int inBank)
 {
     const float lean = inBank / 3.0f;
-    const float left = 19.0f * (1.0f + 0.3f * lean), right = 19.0f * (1.0f - 0.3f * lean);
-    const T_Color leftColor = T_Color_Scale(inLivery.hull, 1.0f - 0.25f * lean);
-    const T_Color rightColor = T_Color_Scale(inLivery.hull, 1.0f + 0.25f * lean);
+    const float left = 19.0f * (1.0f + 0.45f * lean), right = 19.0f * (1.0f - 0.45f * lean);
+    const T_Color leftColor = T_Color_Scale(inLivery.hull, 1.0f + 0.4f * lean);
+    const T_Color rightColor = T_Color_Scale(inLivery.hull, 1.0f - 0.4f * lean);
     T_Body body;
     body.push_back({T_Sdf_Polygon({0, -4, right, 8, right, 12, 4, 10, 0, 12}), rightColor, 1.2f, 0.3f});
     body.push_back({T_Sdf_Polygon({0, -4, -left, 8, -left, 12, -4, 10, 0, 12}), leftColor, 1.2f, 0.3f});

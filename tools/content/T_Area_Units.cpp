@@ -38,21 +38,29 @@ T_Body Priv_AirBody(const Priv_AirShape& s)
 {
     const float h = s.length * 0.5f;
     const float w = s.span * 0.5f;
+    const float root = -h * 0.3f;                 // leading edge at the root
+    const float tip = root + s.sweep;             // leading edge at the tip
     T_Body body;
-    body.push_back({T_Shapes_Mirror({0, -h * 0.1f, w, -h * 0.1f + s.sweep, w, -h * 0.1f + s.sweep + s.chord * 0.45f,
-                                     w * 0.25f, -h * 0.1f + s.chord, 0, -h * 0.1f + s.chord}),
-                    s.hull, 1.2f, 0.2f});
-    body.push_back({T_Shapes_Mirror({0, h * 0.55f, s.tail, h * 0.85f, s.tail, h, 0, h * 0.9f}), Priv_Dark(s.hull), 1.0f, 0});
-    body.push_back({T_Sdf_Capsule(0, -h, 0, h * 0.8f, std::max(2.5f, s.length * 0.09f)), Priv_Light(s.hull), 1.4f, 0.4f});
+    // Swept wings with their trailing edge cut back toward the tail.
+    body.push_back({T_Shapes_Mirror({0, root, w, tip, w, tip + s.chord * 0.45f, w * 0.3f, root + s.chord, 0, root + s.chord * 1.1f}),
+                    s.hull, 1.3f, 0.25f});
+    // Tailplanes.
+    body.push_back({T_Shapes_Mirror({0, h * 0.5f, s.tail, h * 0.82f, s.tail, h * 0.98f, 0, h * 0.9f}), Priv_Dark(s.hull), 1.0f, 0});
+    // Wingtip markings.
+    body.push_back({T_Shapes_Mirror({w * 0.72f, tip - s.sweep * 0.28f + 0.5f, w, tip, w, tip + s.chord * 0.45f,
+                                     w * 0.72f, tip - s.sweep * 0.28f + s.chord * 0.5f}),
+                    s.trim, 0.8f, 0.2f});
     for (int e = 0; e < s.engines; ++e) {
-        const float x = w * (0.35f + 0.3f * (e / 2)) * (e % 2 == 0 ? 1 : -1);
-        body.push_back({T_Sdf_Capsule(x, -h * 0.1f + s.sweep * 0.3f, x, -h * 0.1f + s.sweep * 0.3f + s.chord * 0.6f, 2.2f),
-                        kPriv_Metal, 1.3f, 0.3f});
+        const float x = w * (0.3f + 0.25f * (e / 2)) * (e % 2 == 0 ? 1 : -1);
+        const float y = root + s.sweep * (0.3f + 0.25f * (e / 2));
+        body.push_back({T_Sdf_Capsule(x, y, x, y + s.chord * 0.7f, 2.3f), kPriv_Metal, 1.3f, 0.3f});
     }
-    body.push_back({T_Shapes_Mirror({0, -h * 0.1f + s.chord * 0.2f, w * 0.8f, -h * 0.1f + s.sweep + 1, w * 0.8f,
-                                     -h * 0.1f + s.sweep + 3, 0, -h * 0.1f + s.chord * 0.4f}),
-                    s.trim, 0.6f, 0});
-    body.push_back({T_Shapes_Ellipse(0, -h * 0.45f, 2.0f, s.length * 0.11f), kPriv_Glass, 0.8f, 0.9f});
+    // Fuselage with a dark spine and the canopy.
+    body.push_back({T_Shapes_Mirror({0, -h, std::max(2.5f, s.length * 0.08f), -h * 0.6f, std::max(3.0f, s.length * 0.1f), h * 0.2f,
+                                     std::max(2.0f, s.length * 0.07f), h * 0.95f, 0, h}),
+                    T_Color_Mix(s.hull, T_RGB(220, 220, 210), 0.3f), 1.5f, 0.35f});
+    body.push_back({T_Sdf_Capsule(0, -h * 0.1f, 0, h * 0.7f, 1.0f), Priv_Dark(s.hull), 0.5f, 0});
+    body.push_back({T_Shapes_Ellipse(0, -h * 0.5f, std::max(1.6f, s.length * 0.05f), s.length * 0.1f), kPriv_Glass, 0.8f, 0.9f});
     return body;
 }
 

@@ -1,0 +1,696 @@
+// The unit, weapon and craft definitions of the data: every key read in the order the game's
+// readers search for it, through the engine's tagged-text parser, every value in the form its
+// reader takes, and the rules that keep the data safe: ranges, state names, counters, sounds,
+// group sizes, and every unit, sprite frame and sound a definition names present in the packs.
+// Also writes a contact sheet of every unit and its explosion when CORVANE_CONTACT_SHEET names
+// a file.
+#include "ContentFixture.h"
+#include "G_Res_Perm.h"
+#include "U_Token.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace content;
+
+namespace {
+
+// Keys in the order of the readers. A "*Sound" entry stands for the six keys of a sound group.
+std::vector<std::string> Keys(const char* inList)
+{
+    std::vector<std::string> keys;
+    std::istringstream in(inList);
+    std::string key;
+    while (in >> key) {
+        if (key.size() > 5 && key.compare(key.size() - 5, 5, "Sound") == 0) {
+            for (const char* part : {"_ID", "_MinVolume_INT", "_MaxVolume_INT", "_Priority_INT", "_MinPitch_FLOAT",
+                                     "_MaxPitch_FLOAT"})
+                keys.push_back(key + part);
+        } else {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+const std::vector<std::string> kUnitKeys = Keys(
+    "name_STR familyName_STR description_STR numInGroupMin_INT numInGroupMax_INT groupDelayMin_INT groupDelayMax_INT "
+    "appearsPercent_INT deleteExistingEntitiesOfThisTypeOwnedByPlayer_BOOL doNotSpawnIfTypeAlreadyExists_BOOL "
+    "harmlessToPlayers_BOOL playerProjectile_BOOL canBeHitByPlayerProjectile_BOOL terrainEffect_BOOL "
+    "constrainInGameArea_BOOL castsShadows_BOOL adjustShadowLocForScaling_BOOL randomiseInitialLoc_BOOL "
+    "adjustInitialLocForOwnerScale_BOOL initiallyHuntsClosestPlayer_BOOL hittableWhenInvisible_BOOL "
+    "initialHeadingSetInEditor_BOOL fleesNorthOnNoActivePlayers_BOOL fleesSouthOnNoActivePlayers_BOOL "
+    "collidesWithGroundObstacles_BOOL canBeSpawnedOnlyWhenPlayersActive_BOOL usePreviewAppearanceInPlacementEditor_BOOL "
+    "allowStationaryOptionInPlacementEditor_BOOL includeInAirAccuracyCount_BOOL includeInGroundAccuracyCount_BOOL "
+    "editorPreviewSpriteFace_ID editorPreviewSpriteFrame_INT pickup_Type_ID pickup_MultiplierSpawn_ID pickup_Value_INT "
+    "destructSpawn_ID destructSound destructParticle_ID destructParticleColor_COLOR destructNotice_STR "
+    "destructNumCoinsToRelease_INT destructCoin_ID destructCoinOnGroupKill_ID destructDestroyChildren_BOOL "
+    "destructDeleteChildren_BOOL destructDrawToTerrain_BOOL destructReleaseRandomBonus_BOOL destructCreateObstacle_BOOL "
+    "shields_MaxAmount_FLOAT shields_LevelIncrement_FLOAT shields_BaseAmount_FLOAT score_INT damage_FLOAT "
+    "initialVisibilityPercent_INT initialScalePercent_INT initialScalePercentTolerance_INT drawLayer_ID entryNotice_STR "
+    "entryNoticeDelay_INT displayNoticeOnceOnly_BOOL entryNoticeSound hitParticles_ID hitParticleDoCircularBurst_BOOL "
+    "hitParticlesColor_COLOR shieldSound unshieldedSound deletionSpawn_ID xOffsetMin_FLOAT xOffsetMax_FLOAT "
+    "yOffsetMin_FLOAT yOffsetMax_FLOAT initialHeading_INT initialHeadingTolerance_INT useOwnerHeading_BOOL "
+    "initialSpeedMin_FLOAT initialSpeedMax_FLOAT doBurst_BOOL doImplode_BOOL isGroundBased_BOOL "
+    "doDeathSpawnOnAnyMedia_BOOL mediaImpactSize_ID numStates_INT");
+const std::vector<std::string> kStateKeys = Keys(
+    "stateName_STR stateOnRange_FLOAT stateOnRangeChangeTo_STR stateOnHitChangeTo_STR stateOnHitChangeStateDelay_INT "
+    "stateOnTimerMin_INT stateOnTimerMax_INT stateOnTimerChangeTo_STR stateOnCounter_INT stateOnCounterChangeTo_STR "
+    "stateSpriteFace_ID stateSpriteFrameMin_INT stateSpriteFrameMax_INT stateUseParentDirection_BOOL "
+    "stateRequiredVisibilityPercent_INT stateVisibilityDeltaPercent_INT stateRequiredScalePercent_INT "
+    "stateScaleDeltaPercent_INT stateTintPercent_INT stateTintDeltaPercent_INT stateTintColor_COLOR stateDoColorise_BOOL "
+    "stateNumDirections_INT stateFramesPerDirection_INT stateFrameDelay_INT stateFrameDelta_INT "
+    "stateDoAnimateBackwards_BOOL stateDoLoopAnimation_BOOL stateContinuousFrameRandomisation_BOOL "
+    "stateDoRotateToTarget_BOOL stateMaxSpeed_FLOAT stateDelta_FLOAT stateHoldMaxSpeed_FLOAT stateHoldDelta_FLOAT "
+    "stateFlee_ID stateFleeSpeed_FLOAT stateFleeDelta_FLOAT stateEntrySound stateSoundLoopDelay_INT "
+    "stateSoundMaxNumToPlay_INT stateSoundLoop_BOOL stateSoundAllowOnlyOneInstance_BOOL "
+    "stateSoundRepeatOnStateChange_BOOL invulnerableUntilAllChildrenDestroyed_BOOL invulnerableUntilOwnerDestroyed_BOOL "
+    "useOwnersVisibility_BOOL useOwnersScale_BOOL canBeDestroyedOnOwnerDestruction_BOOL canBeDeletedOnOwnerDeletion_BOOL "
+    "passHitsToOwner_BOOL visuallyReflectOwnerHits_BOOL destroyOwnerOnDestruction_BOOL collision_Spawn_ID "
+    "collision_RepeatSpawns_BOOL collision_SpawnDelay_INT stateNumSpawnSets_INT");
+const std::vector<std::string> kSpawnSetKeys = Keys(
+    "stateSpawnSetName_STR stateSpawnSetSpawn_ID stateSpawnSetXOffset_INT stateSpawnSetYOffset_INT "
+    "stateSpawnSetAdjustOffsetForUnitRotation_BOOL stateSpawnSet_AbsoluteCoordinates_BOOL stateSpawnSetRateMin_INT "
+    "stateSpawnSetRateMax_INT stateSpawnSetNumInVolleyMin_INT stateSpawnSetNumInVolleyMax_INT "
+    "stateSpawnSetDelayBetweenEntitiesMin_INT stateSpawnSetDelayBetweenEntitiesMax_INT stateSpawnSetRepeatSpawns_BOOL "
+    "stateSpawnSetDon'tSpawnOffscreen_BOOL stateSpawnSetPauseAnyRotationWhileSpawning_BOOL "
+    "stateSpawnSetTimeToPauseRotationAfterSpawning_INT stateSpawnSetSpawnIfFleeing_BOOL "
+    "stateSpawnSet_StationaryOption_BOOL stateSpawnSet_TerrainEffectsOption_BOOL stateSpawnSetSetHeading_BOOL "
+    "stateSpawnSetHeadingDegrees_INT");
+const std::vector<std::string> kStateTailKeys = Keys(
+    "state_MotionBlur_Required_BOOL state_MotionBlur_AllowGlowDrawing_BOOL state_MotionBlur_MinTimeBetweenBlurs_INT "
+    "state_MotionBlur_MaxTimeBetweenBlurs_INT state_MotionBlur_InitialVisibilityPercent_FLOAT "
+    "state_MotionBlur_VisibilityDeltaPercent_FLOAT stateParticles_ID stateParticlesColor_COLOR stateParticlesRepeat_BOOL "
+    "stateParticles_RepeatDelay_INT stateParticles_MaxNumBursts_INT statePauseVerticalScrolling_BOOL stateCollides_BOOL "
+    "stateInvulnerable_ShieldsDoNotDepleteOnCollision_BOOL statePickup_DoNotChangeAppearanceOnStateChange_BOOL "
+    "stateHunts_BOOL stateCyclicMotion_BOOL stateHoldPositionToTarget_BOOL stateReverseDirectionOnReaction_BOOL "
+    "stateIsTargetable_BOOL stateCollidesWithPlayers_BOOL stateLockToOwnerLoc_BOOL stateLinkToOwnerLoc_BOOL "
+    "stateOrbitOwner_BOOL stateDeleteOnNoActivePlayers_BOOL stateDestructOnNoActivePlayers_BOOL "
+    "stateDestructIfVerticalScrollingNotPaused_BOOL stateDrawToTerrain_BOOL stateDoNotGlowOnCollision_BOOL "
+    "stateUseThisStateOnShieldDepletion_BOOL stateUseThisStateOnWeaponPowerupRelease_BOOL stateNumRules_INT");
+const std::vector<std::string> kRuleKeys =
+    Keys("stateRuleName_STR stateRuleUnit_ID stateRuleRange_INT stateRuleCondition_STR stateRuleAction_STR");
+const std::vector<std::string> kWeaponKeys = Keys(
+    "type_ID default_ID name_STR description1_STR description2_STR scoreBarPreviewFace_ID scoreBarPreviewFrame_INT "
+    "maxAllowed_INT minimumLevelAvailable_INT maximumLevelAvailable_INT player1AppearanceFace_ID "
+    "player2AppearanceFace_ID playerGlow_COLOR selectionSound crosshairFace_ID crosshairFrame_INT "
+    "crosshairLockedFace_ID crosshairLockedFrame_INT crosshairXOffset_INT crosshairYOffset_INT "
+    "crosshairSpawnOnActivation_ID numAmmoInPack_INT ammoWarnAtCount_INT ammoWarning_STR autoRepeat_BOOL "
+    "delayBetweenLaunches_INT delayBetweenLoadLaunches_INT shieldIncrease_INT livesIncrease_INT "
+    "invulnerableForTime_INT spawn_NumUnitsToSpawn_INT");
+const std::vector<std::string> kWeaponSpawnKeys =
+    Keys("spawn_Name_STR spawn_Unit_ID spawn_XLoc_INT spawn_YLoc_INT spawn_SetHeading_BOOL spawn_Angle_INT");
+std::vector<std::string> PowerupKeys(const std::string& inSide)
+{
+    std::vector<std::string> keys;
+    for (const char* k : {"TimeUntilActivation_INT", "ActivationSpawn_ID", "TimeBetweenPowerLevelChanges_INT",
+                          "MaxPowerLevel_INT", "OverloadTime_INT", "ReleaseSpawn_ID", "TimeBetweenReleaseSpawns_INT",
+                          "DoReleaseOnMaxPowerLevel_BOOL"})
+        keys.push_back("powerup_" + inSide + "_" + k);
+    return keys;
+}
+const std::vector<std::string> kCraftKeys = Keys(
+    "name_STR spriteHighScore_ID spriteHighScoreFrame_INT spriteScoreBar_ID spriteScoreBarFrame_INT "
+    "spriteScoreBarPower_ID spriteScoreBarPowerFrame_INT spriteScoreBarShield_ID spriteScoreBarShieldFrame_INT "
+    "defaultShieldPercentage_INT shieldWarningPercentage_INT shieldBaseHitPercentage_INT shieldHitDelay_INT "
+    "hitGlowColor_COLOR hitGlowSpeed_INT life_MaxNum_INT life_NumInitial_INT life_InitialRequiredScore_INT "
+    "life_AdditionalRequiredScore_INT life_Spawn_ID waitingTime_INT filmIntroTime_INT introTime_INT gameOverTime_INT "
+    "dyingTime_INT finalDyingTime_INT entry_soloStartX_INT entry_soloStartY_INT entry_multiStartX_INT "
+    "entry_multiStartY_INT entry_Spawn_ID entry_StartVelocityX_FLOAT entry_StartVelocityY_FLOAT "
+    "entry_TargetVelocityX_FLOAT entry_TargetVelocityY_FLOAT entry_VelocityDelta_FLOAT entry_InitialDelay_INT "
+    "entry_InvulnerabilityTime_INT death_Spawn_ID death_Duration_INT active_MoneyCounterSpawn_ID "
+    "active_SpawnOnHit_ID active_ShieldWarningObject_ID active_DefenceBonusObject_ID active_DefaultMaxSpeed_FLOAT "
+    "active_VelocityDelta_FLOAT powerupOverload_NumWarnings_INT powerupOverload_InitialTimeBetweenWarnings_INT "
+    "powerupOverload_MinimumTimeBetweenWarnings_INT powerupOverload_WarningFadePercent_FLOAT "
+    "powerupOverload_Hilite_COLOR powerupOverloadSound");
+
+// The sizes of the text fields (the reader keeps one character less).
+const std::map<std::string, size_t> kTextSizes = {
+    {"name_STR", 64},           {"familyName_STR", 64},     {"description_STR", 128},  {"destructNotice_STR", 32},
+    {"entryNotice_STR", 256},   {"stateName_STR", 64},      {"stateOnRangeChangeTo_STR", 64},
+    {"stateOnHitChangeTo_STR", 64}, {"stateOnTimerChangeTo_STR", 64}, {"stateOnCounterChangeTo_STR", 64},
+    {"stateSpawnSetName_STR", 32}, {"stateRuleName_STR", 64}, {"stateRuleCondition_STR", 64},
+    {"stateRuleAction_STR", 64}, {"description1_STR", 128}, {"description2_STR", 128}, {"ammoWarning_STR", 32},
+    {"spawn_Name_STR", 32}};
+
+const std::set<std::string> kConditions = {
+    "Is Tracking Player", "Is Not Tracking Player", "Is Active", "Is Not Active",
+    "No Destroyable Air Entities Are Active", "No Destroyable Ground Entities Are Active",
+    "No Destroyable Air or Ground Entities Are Active", "No Players Are Active",
+    "This Entity is Within Range of a Player", "This Entity is Not Within Range of a Player",
+    "This Entity's Animation Has Stopped", "This Entity's Visibility is at Required Level",
+    "This Entity's Tint is at Required Level", "This Entity's Scale is at Required Level",
+    "Number of This Type of Entity Active", "Are Fewer of These Entities Active", "Are More of These Entities Active"};
+
+// One definition read key by key from a shared position, each raw value checked for the form
+// its reader takes. Faults are collected with the definition's name.
+class DefReader {
+public:
+    DefReader(std::string inText, std::string inWhat) : fText(std::move(inText)), fWhat(std::move(inWhat)) {}
+
+    // Reads keys into a record (the key without its type word to the raw value).
+    std::map<std::string, std::string> Read(const std::vector<std::string>& inKeys)
+    {
+        std::map<std::string, std::string> record;
+        for (const std::string& key : inKeys)
+            record[key.substr(0, key.rfind('_'))] = Value(key);
+        return record;
+    }
+
+    std::string Value(const std::string& inKey)
+    {
+        int length = 0;
+        const char* value = U_Token_GetPtrAndLength(fText.c_str(), ("#" + inKey).c_str(), fPosition, length, "<", ">");
+        if (value == nullptr) {
+            Fault("key missing or out of order: " + inKey);
+            return std::string();
+        }
+        const std::string v(value, static_cast<size_t>(length));
+        const std::string type = inKey.substr(inKey.rfind('_') + 1);
+        int i = 0;
+        float f = 0;
+        if (type == "INT" && (!U_Token_ScanInt(v.c_str(), i) || (v.size() > 1 && v[0] == '0') ||
+                              (v.size() > 2 && v[0] == '-' && v[1] == '0')))
+            Fault(inKey + " is not a plain integer: " + v);
+        if (type == "FLOAT" && !U_Token_ScanFloat(v.c_str(), f))
+            Fault(inKey + " is not a number: " + v);
+        if (type == "BOOL" && v != "TRUE" && v != "FALSE")
+            Fault(inKey + " is neither TRUE nor FALSE: " + v);
+        if (type == "ID" && v.size() != 4)
+            Fault(inKey + " is not four characters: " + v);
+        if (type == "COLOR" && (v.size() != 6 || !std::all_of(v.begin(), v.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })))
+            Fault(inKey + " is not six hex digits: " + v);
+        const auto size = kTextSizes.find(inKey);
+        if (type == "STR" && size != kTextSizes.end() && v.size() >= size->second)
+            Fault(inKey + " is longer than its field: " + v);
+        return v;
+    }
+
+    void Fault(const std::string& inWhy) { fFaults.push_back(fWhat + ": " + inWhy); }
+    const std::vector<std::string>& Faults() const { return fFaults; }
+
+private:
+    std::string fText;
+    std::string fWhat;
+    int fPosition = 0;
+    std::vector<std::string> fFaults;
+};
+
+int Int(const std::map<std::string, std::string>& inRecord, const std::string& inKey)
+{
+    return std::atoi(inRecord.at(inKey).c_str());
+}
+double Float(const std::map<std::string, std::string>& inRecord, const std::string& inKey)
+{
+    return std::atof(inRecord.at(inKey).c_str());
+}
+bool Bool(const std::map<std::string, std::string>& inRecord, const std::string& inKey)
+{
+    return inRecord.at(inKey) == "TRUE";
+}
+
+struct UnitState {
+    std::map<std::string, std::string> keys;
+    std::vector<std::map<std::string, std::string>> spawnSets, rules;
+};
+struct Unit {
+    std::string id;
+    std::map<std::string, std::string> keys;
+    std::vector<UnitState> states;
+};
+
+// What the definitions name, with the frames each sprite must have.
+struct References {
+    std::map<std::string, std::set<std::string>> units, sounds;   // id to the definitions naming it
+    std::map<std::string, int> spriteFrames;                      // id to the frames used
+    void Unit(const std::string& inID, const std::string& inBy) { if (inID != "none") units[inID].insert(inBy); }
+    void Sound(const std::string& inID, const std::string& inBy) { if (inID != "none") sounds[inID].insert(inBy); }
+    void Sprite(const std::string& inID, int inFrames)
+    {
+        if (inID != "none")
+            spriteFrames[inID] = std::max(spriteFrames[inID], inFrames);
+    }
+};
+
+std::string IdText(G_GameObject_ID inID)
+{
+    char text[5];
+    G_GameObject_GetStringID(inID, text);
+    return text;
+}
+
+} // namespace
+
+class DefinitionTest : public ContentTest {
+protected:
+    // A definition's text as the readers see it: unscrambled when its first key is not plain.
+    static std::string Text(U_Pak_TagType inType, G_GameObject_ID inID, const char* inFirstKey)
+    {
+        std::string text = TagBytes(inType, inID, false);
+        if (text.find(inFirstKey) == std::string::npos)
+            U_Utils_String_Encrypt(text.data(), text.size());
+        return text;
+    }
+
+    static Unit ReadUnit(G_GameObject_ID inID, DefReader& ioReader)
+    {
+        Unit unit;
+        unit.id = IdText(inID);
+        unit.keys = ioReader.Read(kUnitKeys);
+        const int states = Int(unit.keys, "numStates");
+        if (states < 1 || states > 20) {
+            ioReader.Fault("states out of 1..20");
+            return unit;
+        }
+        for (int s = 0; s < states; ++s) {
+            UnitState state;
+            state.keys = ioReader.Read(kStateKeys);
+            for (int k = 0; k < Int(state.keys, "stateNumSpawnSets"); ++k)
+                state.spawnSets.push_back(ioReader.Read(kSpawnSetKeys));
+            for (const auto& [key, value] : ioReader.Read(kStateTailKeys))
+                state.keys[key] = value;
+            for (int r = 0; r < Int(state.keys, "stateNumRules"); ++r)
+                state.rules.push_back(ioReader.Read(kRuleKeys));
+            unit.states.push_back(state);
+        }
+        return unit;
+    }
+
+    // The rules of safe data for one unit, and what it names.
+    static void CheckUnit(const Unit& inUnit, DefReader& ioReader, References& ioRefs)
+    {
+        const auto& u = inUnit.keys;
+        const std::string& by = inUnit.id;
+        auto range = [&](const auto& inRecord, const char* inMin, const char* inMax) {
+            if (Float(inRecord, inMin) > Float(inRecord, inMax))
+                ioReader.Fault(std::string(inMin) + " above " + inMax);
+        };
+        range(u, "numInGroupMin", "numInGroupMax");
+        range(u, "groupDelayMin", "groupDelayMax");
+        range(u, "xOffsetMin", "xOffsetMax");
+        range(u, "yOffsetMin", "yOffsetMax");
+        range(u, "initialSpeedMin", "initialSpeedMax");
+        if (Int(u, "numInGroupMin") < 1 || Int(u, "numInGroupMax") > 1000 || Int(u, "destructNumCoinsToRelease") < 0 ||
+            Int(u, "destructNumCoinsToRelease") > 1000)
+            ioReader.Fault("group size or coin count out of range");
+        if ((Bool(u, "doBurst") || Bool(u, "doImplode")) && Float(u, "xOffsetMin") == 0 && Float(u, "xOffsetMax") == 0 &&
+            Float(u, "yOffsetMin") == 0 && Float(u, "yOffsetMax") == 0)
+            ioReader.Fault("burst or implode without a radius");
+        static const std::set<std::string> layers{"grou", "grhi", "ailo", "aihi", "plwe", "play", "plsh",
+                                                  "plef", "plui", "atmo", "hud ", "defa"};
+        if (layers.count(u.at("drawLayer")) == 0)
+            ioReader.Fault("unknown draw layer " + u.at("drawLayer"));
+
+        std::set<std::string> names;
+        bool spawns = false;
+        for (const UnitState& s : inUnit.states) {
+            if (!names.insert(s.keys.at("stateName")).second)
+                ioReader.Fault("state name given twice: " + s.keys.at("stateName"));
+            spawns = spawns || !s.spawnSets.empty();
+        }
+        const std::string first = inUnit.states.empty() ? "" : inUnit.states[0].keys.at("stateName");
+        if (first == "Delete" || first == "Destroy")
+            ioReader.Fault("the first state is named " + first);
+        // What the loader reports as FYI or NOTE is a fault here.
+        if (Bool(u, "destructDestroyChildren") && !Bool(u, "destructDeleteChildren"))
+            ioReader.Fault("destroys children on destruction but does not delete them on deletion");
+        if ((Bool(u, "destructDestroyChildren") || Bool(u, "destructDeleteChildren")) && !spawns)
+            ioReader.Fault("deletes or destroys children but spawns none");
+
+        auto target = [&](const std::string& inName) {
+            if (!inName.empty() && inName != "Delete" && inName != "Destroy" && names.count(inName) == 0)
+                ioReader.Fault("names an unknown state: " + inName);
+        };
+        std::map<std::string, std::string> counterMoves;
+        for (const UnitState& state : inUnit.states) {
+            const auto& s = state.keys;
+            if (Int(s, "stateNumDirections") < 1 || Int(s, "stateFramesPerDirection") < 1)
+                ioReader.Fault("state without directions or frames: " + s.at("stateName"));
+            range(s, "stateOnTimerMin", "stateOnTimerMax");
+            range(s, "stateSpriteFrameMin", "stateSpriteFrameMax");
+            range(s, "state_MotionBlur_MinTimeBetweenBlurs", "state_MotionBlur_MaxTimeBetweenBlurs");
+            range(s, "stateEntrySound_MinPitch", "stateEntrySound_MaxPitch");
+            if (Int(s, "stateOnTimerMax") > 0 && s.at("stateOnTimerChangeTo").empty())
+                ioReader.Fault("an unused state change timer");
+            if (Bool(s, "stateSoundAllowOnlyOneInstance") &&
+                Float(s, "stateEntrySound_MinPitch") != Float(s, "stateEntrySound_MaxPitch"))
+                ioReader.Fault("a one-instance sound with more than one pitch");
+            for (const char* key : {"stateOnTimerChangeTo", "stateOnCounterChangeTo", "stateOnRangeChangeTo",
+                                    "stateOnHitChangeTo"})
+                target(s.at(key));
+            if (Int(s, "stateOnCounter") > 0 && names.count(s.at("stateOnCounterChangeTo")) != 0)
+                counterMoves[s.at("stateName")] = s.at("stateOnCounterChangeTo");
+            const int frames = Int(s, "stateNumDirections") * Int(s, "stateFramesPerDirection");
+            ioRefs.Sprite(s.at("stateSpriteFace"), std::max(frames, Int(s, "stateSpriteFrameMax") + 1));
+            ioRefs.Sound(s.at("stateEntrySound"), by);
+            ioRefs.Unit(s.at("collision_Spawn"), by);
+            for (const auto& set : state.spawnSets) {
+                if (set.at("stateSpawnSetSpawn") == "none")
+                    ioReader.Fault("a spawn set with no unit");
+                range(set, "stateSpawnSetRateMin", "stateSpawnSetRateMax");
+                range(set, "stateSpawnSetNumInVolleyMin", "stateSpawnSetNumInVolleyMax");
+                range(set, "stateSpawnSetDelayBetweenEntitiesMin", "stateSpawnSetDelayBetweenEntitiesMax");
+                ioRefs.Unit(set.at("stateSpawnSetSpawn"), by);
+            }
+            for (const auto& rule : state.rules) {
+                if (kConditions.count(rule.at("stateRuleCondition")) == 0)
+                    ioReader.Fault("unknown rule condition: " + rule.at("stateRuleCondition"));
+                target(rule.at("stateRuleAction"));
+                ioRefs.Unit(rule.at("stateRuleUnit"), by);
+            }
+        }
+        // Counter-driven changes end somewhere.
+        for (const auto& [start, next] : counterMoves) {
+            std::string at = start;
+            for (size_t steps = 0; counterMoves.count(at) != 0; ++steps) {
+                at = counterMoves.at(at);
+                if (steps > counterMoves.size()) {
+                    ioReader.Fault("counter-driven state changes loop from " + start);
+                    break;
+                }
+            }
+        }
+        for (const char* key : {"pickup_MultiplierSpawn", "destructSpawn", "destructCoin", "destructCoinOnGroupKill",
+                                "deletionSpawn"})
+            ioRefs.Unit(u.at(key), by);
+        for (const char* key : {"destructSound", "entryNoticeSound", "shieldSound", "unshieldedSound"})
+            ioRefs.Sound(u.at(key), by);
+        ioRefs.Sprite(u.at("editorPreviewSpriteFace"), Int(u, "editorPreviewSpriteFrame") + 1);
+    }
+
+    // Every definition of the data, read and checked; the faults of all of them.
+    struct Everything {
+        std::vector<Unit> units;
+        std::vector<std::map<std::string, std::string>> weapons, craft;
+        References refs;
+        std::vector<std::string> faults;
+    };
+
+    static Everything ReadEverything()
+    {
+        Everything all;
+        for (G_GameObject_ID id : TagsOfType(kU_Pak_TagType_UnitDef)) {
+            DefReader reader(Text(kU_Pak_TagType_UnitDef, id, "#name_STR"), "unit '" + IdText(id) + "'");
+            all.units.push_back(ReadUnit(id, reader));
+            if (reader.Faults().empty())
+                CheckUnit(all.units.back(), reader, all.refs);
+            all.faults.insert(all.faults.end(), reader.Faults().begin(), reader.Faults().end());
+        }
+        for (G_GameObject_ID id : TagsOfType(kU_Pak_TagType_WeaponDef)) {
+            const std::string by = "weapon '" + IdText(id) + "'";
+            DefReader reader(Text(kU_Pak_TagType_WeaponDef, id, "#type_ID"), by);
+            auto w = reader.Read(kWeaponKeys);
+            for (int k = 0; k < Int(w, "spawn_NumUnitsToSpawn"); ++k) {
+                const auto spawn = reader.Read(kWeaponSpawnKeys);
+                all.refs.Unit(spawn.at("spawn_Unit"), by);
+                if (Int(spawn, "spawn_Angle") < 0 || Int(spawn, "spawn_Angle") > 359)
+                    reader.Fault("spawn angle out of 0..359");
+            }
+            for (const char* side : {"Air", "Ground"})
+                for (const auto& [key, value] : reader.Read(PowerupKeys(side)))
+                    w[key] = value;
+            if (reader.Faults().empty()) {
+                all.refs.Sprite(w.at("scoreBarPreviewFace"), Int(w, "scoreBarPreviewFrame") + 1);
+                all.refs.Sprite(w.at("crosshairFace"), Int(w, "crosshairFrame") + 1);
+                all.refs.Sprite(w.at("crosshairLockedFace"), Int(w, "crosshairLockedFrame") + 1);
+                all.refs.Sprite(w.at("player1AppearanceFace"), 7);   // the seven banking frames
+                all.refs.Sprite(w.at("player2AppearanceFace"), 7);
+                all.refs.Sound(w.at("selectionSound"), by);
+                for (const char* key : {"crosshairSpawnOnActivation", "powerup_Air_ActivationSpawn",
+                                        "powerup_Air_ReleaseSpawn", "powerup_Ground_ActivationSpawn",
+                                        "powerup_Ground_ReleaseSpawn"})
+                    all.refs.Unit(w.at(key), by);
+                all.weapons.push_back(w);
+            }
+            all.faults.insert(all.faults.end(), reader.Faults().begin(), reader.Faults().end());
+        }
+        for (G_GameObject_ID id : TagsOfType(kU_Pak_TagType_PlayerDef)) {
+            const std::string by = "craft '" + IdText(id) + "'";
+            DefReader reader(Text(kU_Pak_TagType_PlayerDef, id, "#name_STR"), by);
+            auto c = reader.Read(kCraftKeys);
+            if (reader.Faults().empty()) {
+                for (const char* sprite : {"spriteHighScore", "spriteScoreBar", "spriteScoreBarPower", "spriteScoreBarShield"})
+                    all.refs.Sprite(c.at(sprite), Int(c, std::string(sprite) + "Frame") + 1);
+                for (const char* key : {"life_Spawn", "entry_Spawn", "death_Spawn", "active_MoneyCounterSpawn",
+                                        "active_SpawnOnHit", "active_ShieldWarningObject", "active_DefenceBonusObject"}) {
+                    if (c.at(key) == "none")
+                        reader.Fault(std::string("names no unit for ") + key);
+                    all.refs.Unit(c.at(key), by);
+                }
+                all.refs.Sound(c.at("powerupOverloadSound"), by);
+                c["id"] = IdText(id);
+                all.craft.push_back(c);
+            }
+            all.faults.insert(all.faults.end(), reader.Faults().begin(), reader.Faults().end());
+        }
+        return all;
+    }
+};
+
+TEST_F(DefinitionTest, EveryDefinitionReadsInOrderAndKeepsTheSafeDataRules)
+{
+    const Everything all = ReadEverything();
+    for (const std::string& fault : all.faults)
+        ADD_FAILURE() << fault;
+    EXPECT_GE(all.units.size(), 30u);
+    EXPECT_EQ(all.craft.size(), 2u);
+
+    // Every named unit, sound and sprite exists, and every sprite group scans to at least the
+    // frames its definitions use.
+    for (const auto& [id, users] : all.refs.units)
+        EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_UnitDef, G_GameObject_ConvertStringToID(id.c_str())))
+            << "unit '" << id << "' named by " << *users.begin();
+    for (const auto& [id, users] : all.refs.sounds)
+        EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_Sound, G_GameObject_ConvertStringToID(id.c_str())))
+            << "sound '" << id << "' named by " << *users.begin();
+    for (const auto& [id, frames] : all.refs.spriteFrames)
+        EXPECT_GE(ScanPlate(G_GameObject_ConvertStringToID(id.c_str())).size(), static_cast<size_t>(frames)) << "sprite " << id;
+}
+
+// The check itself catches what it exists for: each change below spoils one real definition.
+TEST_F(DefinitionTest, TheCheckRefusesSpoiledDefinitions)
+{
+    const G_GameObject_ID fighter = G_GameObject_MakeID("adrt");
+    const std::string text = Text(kU_Pak_TagType_UnitDef, fighter, "#name_STR");
+    ASSERT_FALSE(text.empty());
+    const struct {
+        const char* what;
+        std::string from, to;
+    } spoils[] = {
+        {"lower-case BOOL", "#castsShadows_BOOL <TRUE>", "#castsShadows_BOOL <true>"},
+        {"zero-padded INT", "#score_INT <100>", "#score_INT <0100>"},
+        {"missing key", "#damage_FLOAT", "#harm_FLOAT"},
+        {"short colour", "#destructParticleColor_COLOR <FFB040>", "#destructParticleColor_COLOR <FFB04>"},
+        {"no directions", "#stateNumDirections_INT <16>", "#stateNumDirections_INT <0>"},
+        {"group above its limit", "#numInGroupMax_INT <3>", "#numInGroupMax_INT <1001>"},
+        {"unknown target state", "#stateOnTimerChangeTo_STR <Leave>", "#stateOnTimerChangeTo_STR <Depart>"},
+        {"key out of order", "#familyName_STR <Air>\n", ""},
+    };
+    {
+        DefReader reader(text, "untouched");
+        References refs;
+        const Unit unit = ReadUnit(fighter, reader);
+        CheckUnit(unit, reader, refs);
+        EXPECT_TRUE(reader.Faults().empty()) << reader.Faults().front();
+    }
+    for (const auto& spoil : spoils) {
+        std::string spoiled = text;
+        const size_t at = spoiled.find(spoil.from);
+        ASSERT_NE(at, std::string::npos) << spoil.what;
+        spoiled.replace(at, spoil.from.size(), spoil.to);
+        if (std::string(spoil.what) == "key out of order")
+            spoiled += "#familyName_STR <Air>\n";
+        DefReader reader(spoiled, spoil.what);
+        References refs;
+        const Unit unit = ReadUnit(fighter, reader);
+        if (reader.Faults().empty())
+            CheckUnit(unit, reader, refs);
+        EXPECT_FALSE(reader.Faults().empty()) << spoil.what;
+    }
+}
+
+TEST_F(DefinitionTest, FamiliesAndWeaponsCoverWhatAGameNeeds)
+{
+    const Everything all = ReadEverything();
+    ASSERT_TRUE(all.faults.empty()) << all.faults.front();
+    std::map<std::string, int> families;
+    for (const Unit& u : all.units)
+        ++families[u.keys.at("familyName")];
+    int enemyFamilies = 0, enemies = 0;
+    for (const char* family : {"Air", "Ground", "Water", "Installations", "Guardians", "Projectiles"}) {
+        EXPECT_GE(families[family], 5) << family;
+        enemyFamilies += families[family] > 0;
+        enemies += families[family];
+    }
+    EXPECT_EQ(enemyFamilies, 6);
+    EXPECT_GE(enemies, 30);
+    EXPECT_GE(families["Guardians"], 12);
+
+    // Each type at every level a game can start at; a default ground weapon; two power-ups
+    // that charge, overload and release.
+    int powerups = 0, defaultGround = 0;
+    for (int level = 1; level <= 12; ++level)
+        for (const char* type : {"PEAA", "PEAG", "SPEC"}) {
+            bool found = false;
+            for (const auto& w : all.weapons)
+                found = found || (w.at("type") == type && Int(w, "minimumLevelAvailable") <= level &&
+                                  level <= Int(w, "maximumLevelAvailable"));
+            EXPECT_TRUE(found) << type << " at level " << level;
+        }
+    for (const auto& w : all.weapons) {
+        defaultGround += w.at("default") == "DEAG";
+        powerups += w.at("powerup_Air_ActivationSpawn") != "none" && w.at("powerup_Air_ReleaseSpawn") != "none" &&
+                    Int(w, "powerup_Air_OverloadTime") > 0 && w.at("autoRepeat") == "FALSE";
+    }
+    EXPECT_GE(defaultGround, 1);
+    EXPECT_GE(powerups, 2);
+
+    // A unit that a weapon's power-up spawns has a state for the release.
+    for (const auto& w : all.weapons)
+        for (const char* key : {"powerup_Air_ActivationSpawn", "powerup_Ground_ActivationSpawn"})
+            for (const Unit& u : all.units)
+                if (u.id == w.at(key)) {
+                    bool release = false;
+                    for (const UnitState& s : u.states)
+                        release = release || Bool(s.keys, "stateUseThisStateOnWeaponPowerupRelease");
+                    EXPECT_TRUE(release) << u.id;
+                }
+}
+
+TEST_F(DefinitionTest, PermanentObjectsAreTheUnitsTheirReadersExpect)
+{
+    G_Res_LoadPermData();
+    const Everything all = ReadEverything();
+    auto unit = [&](int inIndex) -> const Unit* {
+        const std::string id = IdText(G_Res_GetPermObjectID(inIndex));
+        for (const Unit& u : all.units)
+            if (u.id == id)
+                return &u;
+        ADD_FAILURE() << "object " << inIndex << " names no unit";
+        return nullptr;
+    };
+    const std::pair<int, int> coins[] = {{kG_Res_PermObjectID_UnitDef_Money_50, 50},
+                                         {kG_Res_PermObjectID_UnitDef_Money_10, 10},
+                                         {kG_Res_PermObjectID_UnitDef_Money_5, 5},
+                                         {kG_Res_PermObjectID_UnitDef_Money_1, 1}};
+    for (const auto& [index, value] : coins)
+        if (const Unit* u = unit(index)) {
+            EXPECT_EQ(u->keys.at("pickup_Type"), "coin") << index;
+            EXPECT_EQ(Int(u->keys, "pickup_Value"), value) << index;
+        }
+    for (int i = kG_Res_PermObjectID_UnitDef_Notice_Level_01; i <= kG_Res_PermObjectID_UnitDef_Notice_GameOver; ++i)
+        if (const Unit* u = unit(i)) {
+            EXPECT_FALSE(u->keys.at("entryNotice").empty()) << "notice " << i;
+        }
+    for (int i = kG_Res_PermObjectID_UnitDef_RandomBonus_1; i <= kG_Res_PermObjectID_UnitDef_RandomBonus_10; ++i)
+        if (const Unit* u = unit(i)) {
+            EXPECT_NE(u->keys.at("pickup_Type"), "none") << "drop " << i;
+        }
+    for (int i = kG_Res_PermObjectID_UnitDef_MediaImpact_Water_Tiny; i <= kG_Res_PermObjectID_UnitDef_MediaImpact_Water_Large; ++i)
+        unit(i);
+    for (int i = kG_Res_PermObjectID_UnitDef_Multiplier_X2; i <= kG_Res_PermObjectID_UnitDef_Multiplier_X10; ++i)
+        unit(i);
+    for (int i : {kPerm_Object_PlayerDef_Player1, kPerm_Object_PlayerDef_Player2}) {
+        const std::string id = IdText(G_Res_GetPermObjectID(i));
+        EXPECT_TRUE(std::any_of(all.craft.begin(), all.craft.end(), [&](const auto& c) { return c.at("id") == id; })) << i;
+    }
+}
+
+// With CORVANE_CONTACT_SHEET naming a file, writes a picture of every unit (the frames of its
+// first state) with its explosion beside it, one unit a row, as a 24-bit TGA.
+TEST_F(DefinitionTest, ContactSheet)
+{
+    const char* path = std::getenv("CORVANE_CONTACT_SHEET");
+    if (path == nullptr || *path == 0)
+        GTEST_SKIP() << "CORVANE_CONTACT_SHEET names no file";
+    const Everything all = ReadEverything();
+    // The frames of a group, each cut from its plates and laid over a dark ground.
+    struct Frame {
+        int w, h;
+        std::vector<uint32_t> rgb;
+    };
+    auto frames = [](const std::string& inID, int inLimit) {
+        std::vector<Frame> out;
+        if (inID == "none")
+            return out;
+        const G_GameObject_ID id = G_GameObject_ConvertStringToID(inID.c_str());
+        const std::vector<U_Rect> rects = ScanPlate(id);
+        char upper[5];
+        std::strcpy(upper, inID.c_str());
+        U_Utils_String_ToUpper(upper);
+        std::unique_ptr<U_PixelBuffer> color(U_Image_GetPixelBuffer(id, 16, kU_Image_Type_GIF));
+        std::unique_ptr<U_PixelBuffer> alpha(U_Image_GetPixelBuffer(G_GameObject_MakeID(upper), 16, kU_Image_Type_GIF));
+        if (!color || !alpha)
+            return out;
+        uint8_t *cb = nullptr, *ab = nullptr;
+        int32_t crow = 0, arow = 0;
+        color->GetPixelInfo(&cb, &crow);
+        alpha->GetPixelInfo(&ab, &arow);
+        const uint16_t key = reinterpret_cast<const uint16_t*>(cb)[2];
+        for (size_t n = 0; n < rects.size() && static_cast<int>(n) < inLimit; ++n) {
+            const U_Rect& r = rects[n];
+            Frame f{r.right - r.left, r.bottom - r.top, {}};
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const uint16_t c = reinterpret_cast<const uint16_t*>(cb + y * crow)[x];
+                    const uint16_t a = reinterpret_cast<const uint16_t*>(ab + y * arow)[x];
+                    const int keep = (a == key || ((a >> 10) & 31) == 31) ? 32 : (a >> 10) & 31;
+                    auto mix = [&](int inShift, int inGround) {
+                        const int v = ((c >> inShift) & 31) * 255 / 31;
+                        return static_cast<uint32_t>((v * (32 - keep) + inGround * keep) / 32);
+                    };
+                    f.rgb.push_back((mix(10, 40) << 16) | (mix(5, 46) << 8) | mix(0, 52));
+                }
+            out.push_back(f);
+        }
+        return out;
+    };
+    std::vector<std::vector<Frame>> rows;
+    for (const Unit& u : all.units) {
+        std::vector<Frame> row = frames(u.states[0].keys.at("stateSpriteFace"), 16);
+        for (const Unit& blast : all.units)
+            if (blast.id == u.keys.at("destructSpawn"))
+                for (Frame& f : frames(blast.states[0].keys.at("stateSpriteFace"), 6))
+                    row.push_back(f);
+        if (!row.empty())
+            rows.push_back(row);
+    }
+    int width = 0, height = 0;
+    for (const auto& row : rows) {
+        int w = 4, h = 0;
+        for (const Frame& f : row) {
+            w += f.w + 4;
+            h = std::max(h, f.h);
+        }
+        width = std::max(width, w);
+        height += h + 4;
+    }
+    std::vector<uint32_t> sheet(static_cast<size_t>(width) * height, 0x101418);
+    int top = 0;
+    for (const auto& row : rows) {
+        int left = 4, h = 0;
+        for (const Frame& f : row) {
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x)
+                    sheet[static_cast<size_t>(top + 2 + y) * width + left + x] = f.rgb[static_cast<size_t>(y) * f.w + x];
+            left += f.w + 4;
+            h = std::max(h, f.h);
+        }
+        top += h + 4;
+    }
+    std::ofstream out(path, std::ios::binary);
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                                static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 24, 0x20};
+    out.write(reinterpret_cast<const char*>(header), sizeof(header));
+    for (uint32_t p : sheet) {
+        const char bgr[3] = {static_cast<char>(p & 0xFF), static_cast<char>((p >> 8) & 0xFF), static_cast<char>(p >> 16)};
+        out.write(bgr, 3);
+    }
+    EXPECT_TRUE(out.good());
+}
