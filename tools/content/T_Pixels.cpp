@@ -16,36 +16,79 @@ int Priv_GameLevel(int inStoredLevel)
     return static_cast<int>(value) >> 3;
 }
 
-constexpr int kPriv_Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-
-int Priv_Channel(float inValue, float inAlpha, int x, int y, bool inDither)
+// The continuous stored level (0..31) of a channel shown over black: the game's brightening
+// undone, stored = shown ^ (gamma / 100).
+double Priv_StoredLevel(float inValue, float inAlpha)
 {
     const float shown = std::min(1.0f, std::max(0.0f, inValue * inAlpha));
-    // Undo the game's brightening: stored = shown ^ (gamma / 100), on the 0..31 scale.
-    const double stored = std::pow(static_cast<double>(shown), kT_Pixels_DefaultGammaPercent / 100.0) * 31.0;
-    const double threshold = inDither ? (kPriv_Bayer[y & 3][x & 3] + 0.5) / 16.0 : 0.5;
-    return std::min(31, std::max(0, static_cast<int>(std::floor(stored + threshold))));
+    return std::pow(static_cast<double>(shown), kT_Pixels_DefaultGammaPercent / 100.0) * 31.0;
+}
+
+int Priv_Quantise(double inStored, double inThreshold)
+{
+    return std::min(31, std::max(0, static_cast<int>(std::floor(inStored + inThreshold))));
+}
+
+// A rounding threshold per position without a repeating grid (interleaved gradient noise):
+// neighbouring pixels get well-spread thresholds, so a dark gradient breaks up evenly.
+double Priv_Threshold(int x, int y)
+{
+    const double v = 52.9829189 * std::fmod(0.06711056 * x + 0.00583715 * y, 1.0);
+    return v - std::floor(v);
 }
 
 } // namespace
 
 uint16_t T_Pixels_To555(const T_Color& inColor, int x, int y, bool inDither)
 {
-    const int r = Priv_Channel(inColor.r, inColor.a, x, y, inDither);
-    const int g = Priv_Channel(inColor.g, inColor.a, x, y, inDither);
-    const int b = Priv_Channel(inColor.b, inColor.a, x, y, inDither);
+    const double threshold = inDither ? Priv_Threshold(x, y) : 0.5;
+    const int r = Priv_Quantise(Priv_StoredLevel(inColor.r, inColor.a), threshold);
+    const int g = Priv_Quantise(Priv_StoredLevel(inColor.g, inColor.a), threshold);
+    const int b = Priv_Quantise(Priv_StoredLevel(inColor.b, inColor.a), threshold);
     return static_cast<uint16_t>((r << 10) | (g << 5) | b);
 }
 
 std::vector<uint16_t> T_Pixels_ImageTo555(const T_Image& inImage, bool inDither)
 {
-    std::vector<uint16_t> pixels(static_cast<size_t>(inImage.Width()) * inImage.Height());
-    for (int y = 0; y < inImage.Height(); ++y)
-        for (int x = 0; x < inImage.Width(); ++x)
-            pixels[static_cast<size_t>(y) * inImage.Width() + x] = T_Pixels_To555(inImage.At(x, y), x, y, inDither);
+    const int w = inImage.Width(), h = inImage.Height();
+    std::vector<uint16_t> pixels(static_cast<size_t>(w) * h);
+    if (!inDither) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[static_cast<size_t>(y) * w + x] = T_Pixels_To555(inImage.At(x, y), x, y, false);
+        return pixels;
+    }
+    // Error diffusion (Floyd and Steinberg), every other row right to left, so that whole
+    // pictures keep their smooth gradients without a pattern.
+    std::vector<double> error(static_cast<size_t>(w + 2) * 2 * 3, 0.0);
+    auto cell = [&](int inRow, int x, int c) -> double& {
+        return error[(static_cast<size_t>(inRow & 1) * (w + 2) + static_cast<size_t>(x + 1)) * 3 + c];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = -1; x <= w; ++x)
+            for (int c = 0; c < 3; ++c)
+                cell(y + 1, x, c) = 0.0;
+        const bool reverse = (y & 1) != 0;
+        const int step = reverse ? -1 : 1;
+        for (int i = 0; i < w; ++i) {
+            const int x = reverse ? w - 1 - i : i;
+            const T_Color& color = inImage.At(x, y);
+            const float channels[3] = {color.r, color.g, color.b};
+            int levels[3];
+            for (int c = 0; c < 3; ++c) {
+                const double wanted = Priv_StoredLevel(channels[c], color.a) + cell(y, x, c);
+                levels[c] = Priv_Quantise(wanted, 0.5);
+                const double e = wanted - levels[c];
+                cell(y, x + step, c) += e * 7.0 / 16.0;
+                cell(y + 1, x - step, c) += e * 3.0 / 16.0;
+                cell(y + 1, x, c) += e * 5.0 / 16.0;
+                cell(y + 1, x + step, c) += e * 1.0 / 16.0;
+            }
+            pixels[static_cast<size_t>(y) * w + x] = static_cast<uint16_t>((levels[0] << 10) | (levels[1] << 5) | levels[2]);
+        }
+    }
     return pixels;
 }
-
 int T_Pixels_StoredLevelFor(int inWantedLevel)
 {
     static const std::array<int, 32> table = [] {

@@ -1,5 +1,5 @@
 // From the drawing surface to stored pixels: 5-5-5 colours made for the game's default gamma
-// setting, with ordered dithering, and the stored grey levels of alpha plates.
+// setting, dithered without a visible pattern, and the stored grey levels of alpha plates.
 #pragma once
 #include "T_Image.h"
 
