@@ -158,37 +158,80 @@ T_Body Priv_PlateBody(const Priv_PlateShape& s)
     return body;
 }
 
-// A guardian: layered and symmetric, several times a fighter's size, with a glowing core.
+// A guardian: layered and symmetric, several times a fighter's size, with a glowing core. Six
+// forms: a winged craft, a hexagonal fortress, a crescent flying wing, a twin-hulled ship, a
+// ring station and a long armoured train of cars.
+enum Priv_GuardianForm { kPriv_Winged, kPriv_Fortress, kPriv_Crescent, kPriv_TwinHull, kPriv_Ring, kPriv_Train };
+
 struct Priv_GuardianShape {
     float size;
-    int arms;        // wings or pylons on each side
-    bool hexagonal;  // a fortress plate rather than a craft
+    int arms;        // gun pylons or turrets on each side
+    Priv_GuardianForm form;
     T_Color hull, core;
 };
 
 T_Body Priv_GuardianBody(const Priv_GuardianShape& s)
 {
     const float r = s.size * 0.5f;
+    const T_Color light = Priv_Light(s.hull), dark = Priv_Dark(s.hull);
     T_Body body;
-    if (s.hexagonal) {
-        body.push_back({T_Shapes_Regular(0, 0, r * 0.95f, 6, 0), Priv_Dark(s.hull), 1.0f, 0.1f});
-        body.push_back({T_Shapes_Regular(0, 0, r * 0.78f, 6, 30), s.hull, 1.2f, 0.2f});
-    } else {
+    auto turret = [&](float x, float y, float size) {
+        body.push_back({T_Sdf_Capsule(x, y, x, y - size * 1.8f, size * 0.35f), kPriv_Metal, 1, 0.3f});
+        body.push_back({T_Sdf_Circle(x, y, size), light, 1.6f, 0.4f});
+    };
+    switch (s.form) {
+    case kPriv_Winged:
         body.push_back({T_Shapes_Mirror({0, -r * 0.9f, r * 0.35f, -r * 0.5f, r * 0.95f, r * 0.1f, r * 0.9f, r * 0.35f,
                                          r * 0.4f, r * 0.3f, r * 0.3f, r * 0.85f, 0, r * 0.7f}),
                         s.hull, 1.2f, 0.2f});
+        body.push_back({T_Shapes_Mirror({r * 0.5f, -r * 0.05f, r * 0.9f, r * 0.2f, r * 0.85f, r * 0.32f, r * 0.45f, r * 0.2f}),
+                        dark, 0.8f, 0});
+        break;
+    case kPriv_Fortress:
+        body.push_back({T_Shapes_Regular(0, 0, r * 0.95f, 6, 0), dark, 1.0f, 0.1f});
+        body.push_back({T_Shapes_Regular(0, 0, r * 0.78f, 6, 30), s.hull, 1.2f, 0.2f});
+        for (int k = 0; k < 6; ++k)
+            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.06f, -r * 0.93f, r * 0.06f, -r * 0.7f, 2), k * 60.0f),
+                            light, 1.2f, 0.3f});
+        break;
+    case kPriv_Crescent:
+        body.push_back({T_Shapes_Subtract(T_Shapes_Ellipse(0, 0, r * 0.98f, r * 0.6f), T_Shapes_Ellipse(0, r * 0.55f, r * 0.7f, r * 0.5f)),
+                        s.hull, 1.3f, 0.25f});
+        body.push_back({T_Shapes_Subtract(T_Shapes_Ellipse(0, -r * 0.05f, r * 0.8f, r * 0.4f), T_Shapes_Ellipse(0, r * 0.5f, r * 0.7f, r * 0.5f)),
+                        dark, 0.6f, 0});
+        break;
+    case kPriv_TwinHull:
+        for (float x : {-r * 0.55f, r * 0.55f})
+            body.push_back({T_Shapes_Ellipse(x, 0, r * 0.28f, r * 0.95f), s.hull, 1.3f, 0.25f});
+        body.push_back({T_Sdf_RoundRect(-r * 0.6f, -r * 0.35f, r * 0.6f, r * 0.35f, 6), dark, 1.0f, 0.1f});
+        break;
+    case kPriv_Ring:
+        body.push_back({T_Shapes_Subtract(T_Sdf_Circle(0, 0, r * 0.95f), T_Sdf_Circle(0, 0, r * 0.6f)), s.hull, 1.3f, 0.25f});
+        for (int k = 0; k < 8; ++k)
+            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.05f, -r * 0.95f, r * 0.05f, -r * 0.6f, 1), k * 45.0f + 22.5f),
+                            dark, 0.8f, 0});
+        for (int k = 0; k < 4; ++k)
+            body.push_back({T_Shapes_Turned(T_Sdf_Capsule(0, -r * 0.62f, 0, -r * 0.25f, r * 0.07f), k * 90.0f), kPriv_Metal, 1, 0.3f});
+        break;
+    case kPriv_Train:
+        for (int k = 0; k < 3; ++k) {
+            const float y = -r * 0.65f + k * r * 0.65f;
+            body.push_back({T_Sdf_RoundRect(-r * 0.32f, y - r * 0.3f, r * 0.32f, y + r * 0.28f, 5), k == 1 ? s.hull : dark, 1.3f, 0.2f});
+        }
+        body.push_back({T_Sdf_RoundRect(-r * 0.4f, -r * 0.98f, -r * 0.34f, r * 0.98f, 1), kPriv_Metal, 0.5f, 0});
+        body.push_back({T_Sdf_RoundRect(r * 0.34f, -r * 0.98f, r * 0.4f, r * 0.98f, 1), kPriv_Metal, 0.5f, 0});
+        break;
     }
+    // Guns along the flanks, the spine and the core.
     for (int a = 0; a < s.arms; ++a) {
-        const float y = -r * 0.35f + a * r * 0.35f;
-        const float x = r * (0.45f + 0.12f * a);
-        body.push_back({T_Sdf_Capsule(x, y, x, y + r * 0.3f, r * 0.08f), Priv_Light(s.hull), 1.4f, 0.3f});
-        body.push_back({T_Sdf_Capsule(-x, y, -x, y + r * 0.3f, r * 0.08f), Priv_Light(s.hull), 1.4f, 0.3f});
-        body.push_back({T_Sdf_Capsule(x, y, x, y - r * 0.18f, r * 0.03f), kPriv_Metal, 1, 0.3f});
-        body.push_back({T_Sdf_Capsule(-x, y, -x, y - r * 0.18f, r * 0.03f), kPriv_Metal, 1, 0.3f});
+        const float y = -r * 0.35f + a * r * 0.32f;
+        const float x = s.form == kPriv_Train ? r * 0.2f : r * (0.45f + 0.1f * a);
+        turret(x, y, r * 0.07f);
+        turret(-x, y, r * 0.07f);
     }
-    body.push_back({T_Shapes_Mirror({0, -r * 0.55f, r * 0.25f, -r * 0.2f, r * 0.22f, r * 0.45f, 0, r * 0.55f}),
-                    Priv_Light(s.hull), 1.5f, 0.35f});
-    body.push_back({T_Sdf_Circle(0, 0, r * 0.16f), Priv_Dark(s.hull), 1, 0});
+    if (s.form != kPriv_Ring && s.form != kPriv_Train)
+        body.push_back({T_Shapes_Mirror({0, -r * 0.55f, r * 0.22f, -r * 0.2f, r * 0.2f, r * 0.45f, 0, r * 0.55f}), light, 1.5f, 0.35f});
+    body.push_back({T_Sdf_Circle(0, 0, r * 0.17f), dark, 1, 0});
     body.push_back({T_Sdf_Circle(0, 0, r * 0.11f), s.core, 0.2f, 0.8f});
     return body;
 }
@@ -778,18 +821,18 @@ struct Priv_GuardianKind {
 };
 
 const Priv_GuardianKind kPriv_Guardians[] = {
-    {"bgl1", "sbg1", "Reef Warden", {120, 1, false, T_RGB(90, 110, 130), T_RGB(255, 80, 60)}, false, 220, 5000, "eaim", "ebul", "none", false},
-    {"bgl2", "sbg2", "Dune Colossus", {140, 2, true, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 300, 6000, "eshl", "ebul", "gjep", false},
-    {"bgl3", "sbg3", "Canyon Roc", {130, 2, false, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 320, 7000, "eaim", "emsl", "adrt", false},
-    {"bgl4", "sbg4", "Delta Leviathan", {160, 1, false, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 420, 8000, "ehom", "ebul", "wptb", false},
-    {"bgl5", "sbg5", "Highland Fortress", {150, 3, true, T_RGB(90, 110, 80), T_RGB(255, 90, 90)}, true, 480, 9000, "eaim", "eshl", "gtnk", false},
-    {"bgl6", "sbg6", "Foundry Crucible", {150, 2, true, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 540, 10000, "eflk", "ebul", "none", true},
-    {"bgl7", "sbg7", "Rail Juggernaut", {170, 3, false, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 600, 11000, "eaim", "emsl", "gmsl", false},
-    {"bgl8", "sbg8", "Glacier Harrier", {140, 2, false, T_RGB(170, 200, 220), T_RGB(90, 200, 255)}, false, 640, 12000, "endl", "ebul", "aswp", false},
-    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, false, T_RGB(120, 140, 160), T_RGB(140, 220, 255)}, true, 720, 13000, "ehom", "eaim", "wgbt", true},
-    {"bg10", "sb10", "Ash Behemoth", {160, 2, true, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 800, 14000, "eshl", "eflk", "ghvy", false},
-    {"bg11", "sb11", "Magma Seraph", {170, 3, false, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 880, 15000, "endl", "ehom", "agun", true},
-    {"bg12", "sb12", "Citadel Overmind", {220, 3, true, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 1100, 25000, "eaim", "emsl", "adrn", true},
+    {"bgl1", "sbg1", "Reef Warden", {120, 1, kPriv_Winged, T_RGB(90, 110, 130), T_RGB(255, 80, 60)}, false, 220, 5000, "eaim", "ebul", "none", false},
+    {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 300, 6000, "eshl", "ebul", "gjep", false},
+    {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 320, 7000, "eaim", "emsl", "adrt", false},
+    {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 420, 8000, "ehom", "ebul", "wptb", false},
+    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 90, 90)}, true, 480, 9000, "eaim", "eshl", "gtnk", false},
+    {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 540, 10000, "eflk", "ebul", "none", true},
+    {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 600, 11000, "eaim", "emsl", "gmsl", false},
+    {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(170, 200, 220), T_RGB(90, 200, 255)}, false, 640, 12000, "endl", "ebul", "aswp", false},
+    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(120, 140, 160), T_RGB(140, 220, 255)}, true, 720, 13000, "ehom", "eaim", "wgbt", true},
+    {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 800, 14000, "eshl", "eflk", "ghvy", false},
+    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 880, 15000, "endl", "ehom", "agun", true},
+    {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 1100, 25000, "eaim", "emsl", "adrn", true},
 };
 
 T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
