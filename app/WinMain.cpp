@@ -2,6 +2,7 @@
 #include "WinMain.h"
 
 #include "G_Console.h"
+#include "G_Input.h"
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
 #include "G_Res.h"
@@ -16,6 +17,7 @@
 #include "U_Error.h"
 #include "U_Image.h"
 #include "U_Manager.h"
+#include "U_Math.h"
 #include "U_Mem.h"
 #include "U_Pak.h"
 #include "SSP_Spool.h"
@@ -135,6 +137,7 @@ void Main_Priv_Init()
     G_Console_Init();
     U_Pak_Init();
     U_Prefs_Init();
+    G_Input_Init();
     G_Res_Init();
     G_Res_LoadPermData();
 
@@ -198,7 +201,8 @@ void Main_Priv_Init()
     gDisplay.Cursor_SetToWatch();
     gDisplay.Cursor_Show();
 
-    // S12: the permanent resources, with progress lines.
+    // S12: the maths tables, then the permanent resources with progress lines.
+    U_Math_Init();
     G_Res_LoadPermResources();
 
     // S13: loading complete.
@@ -272,7 +276,9 @@ void Main_Exit()
     U_App_Wait(30);
     G_Console_ShutDown();
     U_Prefs_ShutDown();
+    G_Input_ShutDown();
     G_Res_ShutDown();
+    U_Math_ShutDown();
     U_Sound_ShutDown();
     U_Music_ShutDown();
     U_Pak_ShutDown();
