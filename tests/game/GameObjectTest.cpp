@@ -256,9 +256,10 @@ TEST_F(GameObjectTest, GlowRunsOnceAndEnds)
     std::vector<int32_t> byOne;
     for (int level = 31; level >= 4; --level)
         byOne.push_back(level);
-    // Reaching 4 exactly turns nothing yet: the next step would fall below it.
+    // Reaching 4 or 32 exactly turns nothing yet: the next step would pass it.
     for (int level = 4; level <= 32; ++level)
         byOne.push_back(level);
+    byOne.push_back(32);
     const Case cases[] = {
         {6, {26, 20, 14, 8, 4, 10, 16, 22, 28, 32}},
         {40, {4, 32}},
