@@ -282,18 +282,26 @@ void G_GameObject::Draw()
         Priv_DrawSprite(layers, sideScroll, viewTop);
 }
 
+// The default request with what every request of the object shares: its frame, clip and
+// whether it draws at once.
+U_Sprite_Settings G_GameObject::Priv_BaseRequest() const
+{
+    U_Sprite_Settings request = kU_Sprite_DefaultSettings;
+    request.frameData = fFrameData;
+    request.spriteID = fSpriteID;
+    request.frame = fFrame;
+    request.clipRect = fClipRect;
+    request.drawNow = fDrawImmediately;
+    return request;
+}
+
 void G_GameObject::Priv_DrawSprite(const Priv_Layers& inLayers, int inSideScroll, int inViewTop)
 {
     const bool background = fDrawIntoBackground;
-    U_Sprite_Settings request = kU_Sprite_DefaultSettings;
-    request.frameData = fFrameData;
+    U_Sprite_Settings request = Priv_BaseRequest();
     request.x = Priv_Position(fLoc.x, -static_cast<int64_t>(inSideScroll) + (background ? kPriv_TerrainColumnOffset : 0));
     request.y = Priv_Position(fLoc.y, background ? inViewTop : 0);
-    request.spriteID = fSpriteID;
-    request.frame = fFrame;
     request.scale = fScaleCurrent;
-    request.clipRect = fClipRect;
-    request.drawNow = fDrawImmediately;
     if (background) {
         // Painted into the terrain once per game frame; a second draw in the same frame
         // keeps the default layer and the object's clip.
@@ -339,12 +347,7 @@ void G_GameObject::Priv_DrawSprite(const Priv_Layers& inLayers, int inSideScroll
 
 void G_GameObject::Priv_DrawShadow(const Priv_Layers& inLayers, int inSideScroll, int inViewTop)
 {
-    U_Sprite_Settings request = kU_Sprite_DefaultSettings;
-    request.frameData = fFrameData;
-    request.spriteID = fSpriteID;
-    request.frame = fFrame;
-    request.clipRect = fClipRect;
-    request.drawNow = fDrawImmediately;
+    U_Sprite_Settings request = Priv_BaseRequest();
     request.flags = kU_Sprite_Flag_Shadow;
 
     const float visibility = Priv_Percent(fVisibilityCurrent);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct U_Sprite_Settings;
+
 // Draw-layer tags: the render layers of the sprite and of its shadow.
 constexpr G_GameObject_ID kG_GameObject_DrawLayer_Ground = G_GameObject_MakeID("grou");
 constexpr G_GameObject_ID kG_GameObject_DrawLayer_GroundHigh = G_GameObject_MakeID("grhi");
@@ -108,6 +110,7 @@ public:
 private:
     struct Priv_Layers;
     Priv_Layers Priv_GetLayers() const;
+    U_Sprite_Settings Priv_BaseRequest() const;
     void Priv_DrawShadow(const Priv_Layers& inLayers, int inSideScroll, int inViewTop);
     void Priv_DrawSprite(const Priv_Layers& inLayers, int inSideScroll, int inViewTop);
 };

@@ -10,6 +10,7 @@
 #include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "TestEngine.h"
+#include "TestScreen.h"
 #include "U_App.h"
 #include "U_Display.h"
 #include "U_Music.h"
@@ -38,15 +39,13 @@ class GameInterfaceTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        const std::map<int, float> numbers = {
-            {kPerm_Float_FrontBufferWidth, 640},  {kPerm_Float_FrontBufferHeight, 480},
-            {kPerm_Float_PlayAreaWidth, 416},     {kPerm_Float_PlayAreaHeight, 480},
-            {kPerm_Float_BufferDepth, 16},        {kPerm_Float_ScoreBarWidth, 224},
-            {kPerm_Float_ScoreBarHeight, 480},    {kPerm_Float_TargetFrameRate, 60},
-            {kPerm_Float_FrameLimitTicks, 2},     {kPerm_Float_SlowPeriodsForDetail, 2},
-            {kPerm_Float_MessageMaxCount, 8},     {kPerm_Float_MessageLifetime, 1000},
-        };
-        StartEngine({.window = true, .app = true, .permData = numbers});
+        StartEngine({.window = true,
+                     .app = true,
+                     .permData = TestScreenNumbers({{kPerm_Float_TargetFrameRate, 60},
+                                                    {kPerm_Float_FrameLimitTicks, 2},
+                                                    {kPerm_Float_SlowPeriodsForDetail, 2},
+                                                    {kPerm_Float_MessageMaxCount, 8},
+                                                    {kPerm_Float_MessageLifetime, 1000}})});
         fSaved = std::make_unique<U_Prefs>();
         U_Prefs_GetCopy(fSaved.get());
         gDisplay.Init(640, 480, 16, false);
@@ -101,15 +100,6 @@ protected:
         return escape;
     }
 
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        G_Text_Settings line;
-        for (int i = 0; G_Message_GetLineSettings(i, &line); ++i)
-            texts.push_back(line.text);
-        return texts;
-    }
-
     std::unique_ptr<U_Prefs> fSaved;
 };
 }  // namespace
@@ -156,7 +146,7 @@ TEST_F(GameInterfaceTest, SettingsKeysActOncePerPress)
     Keys({{kKeyF3, true}});
     Frame(frames);
     EXPECT_EQ(U_Prefs_GetInt(kU_Prefs_Int_SoundVolume), 30);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{prefix + "40" + suffix, prefix + "30" + suffix}));
+    EXPECT_EQ(TestMessageTexts(), (std::vector<std::string>{prefix + "40" + suffix, prefix + "30" + suffix}));
 
     Keys({{kKeyF3, false}, {kKeyF5, true}});
     Frame(frames);
@@ -167,7 +157,7 @@ TEST_F(GameInterfaceTest, SettingsKeysActOncePerPress)
     Keys({{kKeyF5, true}});
     Frame(frames);
     EXPECT_FALSE(U_Prefs_GetBoolean(kU_Prefs_Bool_Interlaced));
-    const std::vector<std::string> messages = Messages();
+    const std::vector<std::string> messages = TestMessageTexts();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[2], G_Res_GetPermGameString(kPerm_GameString_DetailReduced));
     EXPECT_EQ(messages[3], G_Res_GetPermGameString(kPerm_GameString_DetailRestored));
@@ -176,7 +166,7 @@ TEST_F(GameInterfaceTest, SettingsKeysActOncePerPress)
     U_Prefs_SetInt(kU_Prefs_Int_SoundVolume, 10);
     Keys({{kKeyF5, false}, {kKeyF3, true}});
     Frame(frames);
-    EXPECT_EQ(Messages().back(), G_Res_GetPermGameString(kPerm_GameString_VolumeOff));
+    EXPECT_EQ(TestMessageTexts().back(), G_Res_GetPermGameString(kPerm_GameString_VolumeOff));
 }
 
 TEST_F(GameInterfaceTest, PauseKeyPausesALiveGameAndQuitSticks)

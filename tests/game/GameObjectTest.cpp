@@ -7,6 +7,7 @@
 #include "G_Res.h"
 #include "Kit_Video.h"
 #include "TestEngine.h"
+#include "TestScreen.h"
 #include "U_Display.h"
 #include "U_Mem.h"
 #include "U_Sprite.h"
@@ -59,15 +60,12 @@ class GameObjectTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        const std::map<int, float> numbers = {
-            {kPerm_Float_FrontBufferWidth, 640}, {kPerm_Float_FrontBufferHeight, 480},
-            {kPerm_Float_PlayAreaWidth, 416},    {kPerm_Float_PlayAreaHeight, 480},
-            {kPerm_Float_BufferDepth, 16},       {kPerm_Float_ScoreBarWidth, 224},
-            {kPerm_Float_ScoreBarHeight, 480},   {kPerm_Float_AirShadowOffsetX, 20},
-            {kPerm_Float_AirShadowOffsetY, 30},  {kPerm_Float_GroundShadowOffsetX, 6},
-            {kPerm_Float_GroundShadowOffsetY, 8},
-        };
-        StartEngine({.window = true, .app = true, .permData = numbers});
+        StartEngine({.window = true,
+                     .app = true,
+                     .permData = TestScreenNumbers({{kPerm_Float_AirShadowOffsetX, 20},
+                                                    {kPerm_Float_AirShadowOffsetY, 30},
+                                                    {kPerm_Float_GroundShadowOffsetX, 6},
+                                                    {kPerm_Float_GroundShadowOffsetY, 8}})});
         gDisplay.Init(640, 480, 16, false);
         U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
         const std::vector<uint16_t> colour(kFrameSide * kFrameSide, kWhite);
