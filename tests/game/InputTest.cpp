@@ -1,4 +1,4 @@
-// Player input: the keys and pad buttons of the preferences reach the inputs of the Part's
+// Player input: the keys and pad buttons of the preferences reach the inputs of their
 // slots, pads only add presses, both players are sampled, and the test feed by game frame.
 #include "G_Game.h"
 #include "G_Input.h"
