@@ -21,17 +21,6 @@ constexpr const char* kPriv_File = "G_PlayerDefinitions";
 U_LinkedList* sPriv_ListPtr = nullptr;
 bool sPriv_Initialised = false;
 
-template <typename F>
-void Priv_ForEachDef(F inDo)
-{
-    if (sPriv_ListPtr == nullptr)
-        return;
-    U_LinkRef ref;
-    const int32_t count = sPriv_ListPtr->GetNumLinks();
-    for (int32_t i = 0; i < count; ++i)
-        inDo(static_cast<G_PlayerDef*>(sPriv_ListPtr->GetNextLinkObject(ref)));
-}
-
 void Priv_List_Dispose()
 {
     if (sPriv_ListPtr == nullptr)
@@ -140,7 +129,7 @@ int G_PlayerDef_MasterList_GetIndexForID(G_GameObject_ID inID)
         return kG_PlayerDef_NoPlayerNumber;
     int index = 0;
     int found = kG_PlayerDef_NoPlayerNumber;
-    Priv_ForEachDef([&](G_PlayerDef* def) {
+    G_UnitDef_ForEach<G_PlayerDef>(sPriv_ListPtr, [&](G_PlayerDef* def) {
         if (found == kG_PlayerDef_NoPlayerNumber && def->playerDefID == inID)
             found = index;
         ++index;
@@ -246,7 +235,7 @@ void G_PlayerDef_Priv_ParseFile(G_GameObject_ID inID, char* inOutText, G_PlayerD
 bool G_PlayerDef_IsUnitReferencedInAnyPlayerDef(G_GameObject_ID inUnitID)
 {
     bool found = false;
-    Priv_ForEachDef([&](G_PlayerDef* def) {
+    G_UnitDef_ForEach<G_PlayerDef>(sPriv_ListPtr, [&](G_PlayerDef* def) {
         Priv_VisitUnits(def, [&](G_GameObject_ID inID) { found = found || inID == inUnitID; });
     });
     return found;

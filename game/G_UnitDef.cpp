@@ -61,29 +61,10 @@ void Priv_ReadSpawnSet(G_UnitDef_Reader& inReader, const G_UnitDef* inUnit, G_Un
 void Priv_ReadSpawnSets(G_UnitDef_Reader& inReader, G_UnitDef* inOutUnit, G_UnitDef_FileData_State& inOutState)
 {
     G_UnitDef_Priv_SpawnSetList_Dispose(inOutState.spawnSetListPtr);
-    inOutState.spawnSetListPtr = nullptr;
-    const int32_t count = inReader.Count("stateNumSpawnSets_INT");
-    if (count <= 0)
-        return;
-    inOutState.spawnSetListPtr = new (std::nothrow) U_LinkedList;
-    if (inOutState.spawnSetListPtr == nullptr)
-        U_Assert_MemFailure("statePtr->spawnSetListPtr", kPriv_File, __LINE__);
-    for (int32_t i = 0; i < count; ++i) {
-        // A count from the data never sizes the work by itself: the sets end at the first one
-        // whose keys are not in the text, which its reads then report.
-        if (!inReader.HasKey("#stateSpawnSetSpawn_ID")) {
-            G_UnitDef_SpawnSet missing;
-            G_UnitDef_SpawnSet_SetToDefaults(&missing);
-            Priv_ReadSpawnSet(inReader, inOutUnit, missing);
-            return;
-        }
-        auto* set = new (std::nothrow) G_UnitDef_SpawnSet;
-        if (set == nullptr)
-            U_Assert_MemFailure("newSpawnSetPtr", kPriv_File, __LINE__);
-        inOutState.spawnSetListPtr->CreateAndAddLink(set);
-        G_UnitDef_SpawnSet_SetToDefaults(set);
-        Priv_ReadSpawnSet(inReader, inOutUnit, *set);
-    }
+    inOutState.spawnSetListPtr = G_UnitDef_ReadRepeated<G_UnitDef_SpawnSet>(
+        inReader, inReader.Count("stateNumSpawnSets_INT"), "#stateSpawnSetSpawn_ID", "statePtr->spawnSetListPtr", kPriv_File,
+        G_UnitDef_SpawnSet_SetToDefaults,
+        [&](G_UnitDef_SpawnSet& outSet) { Priv_ReadSpawnSet(inReader, inOutUnit, outSet); });
 }
 
 void Priv_ReadRules(G_UnitDef_Reader& inReader, G_UnitDef_Rules& outRules)

@@ -4,10 +4,12 @@
 #pragma once
 #include "G_GameObject_ID.h"
 #include "U_LinkedList.h"
+#include "U_Error.h"
 #include "U_Pak.h"
 #include "U_Sound.h"
 
 #include <cstdint>
+#include <new>
 
 constexpr int kG_UnitDef_MaxNumStates = 20;
 constexpr int kG_UnitDef_MaxNumRules = 5;
@@ -334,6 +336,49 @@ private:
     const char* fText;
     int fPosition = 0;
 };
+
+// Walks a list (which may be null) of objects of one type in order.
+template <typename T, typename F>
+void G_UnitDef_ForEach(const U_LinkedList* inList, F inDo)
+{
+    if (inList == nullptr)
+        return;
+    U_LinkRef ref;
+    const int32_t count = inList->GetNumLinks();
+    for (int32_t i = 0; i < count; ++i)
+        inDo(static_cast<T*>(inList->GetNextLinkObject(ref)));
+}
+
+// Reads the repeated groups (spawn sets) that a count from the data announces into a new list,
+// or null for a count of 0 or less. The count never sizes the work by itself: the groups end at
+// the first one whose inProbeKey is not in the text, whose reads then report what is missing.
+// inListName and inFile name the list and the module in the report of a failed allocation.
+template <typename T, typename Read>
+U_LinkedList* G_UnitDef_ReadRepeated(G_UnitDef_Reader& inReader, int32_t inCount, const char* inProbeKey,
+                                     const char* inListName, const char* inFile, void (*inSetToDefaults)(T*),
+                                     Read inRead)
+{
+    if (inCount <= 0)
+        return nullptr;
+    auto* list = new (std::nothrow) U_LinkedList;
+    if (list == nullptr)
+        U_Assert_MemFailure(inListName, inFile, __LINE__);
+    for (int32_t i = 0; i < inCount; ++i) {
+        if (!inReader.HasKey(inProbeKey)) {
+            T missing;
+            inSetToDefaults(&missing);
+            inRead(missing);
+            break;
+        }
+        auto* element = new (std::nothrow) T;
+        if (element == nullptr)
+            U_Assert_MemFailure("newSpawnSetPtr", inFile, __LINE__);
+        list->CreateAndAddLink(element);
+        inSetToDefaults(element);
+        inRead(*element);
+    }
+    return list;
+}
 
 // Gets the n-th tag of a definition type as a new terminated text (the tag data is freed),
 // sets up the parser with its file name and reports on, and unscrambles the text when

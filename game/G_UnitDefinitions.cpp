@@ -28,18 +28,6 @@ int32_t sPriv_NumFamilies = 0;
 int32_t sPriv_NumUnitsInFamilies = 0;
 bool sPriv_Initialised = false;
 
-// Walks a list of objects of one type in order.
-template <typename T, typename F>
-void Priv_ForEach(const U_LinkedList* inList, F inDo)
-{
-    if (inList == nullptr)
-        return;
-    U_LinkRef ref;
-    const int32_t count = inList->GetNumLinks();
-    for (int32_t i = 0; i < count; ++i)
-        inDo(static_cast<T*>(inList->GetNextLinkObject(ref)));
-}
-
 void Priv_MasterList_Dispose()
 {
     if (sPriv_MasterUnitListPtr == nullptr)
@@ -84,7 +72,7 @@ const char* Priv_FamilyName(const G_UnitDef* inUnit)
 G_UnitDef_Family* Priv_FindFamily(const char* inName)
 {
     G_UnitDef_Family* found = nullptr;
-    Priv_ForEach<G_UnitDef_Family>(sPriv_FamilyListPtr, [&](G_UnitDef_Family* family) {
+    G_UnitDef_ForEach<G_UnitDef_Family>(sPriv_FamilyListPtr, [&](G_UnitDef_Family* family) {
         if (found == nullptr && std::strcmp(family->name, inName) == 0)
             found = family;
     });
@@ -142,7 +130,7 @@ void Priv_VisitReferences(G_UnitDef* inUnit, UnitFn inOnUnit, StateFn inOnState)
         G_UnitDef_FileData_State& state = f.states[i];
         inOnState(state);
         inOnUnit(state.collision_Spawn);
-        Priv_ForEach<G_UnitDef_SpawnSet>(state.spawnSetListPtr,
+        G_UnitDef_ForEach<G_UnitDef_SpawnSet>(state.spawnSetListPtr,
                                          [&](G_UnitDef_SpawnSet* set) { inOnUnit(set->stateSpawnSetSpawn); });
     }
 }
@@ -184,14 +172,14 @@ void Priv_LoadSprite(G_UnitDef* inUnit, G_GameObject_ID& inOutID, const char* in
 bool Priv_IsInResourceList(G_GameObject_ID inID)
 {
     bool found = false;
-    Priv_ForEach<G_GameObject_ID>(sPriv_UnitResourceListPtr, [&](G_GameObject_ID* id) { found = found || *id == inID; });
+    G_UnitDef_ForEach<G_GameObject_ID>(sPriv_UnitResourceListPtr, [&](G_GameObject_ID* id) { found = found || *id == inID; });
     return found;
 }
 
 bool Priv_Handler_LogScrollPausers(const char*)
 {
     int found = 0;
-    Priv_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
+    G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
         for (int i = 0; i < unit->fileData.numStatesUsed && i < kG_UnitDef_MaxNumStates; ++i) {
             if (!unit->fileData.states[i].statePauseVerticalScrolling)
                 continue;
@@ -217,7 +205,7 @@ bool Priv_Handler_LogFamilies(const char*)
 bool Priv_Handler_LogUnusedUnits(const char*)
 {
     int unused = 0;
-    Priv_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
+    G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
         if (unit->fileData.coreIDs[kG_UnitDef_CoreID_PreviewSprite] != kG_GameObject_ID_None)
             return;
         bool used = G_UnitDef_IsUnitReferencedInAnyUnitDef(unit->unitID) ||
@@ -241,7 +229,7 @@ bool Priv_Handler_LogUnusedUnits(const char*)
 bool Priv_Handler_UnitScores(const char*)
 {
     int logged = 0;
-    Priv_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
+    G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
         if (unit->fileData.destruction.score == 0)
             return;
         U_App_Log("%i  \"%s\"", unit->fileData.destruction.score, unit->fileData.name);
@@ -335,7 +323,7 @@ void G_UnitDef_MasterList_Build(bool inShowProgress)
 G_UnitDef* G_UnitDef_MasterList_GetRefPtrForID(G_GameObject_ID inID)
 {
     G_UnitDef* found = nullptr;
-    Priv_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
+    G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
         if (found == nullptr && unit->unitID == inID)
             found = unit;
     });
@@ -366,7 +354,7 @@ G_UnitDef* G_UnitDef_MasterList_GetRefPtrForID_ByFamily(G_GameObject_ID inID, co
 {
     G_UnitDef* found = nullptr;
     if (inFamily != nullptr)
-        Priv_ForEach<G_UnitDef>(inFamily->unitListPtr, [&](G_UnitDef* unit) {
+        G_UnitDef_ForEach<G_UnitDef>(inFamily->unitListPtr, [&](G_UnitDef* unit) {
             if (found == nullptr && unit->unitID == inID)
                 found = unit;
         });
@@ -427,9 +415,9 @@ void G_UnitDef_LogFamilies()
         return;
     U_App_Log("\nUnit Definition Families");
     U_App_Log("========================\n");
-    Priv_ForEach<G_UnitDef_Family>(sPriv_FamilyListPtr, [](G_UnitDef_Family* family) {
+    G_UnitDef_ForEach<G_UnitDef_Family>(sPriv_FamilyListPtr, [](G_UnitDef_Family* family) {
         U_App_Log("Family:  %s", family->name);
-        Priv_ForEach<G_UnitDef>(family->unitListPtr, [](G_UnitDef* unit) {
+        G_UnitDef_ForEach<G_UnitDef>(family->unitListPtr, [](G_UnitDef* unit) {
             char id[5];
             G_GameObject_GetStringID(unit->unitID, id);
             U_App_Log("    [%s]  %s,  File:  \"%s\"", id, unit->fileData.name, G_UnitDef_GetFileName(unit));
@@ -442,7 +430,7 @@ void G_UnitDef_LogFamilies()
 bool G_UnitDef_IsUnitReferencedInAnyUnitDef(G_GameObject_ID inUnitID)
 {
     bool found = false;
-    Priv_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
+    G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
         Priv_VisitReferences(
             unit, [&](G_GameObject_ID inID) { found = found || inID == inUnitID; },
             [](G_UnitDef_FileData_State&) {});
@@ -453,7 +441,7 @@ bool G_UnitDef_IsUnitReferencedInAnyUnitDef(G_GameObject_ID inUnitID)
 bool G_UnitDef_CheckIntegrity()
 {
     bool intact = true;
-    Priv_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
+    G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
         intact = intact && unit != nullptr && unit->integrity == kU_Utils_IntegrityWord;
     });
     if (!intact)

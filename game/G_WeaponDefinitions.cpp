@@ -22,28 +22,6 @@ constexpr const char* kPriv_File = "G_WeaponDefinitions";
 U_LinkedList* sPriv_MasterWepDefListPtr = nullptr;
 bool sPriv_Initialised = false;
 
-template <typename F>
-void Priv_ForEachDef(F inDo)
-{
-    if (sPriv_MasterWepDefListPtr == nullptr)
-        return;
-    U_LinkRef ref;
-    const int32_t count = sPriv_MasterWepDefListPtr->GetNumLinks();
-    for (int32_t i = 0; i < count; ++i)
-        inDo(static_cast<G_WepDef*>(sPriv_MasterWepDefListPtr->GetNextLinkObject(ref)));
-}
-
-template <typename F>
-void Priv_ForEachSpawnSet(const G_WepDef* inDef, F inDo)
-{
-    if (inDef->spawnSetListPtr == nullptr)
-        return;
-    U_LinkRef ref;
-    const int32_t count = inDef->spawnSetListPtr->GetNumLinks();
-    for (int32_t i = 0; i < count; ++i)
-        inDo(static_cast<G_WepDef_SpawnSet*>(inDef->spawnSetListPtr->GetNextLinkObject(ref)));
-}
-
 void Priv_SpawnSetList_Dispose(G_WepDef* inOutDef)
 {
     if (inOutDef->spawnSetListPtr == nullptr)
@@ -119,7 +97,7 @@ void Priv_VisitUnits(const G_WepDef* inDef, F inOnUnit)
     inOnUnit(inDef->powerup_Air.ReleaseSpawn);
     inOnUnit(inDef->powerup_Ground.ActivationSpawn);
     inOnUnit(inDef->powerup_Ground.ReleaseSpawn);
-    Priv_ForEachSpawnSet(inDef, [&](G_WepDef_SpawnSet* set) { inOnUnit(set->spawn_Unit); });
+    G_UnitDef_ForEach<G_WepDef_SpawnSet>(inDef->spawnSetListPtr, [&](G_WepDef_SpawnSet* set) { inOnUnit(set->spawn_Unit); });
 }
 
 void Priv_LoadResourcesForDef(G_WepDef* inDef)
@@ -213,7 +191,7 @@ G_WepDef* G_WepDef_MasterList_GetNextRefPtrByType(G_WepDef_Type inType, G_GameOb
     G_WepDef* first = nullptr;
     G_WepDef* next = nullptr;
     bool currentMet = false;
-    Priv_ForEachDef([&](G_WepDef* def) {
+    G_UnitDef_ForEach<G_WepDef>(sPriv_MasterWepDefListPtr, [&](G_WepDef* def) {
         if (next != nullptr || !Priv_IsAvailable(def, inType, inLevel))
             return;
         if (first == nullptr)
@@ -229,7 +207,7 @@ G_WepDef* G_WepDef_MasterList_GetNextRefPtrByType(G_WepDef_Type inType, G_GameOb
 void G_WepDef_LoadResourcesForLevel(int inLevel)
 {
     for (G_WepDef_Type type : {kG_WepDef_Type_AirToAir, kG_WepDef_Type_AirToGround, kG_WepDef_Type_Special})
-        Priv_ForEachDef([&](G_WepDef* def) {
+        G_UnitDef_ForEach<G_WepDef>(sPriv_MasterWepDefListPtr, [&](G_WepDef* def) {
             if (Priv_IsAvailable(def, type, inLevel))
                 Priv_LoadResourcesForDef(def);
         });
@@ -321,27 +299,9 @@ void G_WepDef_Priv_ParseFile(G_GameObject_ID inWeaponID, char* inOutText, G_WepD
     r.Int("#invulnerableForTime_INT", w.invulnerableForTime);
 
     Priv_SpawnSetList_Dispose(outDef);
-    const int32_t count = r.Count("#spawn_NumUnitsToSpawn_INT");
-    if (count > 0) {
-        w.spawnSetListPtr = new (std::nothrow) U_LinkedList;
-        if (w.spawnSetListPtr == nullptr)
-            U_Assert_MemFailure("outDefPtr->spawnSetListPtr", kPriv_File, __LINE__);
-        for (int32_t i = 0; i < count; ++i) {
-            // The sets end at the first one whose keys are not in the text (its reads report it).
-            if (!r.HasKey("#spawn_Unit_ID")) {
-                G_WepDef_SpawnSet missing;
-                G_WepDef_Priv_SpawnSet_SetToDefaults(&missing);
-                Priv_ReadSpawnSet(r, missing);
-                break;
-            }
-            auto* set = new (std::nothrow) G_WepDef_SpawnSet;
-            if (set == nullptr)
-                U_Assert_MemFailure("newSpawnSetPtr", kPriv_File, __LINE__);
-            w.spawnSetListPtr->CreateAndAddLink(set);
-            G_WepDef_Priv_SpawnSet_SetToDefaults(set);
-            Priv_ReadSpawnSet(r, *set);
-        }
-    }
+    w.spawnSetListPtr = G_UnitDef_ReadRepeated<G_WepDef_SpawnSet>(
+        r, r.Count("#spawn_NumUnitsToSpawn_INT"), "#spawn_Unit_ID", "outDefPtr->spawnSetListPtr", kPriv_File,
+        G_WepDef_Priv_SpawnSet_SetToDefaults, [&](G_WepDef_SpawnSet& outSet) { Priv_ReadSpawnSet(r, outSet); });
     Priv_ReadPowerup(r, "Air", w.powerup_Air);
     Priv_ReadPowerup(r, "Ground", w.powerup_Ground);
 }
@@ -349,7 +309,7 @@ void G_WepDef_Priv_ParseFile(G_GameObject_ID inWeaponID, char* inOutText, G_WepD
 bool G_WepDef_IsUnitReferencedInAnyWepDef(G_GameObject_ID inUnitID)
 {
     bool found = false;
-    Priv_ForEachDef([&](G_WepDef* def) {
+    G_UnitDef_ForEach<G_WepDef>(sPriv_MasterWepDefListPtr, [&](G_WepDef* def) {
         Priv_VisitUnits(def, [&](G_GameObject_ID inID) { found = found || inID == inUnitID; });
     });
     return found;
