@@ -62,8 +62,8 @@ void Priv_ReadSpawnSets(G_UnitDef_Reader& inReader, G_UnitDef* inOutUnit, G_Unit
 {
     G_UnitDef_Priv_SpawnSetList_Dispose(inOutState.spawnSetListPtr);
     inOutState.spawnSetListPtr = G_UnitDef_ReadRepeated<G_UnitDef_SpawnSet>(
-        inReader, inReader.Count("stateNumSpawnSets_INT"), "#stateSpawnSetSpawn_ID", "statePtr->spawnSetListPtr", kPriv_File,
-        G_UnitDef_SpawnSet_SetToDefaults,
+        inReader, inReader.Count("stateNumSpawnSets_INT"), "#stateSpawnSetSpawn_ID", "statePtr->spawnSetListPtr",
+        kPriv_File, G_UnitDef_SpawnSet_SetToDefaults,
         [&](G_UnitDef_SpawnSet& outSet) { Priv_ReadSpawnSet(inReader, inOutUnit, outSet); });
 }
 
@@ -517,10 +517,11 @@ void G_UnitDef_Priv_ParseFile(G_GameObject_ID inUnitID, char* inOutText, G_UnitD
     if (d.destructDestroyChildren || d.destructDeleteChildren) {
         bool spawns = false;
         for (int i = 0; i < f.numStatesUsed && i < kG_UnitDef_MaxNumStates; ++i)
-            spawns = spawns || (f.states[i].spawnSetListPtr != nullptr && f.states[i].spawnSetListPtr->GetNumLinks() > 0);
+            spawns =
+                spawns || (f.states[i].spawnSetListPtr != nullptr && f.states[i].spawnSetListPtr->GetNumLinks() > 0);
         if (!spawns) {
-            U_App_Log("\n    FYI: A Unit Definition wishes to delete and/or destroy willing Children, but does not "
-                      "spawn.");
+            U_App_Log("\n    FYI: A Unit Definition wishes to delete and/or destroy willing Children, but does "
+                      "not spawn.");
             Priv_LogUnitFile(outUnit);
         }
     }

@@ -172,7 +172,8 @@ void Priv_LoadSprite(G_UnitDef* inUnit, G_GameObject_ID& inOutID, const char* in
 bool Priv_IsInResourceList(G_GameObject_ID inID)
 {
     bool found = false;
-    G_UnitDef_ForEach<G_GameObject_ID>(sPriv_UnitResourceListPtr, [&](G_GameObject_ID* id) { found = found || *id == inID; });
+    G_UnitDef_ForEach<G_GameObject_ID>(sPriv_UnitResourceListPtr,
+                                       [&](G_GameObject_ID* id) { found = found || *id == inID; });
     return found;
 }
 

@@ -97,7 +97,8 @@ void Priv_VisitUnits(const G_WepDef* inDef, F inOnUnit)
     inOnUnit(inDef->powerup_Air.ReleaseSpawn);
     inOnUnit(inDef->powerup_Ground.ActivationSpawn);
     inOnUnit(inDef->powerup_Ground.ReleaseSpawn);
-    G_UnitDef_ForEach<G_WepDef_SpawnSet>(inDef->spawnSetListPtr, [&](G_WepDef_SpawnSet* set) { inOnUnit(set->spawn_Unit); });
+    G_UnitDef_ForEach<G_WepDef_SpawnSet>(inDef->spawnSetListPtr,
+                                         [&](G_WepDef_SpawnSet* set) { inOnUnit(set->spawn_Unit); });
 }
 
 void Priv_LoadResourcesForDef(G_WepDef* inDef)

@@ -412,7 +412,8 @@ TEST_F(Definitions, UnreadableNumbersAreReported)
         {"#name_STR<u>#shieldSound_MinPitch_FLOAT<2>#shieldSound_MaxPitch_FLOAT<1>", "#shieldSound_MaxPitch_FLOAT"},
         {"#name_STR<u>#initialHeadingTolerance_INT<-4>", "#initialHeadingTolerance_INT"},
         // A count of two billion spawn sets with one in the text: the reading stops after it.
-        {"#name_STR<u>#numStates_INT<1>#stateNumSpawnSets_INT<2000000000>#stateSpawnSetSpawn_ID<abcd>", "#stateSpawnSetSpawn_ID"},
+        {"#name_STR<u>#numStates_INT<1>#stateNumSpawnSets_INT<2000000000>#stateSpawnSetSpawn_ID<abcd>",
+         "#stateSpawnSetSpawn_ID"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -491,7 +492,8 @@ TEST_F(Definitions, UnitFamiliesAndLookUps)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(G_UnitDef_MasterList_GetRefPtrForIndex(2), c);
     EXPECT_EQ(G_UnitDef_MasterList_GetRefPtrForIndex(4), nullptr);
-    G_UnitDef_Family* navyFamily = G_UnitDef_MasterList_GetFamilyPtrForUnitDef(G_UnitDef_MasterList_GetRefPtrForIndex(0));
+    G_UnitDef_Family* navyFamily =
+        G_UnitDef_MasterList_GetFamilyPtrForUnitDef(G_UnitDef_MasterList_GetRefPtrForIndex(0));
     ASSERT_NE(navyFamily, nullptr);
     EXPECT_STREQ(navyFamily->name, "Navy");
     EXPECT_EQ(G_UnitDef_MasterList_GetRefPtrForID_ByFamily(ID("cccc"), navyFamily), c);  // not in the family
@@ -551,8 +553,8 @@ TEST_F(Definitions, EmptyRegistries)
 // IDs: only a sound whose tag is missing is forgotten, so the pitch draws stay the same.
 TEST_F(Definitions, UnitSoundsDoNotDependOnTheAudioDevice)
 {
-    TestWriteLocalTag("soun", "Boom[s037].aif", TestForm("AIFF", TestComm(1, 16, 22050) + TestSsnd(std::string(800, 1))),
-                      false);
+    TestWriteLocalTag("soun", "Boom[s037].aif",
+                      TestForm("AIFF", TestComm(1, 16, 22050) + TestSsnd(std::string(800, 1))), false);
     Write("unde", "Gunboat[gunb].unde", TestUnitText());
     std::vector<G_GameObject_ID> ids[2];
     for (const bool device : {true, false}) {
