@@ -5,9 +5,12 @@
 #include "G_Input.h"
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
+#include "G_PlayerDefinitions.h"
 #include "G_Res.h"
 #include "G_Res_PermResources.h"
 #include "G_Text.h"
+#include "G_UnitDefinitions.h"
+#include "G_WeaponDefinitions.h"
 #include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "Kit_System.h"
@@ -201,9 +204,13 @@ void Main_Priv_Init()
     gDisplay.Cursor_SetToWatch();
     gDisplay.Cursor_Show();
 
-    // S12: the maths tables, then the permanent resources with progress lines.
+    // S12: the maths tables, the permanent resources, then the definitions, with progress lines.
     U_Math_Init();
     G_Res_LoadPermResources();
+    // The level list loads here, before the units.
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_PlayerDef_Init();
 
     // S13: loading complete.
     U_Utils_String256 str;
@@ -283,6 +290,10 @@ void Main_Exit()
     U_Music_ShutDown();
     U_Pak_ShutDown();
     U_Sprite_ShutDown();
+    // The level list shuts down here, before the units.
+    G_UnitDef_ShutDown();
+    G_WepDef_ShutDown();
+    G_PlayerDef_ShutDown();
     G_Message_ShutDown();
     G_Text_ShutDown();
     gDisplay.ShutDown();
