@@ -129,6 +129,9 @@ bool G_Credits_Display(G_GameObject_ID inStringListID)
             if (!more)
                 break;
             const G_Credits_Page next = G_Credits_ReadPage(reader, nextLine, pageTicks);
+            // A page line at the very end leaves an empty last page: nothing to hold on screen.
+            if (next.lines.empty() && !next.more)
+                break;
             pageTicks = next.pageTicks;
             nextLine = next.nextLine;
             more = next.more;
