@@ -97,8 +97,8 @@ TEST_F(CreditsScreen, NDuringTheFadeIsAnsweredWithANewGame)
 
 TEST_F(CreditsScreen, AnyOtherKeyOrAClickOnlyCloses)
 {
-    for (const Kit_ScriptEvent& event : {Char(Now() + 200, 'x'), Click(Now() + 200)}) {
-        Kit_Input_SetScript({event});
+    for (const std::vector<Kit_ScriptEvent>& script : {std::vector<Kit_ScriptEvent>{Char(Now() + 200, 'x')}, Click(Now() + 200)}) {
+        Kit_Input_SetScript(script);
         EXPECT_FALSE(G_Credits_Display(kG_Res_TagID_StringList_Credits));
         EXPECT_TRUE(Kit_Input_ScriptFinished());
     }

@@ -19,7 +19,7 @@
 #include <cstdlib>
 
 namespace {
-std::vector<uint32_t> sPriv_CaptureTicks;
+std::vector<uint32_t> sPriv_CaptureMs;
 std::vector<std::vector<uint16_t>> sPriv_Captured;
 
 std::vector<uint16_t> Priv_PresentedPage()
@@ -28,12 +28,18 @@ std::vector<uint16_t> Priv_PresentedPage()
     return std::vector<uint16_t>(page, page + kKit_PageWidth * kKit_PageHeight);
 }
 
-uint32_t Priv_MsForTick(uint32_t inTick) { return static_cast<uint32_t>((uint64_t(inTick) * 4266 + 255) / 256); }
+// The kit's clock at a tick to come.
+uint32_t Priv_MsAtTick(uint32_t inTick)
+{
+    const uint32_t now = U_App_GetTickCount();
+    const uint32_t ahead = inTick > now ? inTick - now : 0;
+    return Kit_Clock_Milliseconds() + static_cast<uint32_t>((uint64_t(ahead) * 4266 + 255) / 256);
+}
 
 void Priv_Capture()
 {
-    if (sPriv_Captured.size() < sPriv_CaptureTicks.size() &&
-        Kit_Clock_Milliseconds() >= Priv_MsForTick(sPriv_CaptureTicks[sPriv_Captured.size()]))
+    if (sPriv_Captured.size() < sPriv_CaptureMs.size() &&
+        Kit_Clock_Milliseconds() >= sPriv_CaptureMs[sPriv_Captured.size()])
         sPriv_Captured.push_back(Priv_PresentedPage());
 }
 }  // namespace
@@ -53,7 +59,7 @@ void FrontEndWorld::SetUp()
     gDisplay.Init(640, 480, 16, false);
     U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
     G_Text_Init();
-    sPriv_CaptureTicks.clear();
+    sPriv_CaptureMs.clear();
     sPriv_Captured.clear();
     Kit_KeyboardAddRoutine(Priv_Capture);
 }
@@ -73,9 +79,9 @@ void FrontEndWorld::TearDown()
     StopEngine();
 }
 
-Kit_ScriptEvent FrontEndWorld::At(uint32_t inTick, Kit_ScriptKind inKind, int inValue, int inX, int inY)
+Kit_ScriptEvent FrontEndWorld::At(uint32_t inTick, Kit_ScriptKind inKind, int inValue) const
 {
-    return Kit_ScriptEvent{Priv_MsForTick(inTick), inKind, inValue, inX, inY, 0};
+    return Kit_ScriptEvent{Priv_MsAtTick(inTick), inKind, inValue, 320, 240, 0};
 }
 
 uint32_t FrontEndWorld::Now() const { return U_App_GetTickCount(); }
@@ -84,7 +90,9 @@ bool FrontEndWorld::SoundStarted(int inPermSound) const { return U_Sound_IsPlayi
 
 void FrontEndWorld::CapturePagesAt(const std::vector<uint32_t>& inTicks)
 {
-    sPriv_CaptureTicks = inTicks;
+    sPriv_CaptureMs.clear();
+    for (uint32_t tick : inTicks)
+        sPriv_CaptureMs.push_back(Priv_MsAtTick(tick));
     sPriv_Captured.clear();
 }
 

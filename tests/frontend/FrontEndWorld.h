@@ -14,11 +14,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A scripted event at tick inTick (60 a second) of the kit's clock.
-    static Kit_ScriptEvent At(uint32_t inTick, Kit_ScriptKind inKind, int inValue = 0, int inX = 0, int inY = 0);
-    static Kit_ScriptEvent Char(uint32_t inTick, char inChar) { return At(inTick, Kit_ScriptKind::kChar, inChar); }
-    static Kit_ScriptEvent Click(uint32_t inTick) { return At(inTick, Kit_ScriptKind::kMouseDown, 0, 320, 240); }
+    // The tick count now, and a scripted event at a later tick (60 a second) of it.
     uint32_t Now() const;
+    Kit_ScriptEvent At(uint32_t inTick, Kit_ScriptKind inKind, int inValue = 0) const;
+    Kit_ScriptEvent Char(uint32_t inTick, char inChar) const { return At(inTick, Kit_ScriptKind::kChar, inChar); }
+    // A click whose button comes up again before the next poll.
+    std::vector<Kit_ScriptEvent> Click(uint32_t inTick) const
+    {
+        Kit_ScriptEvent up = At(inTick, Kit_ScriptKind::kMouseDown);
+        const Kit_ScriptEvent down = up;
+        up.kind = Kit_ScriptKind::kMouseUp;
+        return {down, up};
+    }
     // Whether the permanent sound was started (the virtual device never plays a voice out).
     bool SoundStarted(int inPermSound) const;
 
