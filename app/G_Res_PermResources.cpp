@@ -11,7 +11,6 @@
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
-#include <cstdio>
 
 void G_Res_LoadPermResources()
 {
@@ -27,11 +26,8 @@ void G_Res_LoadPermSprites()
     G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSprite,
                              "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSprite, progressStr, sizeof(U_Utils_String256))",
-                             538, loading);
-    U_Utils_String256 first;
-    U_Utils_String_FormatOneText(loading, "", first, sizeof(first));
-    G_Interface_Progress_Display(first, true, true);
-    char line[512];
+                             "G_Resource", 538, loading);
+    G_Interface_Progress_DisplayStep(loading);
     for (int i = 0; i < kG_Res_NumPermSpriteIDs; ++i) {
         const G_GameObject_ID id = G_Res_GetPermSpriteID(i);
         if (!G_Res_Load(kG_Res_Type_Sprite, id, kG_Res_Useage_Permanent))
@@ -41,15 +37,14 @@ void G_Res_LoadPermSprites()
         if (const char* found = U_Pak_Tag_GetResourceName(kU_Pak_TagType_Image8, id))
             U_Utils_String_Safe_strncpy(resourceName, found, sizeof(resourceName) - 1);
         U_Sprite_StripStringOfSpriteIdentifier(resourceName);
-        std::snprintf(line, sizeof(line), "%s%s", loading, resourceName);
-        G_Interface_Progress_Display(line, false, true);
+        G_Interface_Progress_DisplayItem(loading, resourceName);
         CVKeyboardKbhit();
     }
     U_Utils_String256 done;
     G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSpriteDone,
                              "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSpriteDone, progressStr, sizeof(U_Utils_String256))",
-                             560, done);
+                             "G_Resource", 560, done);
     G_Interface_Progress_Display(done, false, true);
     U_App_Log("    Permanent Sprites loaded:  %i", kG_Res_NumPermSpriteIDs);
 }
@@ -61,20 +56,14 @@ void G_Res_LoadPermSounds()
     G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSound,
                              "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSound, progressStr, sizeof(U_Utils_String256))",
-                             574, loading);
-    U_Utils_String256 first;
-    U_Utils_String_FormatOneText(loading, "", first, sizeof(first));
-    G_Interface_Progress_Display(first, true, true);
+                             "G_Resource", 574, loading);
+    G_Interface_Progress_DisplayStep(loading);
     if (U_Sound_IsAvailable()) {
-        char line[512];
         for (int i = 0; i < kG_Res_NumPermSoundIDs; ++i) {
             const G_GameObject_ID id = G_Res_GetPermSoundID(i);
             // A permanent sound that will not load is logged by the registry and left out.
-            if (G_Res_Load(kG_Res_Type_Sound, id, kG_Res_Useage_Permanent)) {
-                const char* name = U_Pak_Tag_GetResourceName(kU_Pak_TagType_Sound, id);
-                std::snprintf(line, sizeof(line), "%s%s", loading, name != nullptr ? name : "");
-                G_Interface_Progress_Display(line, false, true);
-            }
+            if (G_Res_Load(kG_Res_Type_Sound, id, kG_Res_Useage_Permanent))
+                G_Interface_Progress_DisplayItem(loading, U_Pak_Tag_GetResourceName(kU_Pak_TagType_Sound, id));
             CVKeyboardKbhit();
         }
     } else {
@@ -84,7 +73,7 @@ void G_Res_LoadPermSounds()
     G_Res_GetInterfaceString(kG_Res_PermInterfaceString_LoadingSoundDone,
                              "U_Pak_GetString(kG_Res_TagID_StringList_Interface, "
                              "kG_Res_PermInterfaceString_LoadingSoundDone, progressStr, sizeof(U_Utils_String256))",
-                             594, done);
+                             "G_Resource", 594, done);
     G_Interface_Progress_Display(done, false, true);
     U_App_Log("    Permanent Sounds loaded:  %i", kG_Res_NumPermSoundIDs);
 }

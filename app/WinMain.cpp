@@ -2,11 +2,15 @@
 #include "WinMain.h"
 
 #include "G_Console.h"
+#include "G_Input.h"
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
+#include "G_PlayerDefinitions.h"
 #include "G_Res.h"
 #include "G_Res_PermResources.h"
 #include "G_Text.h"
+#include "G_UnitDefinitions.h"
+#include "G_WeaponDefinitions.h"
 #include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "Kit_System.h"
@@ -16,6 +20,7 @@
 #include "U_Error.h"
 #include "U_Image.h"
 #include "U_Manager.h"
+#include "U_Math.h"
 #include "U_Mem.h"
 #include "U_Pak.h"
 #include "SSP_Spool.h"
@@ -135,6 +140,7 @@ void Main_Priv_Init()
     G_Console_Init();
     U_Pak_Init();
     U_Prefs_Init();
+    G_Input_Init();
     G_Res_Init();
     G_Res_LoadPermData();
 
@@ -198,8 +204,13 @@ void Main_Priv_Init()
     gDisplay.Cursor_SetToWatch();
     gDisplay.Cursor_Show();
 
-    // S12: the permanent resources, with progress lines.
+    // S12: the maths tables, the permanent resources, then the definitions, with progress lines.
+    U_Math_Init();
     G_Res_LoadPermResources();
+    // The level list loads here, before the units.
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_PlayerDef_Init();
 
     // S13: loading complete.
     U_Utils_String256 str;
@@ -272,11 +283,17 @@ void Main_Exit()
     U_App_Wait(30);
     G_Console_ShutDown();
     U_Prefs_ShutDown();
+    G_Input_ShutDown();
     G_Res_ShutDown();
+    U_Math_ShutDown();
     U_Sound_ShutDown();
     U_Music_ShutDown();
     U_Pak_ShutDown();
     U_Sprite_ShutDown();
+    // The level list shuts down here, before the units.
+    G_UnitDef_ShutDown();
+    G_WepDef_ShutDown();
+    G_PlayerDef_ShutDown();
     G_Message_ShutDown();
     G_Text_ShutDown();
     gDisplay.ShutDown();

@@ -249,10 +249,11 @@ void G_Res_LoadPermGameStrings()
     }
 }
 
-void G_Res_GetInterfaceString(unsigned inIndex, const char* inOperation, unsigned inLine, U_Utils_String256 outText)
+void G_Res_GetInterfaceString(unsigned inIndex, const char* inOperation, const char* inFile, unsigned inLine,
+                              U_Utils_String256 outText)
 {
     if (!U_Pak_GetString(kG_Res_TagID_StringList_Interface, inIndex, outText, sizeof(U_Utils_String256)))
-        U_Assert_FileFailure(inOperation, "G_Resource", inLine);
+        U_Assert_FileFailure(inOperation, inFile, inLine);
 }
 
 void G_Res_LogLoadFailure(G_Res_Type inType, G_GameObject_ID inID)

@@ -48,8 +48,9 @@ void G_Res_LoadPermData();
 void G_Res_LoadPermGameStrings();
 
 // Reads an interface string (list 'inte') into outText; a missing one is the fatal file
-// report naming inOperation in "G_Resource" at inLine.
-void G_Res_GetInterfaceString(unsigned inIndex, const char* inOperation, unsigned inLine, U_Utils_String256 outText);
+// report naming inOperation in inFile (the module that reads it) at inLine.
+void G_Res_GetInterfaceString(unsigned inIndex, const char* inOperation, const char* inFile, unsigned inLine,
+                              U_Utils_String256 outText);
 // Logs that a resource of the type would not load.
 void G_Res_LogLoadFailure(G_Res_Type inType, G_GameObject_ID inID);
 

@@ -34,6 +34,14 @@ uint32_t sPriv_CapsLockTick = 0;
 uint32_t sPriv_TickBase = 0;
 uint32_t sPriv_TickCount = 0;
 bool sPriv_TickStarted = false;
+
+// A button held now, or pressed since the last look: a click that came and went between two
+// polls is still a click.
+bool Priv_MouseDown()
+{
+    const bool pressed = Kit_MouseHasBeenPressedClear();
+    return pressed || Kit_MouseReadButtons() != 0;
+}
 }  // namespace
 
 void U_App_Init()
@@ -150,7 +158,7 @@ U_App_Event_Result U_App_Event_ProcessNext(bool, U_App_MenuBar_Result& outMenuRe
     U_App_Event_Result result = kU_App_Event_None;
     U_App_Mouse_Result mouse = kU_App_Mouse_None;
     char key = 0;
-    if (Kit_MouseReadButtons() != 0) {
+    if (Priv_MouseDown()) {
         int x, y;
         Kit_MouseReadAbs(x, y);
         outPosition.x = x;
@@ -169,7 +177,7 @@ U_App_Event_Result U_App_Event_ProcessNext(bool, U_App_MenuBar_Result& outMenuRe
 int U_App_Event_GetNext_Fast(char& outKey)
 {
     CVKeyboardKbhit();
-    if (Kit_MouseReadButtons() != 0)
+    if (Priv_MouseDown())
         return 1;
     const char key = Kit_KeyboardGet();
     if (key != 0) {
@@ -181,7 +189,11 @@ int U_App_Event_GetNext_Fast(char& outKey)
 
 int U_App_Event_GetNext(char& outKey) { return U_App_Event_GetNext_Fast(outKey); }
 
-void U_App_Event_Clear() { Kit_KeyboardFlush(); }
+void U_App_Event_Clear()
+{
+    Kit_KeyboardFlush();
+    Kit_MouseHasBeenPressedClear();
+}
 
 bool U_App_Event_MouseDown()
 {
@@ -219,9 +231,11 @@ void U_App_Cursor_Wait()
     Kit_OSCursorShow();
 }
 
-bool U_App_Dlg_Std2Option(const char* inTitle, const char* inText, const char*, const char*, bool)
+bool U_App_Dlg_Std2Option(const char* inTitle, const char* inText, const char* inButton1, const char* inButton2,
+                          bool)
 {
-    return Kit_MessageBoxYesNo(inTitle != nullptr ? inTitle : "", inText != nullptr ? inText : "");
+    return Kit_MessageBoxYesNo(inTitle != nullptr ? inTitle : "", inText != nullptr ? inText : "", inButton1,
+                               inButton2);
 }
 
 bool U_App_LaunchURL(const char* inAddress) { return Kit_LaunchURL(inAddress) == 0; }

@@ -52,8 +52,11 @@ void CVKeyboardKbhit();
 U_App_Event_Result U_App_Event_ProcessNext(bool inUnused, U_App_MenuBar_Result& outMenuResult,
                                            U_App_Mouse_Result& outMouseResult, char& outKey,
                                            U_Utils_IntVector& outPosition);
+// 1 for a mouse button held or pressed since the last look, 2 for a typed character, 0 for
+// nothing.
 int U_App_Event_GetNext(char& outKey);
 int U_App_Event_GetNext_Fast(char& outKey);
+// Drops the typed characters and a mouse press not yet taken.
 void U_App_Event_Clear();
 bool U_App_Event_MouseDown();
 bool U_App_Event_MouseStillDown();
@@ -62,6 +65,7 @@ bool U_App_Event_IsKeyDown(int inKey);
 
 void U_App_Cursor_Normal();
 void U_App_Cursor_Wait();
+// A two-button box showing the two labels; true for the first.
 bool U_App_Dlg_Std2Option(const char* inTitle, const char* inText, const char* inButton1, const char* inButton2,
                           bool inUnused);
 bool U_App_LaunchURL(const char* inAddress);

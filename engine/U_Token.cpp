@@ -98,6 +98,11 @@ void U_Token_SetUpForParsing(const char* inFileName, bool inReportErrors)
 
 bool U_Token_WereErrorsFoundInParsing() { return sPriv_ParseErrorFound; }
 
+void U_Token_ReportError(const char* inMessage, int inPosition, const char* inKey)
+{
+    Priv_Report(inMessage, inPosition, inKey);
+}
+
 const char* U_Token_GetPtrAndLength(const char* inText, const char* inKey, int& inOutPosition, int& outLength,
                                     const char* inStartMarker, const char* inEndMarker)
 {

@@ -10,6 +10,9 @@
 // reports (at most 31 characters; empty for NULL).
 void U_Token_SetUpForParsing(const char* inFileName, bool inReportErrors);
 bool U_Token_WereErrorsFoundInParsing();
+// Reports an error found by a reader of its own (a value the typed readers accept but the
+// caller cannot use), in the same three lines and under the same conditions as theirs.
+void U_Token_ReportError(const char* inMessage, int inPosition, const char* inKey);
 
 // The value after the key found from text + inOutPosition: a pointer just behind the start
 // marker, with its length; the position becomes the end marker's offset. NULL when the key or

@@ -728,6 +728,20 @@ void U_Sprite_RenderLists_Draw(U_Sprite_RenderGroup inGroup)
         U_Sprite_Priv_RenderList_DrawLayer(layer);
 }
 
+int32_t U_Sprite_RenderLists_GetCount(int32_t inLayer)
+{
+    if (inLayer < 0 || inLayer >= kU_Sprite_NumRenderLayers)
+        return 0;
+    return sPriv_RenderLists[inLayer].count;
+}
+
+const U_Sprite_Settings* U_Sprite_RenderLists_GetRequest(int32_t inLayer, int32_t inIndex)
+{
+    if (inIndex < 0 || inIndex >= U_Sprite_RenderLists_GetCount(inLayer))
+        return nullptr;
+    return &sPriv_RenderLists[inLayer].records[inIndex];
+}
+
 void U_Sprite_Priv_RenderList_Append(const U_Sprite_Settings* inSettings)
 {
     const int32_t layer = inSettings->renderLayer;

@@ -104,5 +104,9 @@ void U_Sprite_RenderLists_Add(const U_Sprite_Settings* inSettings);
 // "none" or blend 32 or more: nothing; else queued, or drawn when drawNow is set.
 void U_Sprite_Draw(const U_Sprite_Settings* inSettings);
 void U_Sprite_RenderLists_Draw(U_Sprite_RenderGroup inGroup);
+// For tests: the requests queued in a layer since the last clearing, in order (a queued
+// copy has drawNow set); NULL past the end or outside the layers.
+int32_t U_Sprite_RenderLists_GetCount(int32_t inLayer);
+const U_Sprite_Settings* U_Sprite_RenderLists_GetRequest(int32_t inLayer, int32_t inIndex);
 void U_Sprite_Priv_RenderList_Append(const U_Sprite_Settings* inSettings);
 void U_Sprite_Priv_RenderList_DrawLayer(int32_t inLayer);

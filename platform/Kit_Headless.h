@@ -35,4 +35,5 @@ void Kit_Priv_Input_WindowEvent(Kit_WindowEvent inEvent);
 // System (Kit_System_Headless.cpp): hands a box to the message-box sink; false when no sink
 // takes that kind of box.
 bool Kit_Priv_Sink_Message(const char* inTitle, const char* inText);
-bool Kit_Priv_Sink_YesNo(const char* inTitle, const char* inText, bool& outAnswer);
+bool Kit_Priv_Sink_YesNo(const char* inTitle, const char* inText, const char* inYesLabel, const char* inNoLabel,
+                         bool& outAnswer);

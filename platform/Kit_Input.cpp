@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 namespace {
 constexpr int kPriv_Extended = 128;
@@ -28,6 +29,8 @@ bool sPriv_Held[kKit_NumKeyCodes];
 bool sPriv_Pressed[kKit_NumKeyCodes];
 std::deque<char> sPriv_Chars;
 int sPriv_MouseButtons = 0;
+bool sPriv_MousePressed = false;
+bool sPriv_MouseReleased = false;
 int sPriv_MouseX = 0, sPriv_MouseY = 0;
 std::vector<Kit_PollRoutine> sPriv_Routines;
 Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
@@ -114,6 +117,15 @@ int Priv_ScanFromSdl(SDL_Scancode sc)
     }
 }
 
+void Priv_MouseButton(int bit, bool down)
+{
+    if (down && (sPriv_MouseButtons & bit) == 0)
+        sPriv_MousePressed = true;
+    if (!down && (sPriv_MouseButtons & bit) != 0)
+        sPriv_MouseReleased = true;
+    sPriv_MouseButtons = down ? (sPriv_MouseButtons | bit) : (sPriv_MouseButtons & ~bit);
+}
+
 void Priv_QueueChar(char c)
 {
     if (sPriv_Chars.size() < kPriv_MaxQueuedChars)
@@ -137,10 +149,12 @@ void Priv_KeyUp(int code)
 }
 
 // The control characters that the typed-character queue carries besides printable text:
-// Backspace, Tab, Enter, Escape, and the up arrow as character 30.
+// Backspace, Tab, Enter, Escape, the up arrow as character 30, and the volume keys.
 char Priv_ControlChar(SDL_Keycode key)
 {
     switch (key) {
+    case SDLK_F4: return static_cast<char>(kKit_Char_VolumeUp);
+    case SDLK_F3: return static_cast<char>(kKit_Char_VolumeDown);
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
     case SDLK_RETURN:
@@ -209,16 +223,17 @@ void Priv_HandleSdlEvent(const SDL_Event& e)
         break;
     case SDL_TEXTINPUT:
         if (devices)
+            // Printable ASCII only: the bytes of other characters in UTF-8 (0xC2 and 0xC3
+            // lead many of them) must never reach the queue as volume characters.
             for (const char* p = e.text.text; *p != 0; ++p)
-                if (*p >= 32 && *p <= 126)
+                if (const unsigned char c = static_cast<unsigned char>(*p); c >= 32 && c <= 126)
                     Priv_QueueChar(*p);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Buttons past the 16th (some mice report high numbers) count as none.
         if (devices && e.button.button >= 1 && e.button.button <= 16) {
-            const int bit = 1 << (e.button.button - 1);
-            sPriv_MouseButtons = e.type == SDL_MOUSEBUTTONDOWN ? (sPriv_MouseButtons | bit) : (sPriv_MouseButtons & ~bit);
+            Priv_MouseButton(1 << (e.button.button - 1), e.type == SDL_MOUSEBUTTONDOWN);
             Kit_Video_WindowToPage(e.button.x, e.button.y, sPriv_MouseX, sPriv_MouseY);
         }
         break;
@@ -253,10 +268,7 @@ void Kit_Priv_Input_KeyDown(int inCode, bool inRepeat) { Priv_KeyDown(inCode, in
 void Kit_Priv_Input_KeyUp(int inCode) { Priv_KeyUp(inCode); }
 void Kit_Priv_Input_QueueChar(char inChar) { Priv_QueueChar(inChar); }
 
-void Kit_Priv_Input_MouseButton(int inBit, bool inDown)
-{
-    sPriv_MouseButtons = inDown ? (sPriv_MouseButtons | inBit) : (sPriv_MouseButtons & ~inBit);
-}
+void Kit_Priv_Input_MouseButton(int inBit, bool inDown) { Priv_MouseButton(inBit, inDown); }
 
 void Kit_Priv_Input_MouseMove(int inX, int inY)
 {
@@ -359,11 +371,21 @@ void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler) { sPriv_WindowHan
 
 void Kit_MouseInit()
 {
-    sPriv_MouseButtons = 0;
+    Kit_MouseClearButtons();
     sPriv_MouseX = sPriv_MouseY = 0;
 }
 
 int Kit_MouseReadButtons() { return sPriv_MouseButtons; }
+
+bool Kit_MouseHasBeenPressedClear() { return std::exchange(sPriv_MousePressed, false); }
+bool Kit_MouseHasBeenReleasedClear() { return std::exchange(sPriv_MouseReleased, false); }
+
+void Kit_MouseClearButtons()
+{
+    sPriv_MouseButtons = 0;
+    sPriv_MousePressed = false;
+    sPriv_MouseReleased = false;
+}
 
 void Kit_MouseReadAbs(int& outX, int& outY)
 {

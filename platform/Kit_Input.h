@@ -18,8 +18,12 @@ void Kit_KeyboardDestroy();
 // Pumps window events, updates the input state and runs the polling routines.
 void Kit_KeyboardKbhit();
 // The next typed character, or 0: printable ASCII, 8 Backspace, 9 Tab, 13 Enter, 27 Escape,
-// 30 the up arrow.
+// 30 the up arrow, and the two volume characters below. Compare characters as unsigned char:
+// the volume characters lie above 127.
 char Kit_KeyboardGet();
+// The volume characters: F4 raises the sound volume and F3 lowers it, as in play.
+constexpr unsigned char kKit_Char_VolumeUp = 0xC2;
+constexpr unsigned char kKit_Char_VolumeDown = 0xC3;
 // Empties the typed-character queue and the pressed latches.
 void Kit_KeyboardFlush();
 bool Kit_KeyboardIsPressed(int code);
@@ -39,6 +43,13 @@ void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler);
 void Kit_MouseInit();
 // Non-zero while a mouse button is held.
 int Kit_MouseReadButtons();
+// True when a button went down (or came up) since the last query; clears the report. A click
+// that begins and ends between two polls is reported by both.
+bool Kit_MouseHasBeenPressedClear();
+bool Kit_MouseHasBeenReleasedClear();
+// Forgets the held buttons and both reports (a button released over a dialog never came up
+// here).
+void Kit_MouseClearButtons();
 // The pointer in 640x480 page coordinates, whatever the window's size.
 void Kit_MouseReadAbs(int& outX, int& outY);
 

@@ -97,16 +97,18 @@ void Kit_MessageBox(const char* title, const char* text)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, Kit_Priv_MainWindow());
 }
 
-bool Kit_MessageBoxYesNo(const char* title, const char* text)
+bool Kit_MessageBoxYesNo(const char* title, const char* text, const char* yesLabel, const char* noLabel)
 {
+    const char* yes = yesLabel != nullptr && yesLabel[0] != 0 ? yesLabel : "Yes";
+    const char* no = noLabel != nullptr && noLabel[0] != 0 ? noLabel : "No";
     bool answer = false;
-    if (Kit_Priv_Sink_YesNo(title, text, answer))
+    if (Kit_Priv_Sink_YesNo(title, text, yes, no, answer))
         return answer;
     if (Kit_IsHeadless() || !sPriv_SdlStarted)
         return false;
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes},
     };
     SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, Kit_Priv_MainWindow(), title, text, 2, buttons, nullptr};
     int button = 0;

@@ -28,13 +28,19 @@ std::string Kit_GetApplicationFolder();
 void Kit_SetApplicationFolder(const std::string& folder);
 
 // Message boxes, owned by the main window. The sink, when set, receives every box instead
-// of the screen (and answers Yes/No boxes).
+// of the screen (and answers the two-option boxes: onTwoOption when given, else onYesNo).
 struct Kit_MessageBoxSink {
     std::function<void(const std::string& title, const std::string& text)> onMessage;
     std::function<bool(const std::string& title, const std::string& text)> onYesNo;
+    std::function<bool(const std::string& title, const std::string& text, const std::string& yesLabel,
+                       const std::string& noLabel)>
+        onTwoOption = nullptr;
 };
 void Kit_MessageBox(const char* title, const char* text);
-bool Kit_MessageBoxYesNo(const char* title, const char* text);
+// A box with two buttons, "Yes" and "No" unless labelled otherwise (an empty or NULL label
+// keeps its default); true when the first is chosen.
+bool Kit_MessageBoxYesNo(const char* title, const char* text, const char* yesLabel = nullptr,
+                         const char* noLabel = nullptr);
 void Kit_SetMessageBoxSink(const Kit_MessageBoxSink* sink);
 
 // Opens an http or https address in the system browser; 0 on success, non-zero otherwise

@@ -22,10 +22,16 @@ bool Kit_Priv_Sink_Message(const char* inTitle, const char* inText)
     return true;
 }
 
-bool Kit_Priv_Sink_YesNo(const char* inTitle, const char* inText, bool& outAnswer)
+bool Kit_Priv_Sink_YesNo(const char* inTitle, const char* inText, const char* inYesLabel, const char* inNoLabel,
+                         bool& outAnswer)
 {
-    if (sPriv_Sink == nullptr || !sPriv_Sink->onYesNo)
+    if (sPriv_Sink == nullptr)
         return false;
-    outAnswer = sPriv_Sink->onYesNo(inTitle, inText);
+    if (sPriv_Sink->onTwoOption)
+        outAnswer = sPriv_Sink->onTwoOption(inTitle, inText, inYesLabel, inNoLabel);
+    else if (sPriv_Sink->onYesNo)
+        outAnswer = sPriv_Sink->onYesNo(inTitle, inText);
+    else
+        return false;
     return true;
 }

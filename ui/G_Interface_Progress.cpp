@@ -11,6 +11,7 @@
 #include "U_Pixel16.h"
 #include "U_Utils.h"
 
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -19,6 +20,20 @@ uint32_t sPriv_LastLineTime = 0;
 
 int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 }  // namespace
+
+void G_Interface_Progress_DisplayStep(const char* inLoading)
+{
+    U_Utils_String256 first;
+    U_Utils_String_FormatOneText(inLoading, "", first, sizeof(first));
+    G_Interface_Progress_Display(first, true, true);
+}
+
+void G_Interface_Progress_DisplayItem(const char* inLoading, const char* inItemName)
+{
+    char line[2 * sizeof(U_Utils_String256)];
+    std::snprintf(line, sizeof(line), "%s%s", inLoading, inItemName != nullptr ? inItemName : "");
+    G_Interface_Progress_Display(line, false, true);
+}
 
 void G_Interface_Progress_Display(const char* inText, bool inNewLine, bool inFadeIn)
 {

@@ -79,6 +79,8 @@ enum : int {
     kG_Text_PermFormat_MessagePlain = 35,
     kG_Text_PermFormat_MessageError = 36,
     kG_Text_PermFormat_MessageLiveValue = 37,
+    kG_Text_PermFormat_FrameCounter = 39,      // at or above the target frame rate
+    kG_Text_PermFormat_FrameCounterSlow = 40,  // below it
 };
 
 // The font frame of a character: letters, digits and punctuation have their own frames,

@@ -7,6 +7,7 @@
 #include "Kit_Input.h"
 #include "TestPermData.h"
 #include "TestEngine.h"
+#include "TestScreen.h"
 #include "U_Pak.h"
 
 #include <gtest/gtest.h>
@@ -77,14 +78,7 @@ protected:
     }
 
     // The messages on screen, in list order.
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        G_Text_Settings line;
-        for (int i = 0; G_Message_GetLineSettings(i, &line); ++i)
-            texts.push_back(line.text);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return TestMessageTexts(); }
 
     unsigned long fTime = 0;
 };

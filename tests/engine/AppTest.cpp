@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 // The first millisecond at which tick t has begun, counted from a base at 0 ms.
@@ -215,4 +216,116 @@ TEST_F(EventsTest, HeldKeysAndTheirCodes)
                           {79 + 128, 101}, {83 + 128, 105}, {81 + 128, 103}, {91 + 128, 0}};
     for (const Code& c : codes)
         EXPECT_EQ(Kit_KeyCode_FromScan(c.scan), c.code) << c.scan;
+}
+
+// What the kit gives the front-end screens: mouse press and release reports that a quick click
+// cannot slip between, clearing the button state, the volume characters, and the two-option
+// box with its own labels.
+namespace {
+Kit_ScriptEvent Scripted(uint32_t inMs, Kit_ScriptKind inKind, int inValue = 0)
+{
+    return Kit_ScriptEvent{inMs, inKind, inValue, 100, 50, 0};
+}
+
+// Moves the clock and takes one event as the front-end screens do.
+int NextEventAt(uint32_t inMs, char& outKey)
+{
+    Kit_Clock_Set(inMs);
+    outKey = 0;
+    return U_App_Event_GetNext(outKey);
+}
+}  // namespace
+
+TEST_F(EventsTest, AClickBetweenTwoPollsIsStillAClick)
+{
+    Kit_Input_SetScript({Scripted(10, Kit_ScriptKind::kMouseDown), Scripted(10, Kit_ScriptKind::kMouseUp)});
+    char key;
+    EXPECT_EQ(NextEventAt(10, key), 1);
+    EXPECT_EQ(Kit_MouseReadButtons(), 0);
+    EXPECT_TRUE(Kit_MouseHasBeenReleasedClear());
+    EXPECT_FALSE(Kit_MouseHasBeenReleasedClear());  // reported once
+    EXPECT_EQ(NextEventAt(11, key), 0);                       // and the press once
+}
+
+TEST_F(EventsTest, PressAndReleaseEdgesFollowTheButton)
+{
+    Kit_Input_SetScript({Scripted(10, Kit_ScriptKind::kMouseDown), Scripted(20, Kit_ScriptKind::kMouseUp)});
+    Kit_Clock_Set(10);
+    Kit_KeyboardKbhit();
+    EXPECT_TRUE(Kit_MouseHasBeenPressedClear());
+    EXPECT_FALSE(Kit_MouseHasBeenReleasedClear());
+    Kit_Clock_Set(15);
+    Kit_KeyboardKbhit();
+    EXPECT_FALSE(Kit_MouseHasBeenPressedClear());  // held, not pressed again
+    EXPECT_NE(Kit_MouseReadButtons(), 0);
+    Kit_Clock_Set(20);
+    Kit_KeyboardKbhit();
+    EXPECT_TRUE(Kit_MouseHasBeenReleasedClear());
+    EXPECT_EQ(Kit_MouseReadButtons(), 0);
+}
+
+TEST_F(EventsTest, ClearingForgetsAButtonThatNeverCameUp)
+{
+    // The release went to a dialog: the kit saw only the press.
+    Kit_Input_SetScript({Scripted(10, Kit_ScriptKind::kMouseDown)});
+    Kit_Clock_Set(10);
+    Kit_KeyboardKbhit();
+    Kit_MouseClearButtons();
+    char key;
+    EXPECT_EQ(Kit_MouseReadButtons(), 0);
+    EXPECT_FALSE(Kit_MouseHasBeenReleasedClear());
+    EXPECT_EQ(NextEventAt(11, key), 0);
+}
+
+TEST_F(EventsTest, ClearingEventsDropsAPressNotYetTaken)
+{
+    Kit_Input_SetScript({Scripted(10, Kit_ScriptKind::kMouseDown), Scripted(10, Kit_ScriptKind::kMouseUp),
+                         Scripted(10, Kit_ScriptKind::kChar, 'a')});
+    Kit_Clock_Set(10);
+    Kit_KeyboardKbhit();
+    U_App_Event_Clear();
+    char key;
+    EXPECT_EQ(NextEventAt(11, key), 0);
+}
+
+TEST_F(EventsTest, VolumeCharactersArriveAboveTheSignedRange)
+{
+    Kit_Input_SetScript({Scripted(10, Kit_ScriptKind::kChar, kKit_Char_VolumeUp),
+                         Scripted(10, Kit_ScriptKind::kChar, kKit_Char_VolumeDown)});
+    char key;
+    ASSERT_EQ(NextEventAt(10, key), 2);
+    EXPECT_EQ(static_cast<unsigned char>(key), kKit_Char_VolumeUp);
+    ASSERT_EQ(NextEventAt(10, key), 2);
+    EXPECT_EQ(static_cast<unsigned char>(key), kKit_Char_VolumeDown);
+}
+
+TEST_F(EventsTest, TheTwoOptionBoxShowsItsLabels)
+{
+    struct Case {
+        const char* yes;
+        const char* no;
+        std::string shownYes, shownNo;
+    };
+    const Case cases[] = {
+        {"Reset", "Cancel", "Reset", "Cancel"},
+        {nullptr, nullptr, "Yes", "No"},
+        {"", "Keep", "Yes", "Keep"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> seen;
+        const Kit_MessageBoxSink sink = {
+            nullptr, nullptr,
+            [&](const std::string& inTitle, const std::string& inText, const std::string& inYes, const std::string& inNo) {
+                seen = {inTitle, inText, inYes, inNo};
+                return true;
+            }};
+        Kit_SetMessageBoxSink(&sink);
+        EXPECT_TRUE(U_App_Dlg_Std2Option("Reset High Scores", "Sure?", c.yes, c.no, false));
+        EXPECT_EQ(seen, (std::vector<std::string>{"Reset High Scores", "Sure?", c.shownYes, c.shownNo}));
+    }
+    // A sink that answers plain Yes/No boxes answers labelled ones too.
+    const Kit_MessageBoxSink yesNo = {nullptr, [](const std::string&, const std::string&) { return true; }};
+    Kit_SetMessageBoxSink(&yesNo);
+    EXPECT_TRUE(U_App_Dlg_Std2Option("T", "X", "Reset", "Cancel", false));
+    Kit_SetMessageBoxSink(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "G_Res.h"
 #include "SpriteTestSupport.h"
 #include "TestEngine.h"
+#include "TestScreen.h"
 #include "U_Display.h"
 #include "U_Pak.h"
 #include "U_Sprite.h"
@@ -75,13 +76,7 @@ class SpriteEngineTest : public TestEngineFixture {
 protected:
     void SetUp() override
     {
-        const std::map<int, float> numbers = {
-            {kPerm_Float_FrontBufferWidth, 640}, {kPerm_Float_FrontBufferHeight, 480},
-            {kPerm_Float_PlayAreaWidth, 416},    {kPerm_Float_PlayAreaHeight, 480},
-            {kPerm_Float_BufferDepth, 16},       {kPerm_Float_ScoreBarWidth, 224},
-            {kPerm_Float_ScoreBarHeight, 480},
-        };
-        StartEngine({.window = true, .app = true, .permData = numbers});
+        StartEngine({.window = true, .app = true, .permData = TestScreenNumbers()});
         gDisplay.Init(640, 480, 16, false);
         U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
         fFront = U_SpriteBlit_GetTarget(gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front));

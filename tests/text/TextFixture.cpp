@@ -6,6 +6,7 @@
 #include "G_Res.h"
 #include "G_Text.h"
 #include "TestPermData.h"
+#include "TestScreen.h"
 #include "U_Display.h"
 #include "U_PixelBuffer.h"
 #include "U_Sprite.h"
@@ -112,14 +113,12 @@ U_Utils_IntDimensions TestGlyphSize(unsigned char inChar)
 
 void TextWorld::Start(const std::map<int, float>& inNumbers, const std::map<int, std::string>& inFormats)
 {
-    std::map<int, float> numbers = {
-        {kPerm_Float_FrontBufferWidth, 640},  {kPerm_Float_FrontBufferHeight, 480}, {kPerm_Float_PlayAreaWidth, 416},
-        {kPerm_Float_PlayAreaHeight, 480},    {kPerm_Float_BufferDepth, 16},        {kPerm_Float_ScoreBarWidth, 224},
-        {kPerm_Float_ScoreBarHeight, 480},    {kPerm_Float_TextShadowOffsetX, 2},   {kPerm_Float_TextShadowOffsetY, 2},
-        {kPerm_Float_TextShadowBlend, 16},    {kPerm_Float_MessageMaxCount, 4},     {kPerm_Float_MessageLifetime, 10},
-        {kPerm_Float_MessageFadeStep, 8},     {kPerm_Float_MessageLineStep, 12},    {kPerm_Float_ProgressLineStepY, 12},
-        {kPerm_Float_ProgressLineTicks, 10},  {kPerm_Float_TextFadeStepTicks, 1},
-    };
+    std::map<int, float> numbers = TestScreenNumbers({
+        {kPerm_Float_TextShadowOffsetX, 2},   {kPerm_Float_TextShadowOffsetY, 2},   {kPerm_Float_TextShadowBlend, 16},
+        {kPerm_Float_MessageMaxCount, 4},     {kPerm_Float_MessageLifetime, 10},    {kPerm_Float_MessageFadeStep, 8},
+        {kPerm_Float_MessageLineStep, 12},    {kPerm_Float_ProgressLineStepY, 12},  {kPerm_Float_ProgressLineTicks, 10},
+        {kPerm_Float_TextFadeStepTicks, 1},
+    });
     for (const auto& [index, value] : inNumbers)
         numbers[index] = value;
     TestWriteLocalTag("edli", "Font[tesp].id", TestListEntries({"tfnt"}), true);

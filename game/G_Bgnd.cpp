@@ -1,0 +1,20 @@
+// The terrain's positions, held here until the terrain scroller exists.
+#include "G_Bgnd.h"
+
+namespace {
+int sPriv_SideScroll = 0;
+int sPriv_UpdateRectTop = 0;
+int sPriv_VerticalThisFrame = 0;
+}  // namespace
+
+int G_Bgnd_GetSideScrolling() { return sPriv_SideScroll; }
+int G_Bgnd_GetUpdateRectTop() { return sPriv_UpdateRectTop; }
+int G_Bgnd_GetVerticalScrollingThisFrame() { return sPriv_VerticalThisFrame; }
+void G_Bgnd_CopyToFrontBuffer() {}
+
+void G_Bgnd_Test_SetScrolling(int inSideScroll, int inUpdateRectTop, int inVerticalThisFrame)
+{
+    sPriv_SideScroll = inSideScroll;
+    sPriv_UpdateRectTop = inUpdateRectTop;
+    sPriv_VerticalThisFrame = inVerticalThisFrame;
+}

@@ -1,0 +1,31 @@
+// The game's shared types and the queries other game modules make of the running game: the
+// game time, the current level and the shadows option. Until the game loop is built they
+// answer from values that tests set.
+#pragma once
+#include "G_GameObject_ID.h"
+
+#include <cstdint>
+
+// Player 0, player 1, or no player.
+enum G_Game_PlayerNum : int32_t {
+    kG_Game_PlayerNum_None = -1,
+    kG_Game_PlayerNum_0 = 0,
+    kG_Game_PlayerNum_1 = 1,
+};
+constexpr int kG_Game_NumPlayers = 2;
+
+enum G_Game_Type : int32_t {
+    kG_Game_Type_OnePlayer = 1,
+    kG_Game_Type_TwoPlayer = 2,
+};
+
+// Game frames processed since the current level started.
+int G_Game_GameTime_Get();
+long G_Game_GetLevelID();
+// True before the first game.
+bool G_Game_GetShadowsOption();
+
+// For tests, until the game loop sets these itself.
+void G_Game_Test_SetGameTime(int inGameTime);
+void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID);
+void G_Game_Test_SetShadowsOption(bool inShadows);

@@ -1,0 +1,37 @@
+// Player input: once per frame the seven inputs of each of the two players are read from the
+// keys and gamepad buttons that the preferences assign to them and kept until the next frame.
+#pragma once
+#include "G_Game.h"
+
+#include <cstdint>
+
+// A player's seven inputs, in this order.
+struct G_Input_PlayerInputs {
+    bool up;
+    bool right;
+    bool down;
+    bool left;
+    bool fireGround;
+    bool fireAir;
+    bool switchWeapon;
+};
+
+void G_Input_Init();
+void G_Input_ShutDown();
+void G_Input_ResetAtLevelStart();
+// Releases all fourteen cached inputs.
+void G_Input_Clear();
+// Samples both players: keys first, then (when gamepads are enabled) the pads add presses.
+void G_Input_CachePlayerInputs();
+// Player 0 or 1; any other number is logged and leaves the output as it was.
+void G_Input_GetCachedPlayerInputs(G_Game_PlayerNum inPlayer, G_Input_PlayerInputs* outInputs);
+
+// Where the game takes the input devices over and hands them back; nothing to do here.
+void G_Input_AssumeControl(bool inAssume);
+void G_Input_ReleaseControl();
+bool G_Input_HasAssumedControl();
+
+// For tests: while set, the keyboard's part of each sample is the feed's answer for the
+// current game frame (the pads still add theirs); NULL reads the keyboard again.
+typedef void (*G_Input_Feed)(int inGameFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers]);
+void G_Input_Test_SetFeed(G_Input_Feed inFeed);

@@ -1,0 +1,26 @@
+// The permanent numbers of a test screen and the message texts.
+#include "TestScreen.h"
+
+#include "G_Message.h"
+#include "G_Res_Perm.h"
+
+std::map<int, float> TestScreenNumbers(const std::map<int, float>& inMore)
+{
+    std::map<int, float> numbers = {
+        {kPerm_Float_FrontBufferWidth, 640}, {kPerm_Float_FrontBufferHeight, 480}, {kPerm_Float_PlayAreaWidth, 416},
+        {kPerm_Float_PlayAreaHeight, 480},   {kPerm_Float_BufferDepth, 16},        {kPerm_Float_ScoreBarWidth, 224},
+        {kPerm_Float_ScoreBarHeight, 480},
+    };
+    for (const auto& [index, value] : inMore)
+        numbers[index] = value;
+    return numbers;
+}
+
+std::vector<std::string> TestMessageTexts()
+{
+    std::vector<std::string> texts;
+    G_Text_Settings line;
+    for (int i = 0; G_Message_GetLineSettings(i, &line); ++i)
+        texts.push_back(line.text);
+    return texts;
+}
