@@ -85,17 +85,25 @@ protected:
         ASSERT_EQ(sStatus, 0) << "the generator failed";
         content::fs::copy(sGenerated->Path() + "/ Data", fFolder.Path() + "/ Data", content::fs::copy_options::recursive |
                                                                           content::fs::copy_options::overwrite_existing);
-        StartEngine({.boxes = &kTestBoxes_ToFile});
+        StartEngine(Start());
         fStarted = true;
         U_Pak_Init();
         U_Prefs_Init();
         G_Res_Init();
+        StartMore();
     }
+
+    // What a check starts besides the index, the preferences and the resource registry; it
+    // stops it again in StopMore.
+    virtual TestStart Start() const { return {.boxes = &kTestBoxes_ToFile}; }
+    virtual void StartMore() {}
+    virtual void StopMore() {}
 
     void TearDown() override
     {
         if (!fStarted)
             return;
+        StopMore();
         G_Res_ShutDown();
         U_Prefs_ShutDown();
         U_Pak_ShutDown();

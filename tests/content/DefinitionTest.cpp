@@ -5,7 +5,15 @@
 // Also writes a contact sheet of every unit and its explosion when CORVANE_CONTACT_SHEET names
 // a file.
 #include "ContentFixture.h"
+#include "G_PlayerDefinitions.h"
 #include "G_Res_Perm.h"
+#include "G_UnitDefinitions.h"
+#include "G_WeaponDefinitions.h"
+#include "Kit_Audio.h"
+#include "U_Display.h"
+#include "U_Music.h"
+#include "U_Sound.h"
+#include "U_Sprite.h"
 #include "U_Token.h"
 
 #include <algorithm>
@@ -693,4 +701,64 @@ TEST_F(DefinitionTest, ContactSheet)
         out.write(bgr, 3);
     }
     EXPECT_TRUE(out.good());
+}
+
+// The game's own registries over the data: every unit, weapon and craft definition loads, and
+// every sprite group and sound they name loads through the sprite engine and the sound module,
+// with nothing reported missing, cleared or wrong.
+class RegistryTest : public ContentTest {
+protected:
+    TestStart Start() const override { return {.boxes = &kTestBoxes_ToFile, .window = true, .app = true}; }
+    void StartMore() override
+    {
+        G_Res_LoadPermData();   // the display takes its buffer sizes from the permanent numbers
+        gDisplay.Init(640, 480, 16, false);
+        U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
+        Kit_Audio_UseDevice(Kit_AudioDevice::kVirtual);
+        U_Music_Init(1);
+        U_Sound_Init(8);
+    }
+    void StopMore() override
+    {
+        G_PlayerDef_ShutDown();
+        G_WepDef_ShutDown();
+        G_UnitDef_ShutDown();
+        G_Res_UnloadAll(kG_Res_Type_Sprite);
+        G_Res_UnloadAll(kG_Res_Type_Sound);
+        U_Sound_ShutDown();
+        U_Music_ShutDown();
+        Kit_Audio_UseDevice(Kit_AudioDevice::kAutomatic);
+        U_Sprite_ShutDown();
+        gDisplay.ShutDown();
+    }
+};
+
+TEST_F(RegistryTest, EveryDefinitionAndWhatItNamesLoadsWithoutAReport)
+{
+    ASSERT_TRUE(U_Sound_IsAvailable());
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_PlayerDef_Init();
+    int units = 0;
+    while (G_UnitDef* unit = G_UnitDef_MasterList_GetRefPtrForIndex(units)) {
+        G_UnitDef_LoadResourcesForUnit(unit);
+        ++units;
+    }
+    EXPECT_GE(units, 30);
+    for (int level = 1; level <= 12; ++level)
+        G_WepDef_LoadResourcesForLevel(level);
+    // The registries really loaded what the units name.
+    const G_UnitDef* first = G_UnitDef_MasterList_GetRefPtrForIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(U_Sprite_IsLoaded(first->fileData.states[0].animation.faceID));
+    for (int i : {kPerm_Object_PlayerDef_Player1, kPerm_Object_PlayerDef_Player2}) {
+        const int index = G_PlayerDef_MasterList_GetIndexForID(G_Res_GetPermObjectID(i));
+        ASSERT_NE(index, kG_PlayerDef_NoPlayerNumber) << "object " << i;
+        G_PlayerDef_LoadResourcesForDef(G_PlayerDef_MasterList_GetRefPtrForIndex(index));
+    }
+    const std::string log = Log();
+    EXPECT_NE(log.find("    Units Loaded:  " + std::to_string(units) + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("    Player Definitions Loaded:  2\n"), std::string::npos) << log;
+    for (const char* report : {"MISSING", "FYI", "NOTE", "ERROR", "FILE:", "FAILURE", "INVALID", "Could not"})
+        EXPECT_EQ(log.find(report), std::string::npos) << report << " in\n" << log;
 }
