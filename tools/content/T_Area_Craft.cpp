@@ -78,20 +78,12 @@ T_Image Priv_Label(const std::string& inText, const T_Color& inColor)
 // A label that rises from the craft and fades.
 T_UnitDef Priv_Riser(const std::string& inID, const std::string& inName, const std::string& inSprite, const T_Sound& inSound)
 {
-    T_UnitDef unit;
-    unit.id = inID;
-    unit.name = inName;
-    unit.family = kT_Arsenal_FamilyPlayer;
-    unit.harmless = true;
-    unit.drawLayer = "plui";
+    T_UnitDef unit = T_Arsenal_Unit(inID, inName, kT_Arsenal_FamilyPlayer, "plui");
     unit.speedMin = unit.speedMax = 1.0;
     T_UnitState rise = T_Arsenal_State("Rise", inSprite);
     rise.maxSpeed = 1.0;
     rise.sound = inSound;
-    rise.visibility = 0;
-    rise.visibilityDelta = 2;
-    rise.timerMin = rise.timerMax = 60;
-    rise.timerChangeTo = "Delete";
+    T_Arsenal_FadeOut(rise, 2, 60);
     unit.states.push_back(rise);
     return unit;
 }

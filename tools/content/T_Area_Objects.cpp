@@ -99,21 +99,12 @@ T_Image Priv_Label(const std::string& inText, int inPixelSize, const T_Color& in
 T_UnitDef Priv_Pickup(const std::string& inID, const std::string& inName, const std::string& inSprite, int inFrames,
                       const std::string& inType, int inValue, const T_Sound& inSound)
 {
-    T_UnitDef unit;
-    unit.id = inID;
-    unit.name = inName;
-    unit.family = kT_Arsenal_FamilyPickups;
+    T_UnitDef unit = T_Arsenal_Unit(inID, inName, kT_Arsenal_FamilyPickups, "ailo");
+    unit.harmless = false;   // a pick-up touches the players
     unit.pickupType = inType;
     unit.pickupValue = inValue;
-    unit.drawLayer = "ailo";
     unit.destructSound = inSound;
-    unit.xMin = -10;
-    unit.xMax = 10;
-    unit.yMin = -6;
-    unit.yMax = 6;
-    unit.burst = true;
-    unit.speedMin = 1.0;
-    unit.speedMax = 2.0;
+    T_Arsenal_Burst(unit, 10, 6, 1.0, 2.0);
     T_UnitState drift = T_Arsenal_State("Drift", inSprite, inFrames);
     drift.frameMax = inFrames - 1;
     drift.frameDelay = 4;
@@ -147,12 +138,7 @@ T_UnitDef Priv_WeaponPickup(const std::string& inID, const std::string& inName, 
 // The multiplier shown over the craft: it pops up, holds, and fades.
 T_UnitDef Priv_Multiplier(const std::string& inID, const std::string& inSprite, int inFactor)
 {
-    T_UnitDef unit;
-    unit.id = inID;
-    unit.name = "Multiplier x" + std::to_string(inFactor);
-    unit.family = kT_Arsenal_FamilyPickups;
-    unit.harmless = true;
-    unit.drawLayer = "plui";
+    T_UnitDef unit = T_Arsenal_Unit(inID, "Multiplier x" + std::to_string(inFactor), kT_Arsenal_FamilyPickups, "plui");
     unit.yMin = unit.yMax = -34;
     unit.initialScale = 40;
     T_UnitState show = T_Arsenal_State("Show", inSprite);
@@ -163,10 +149,7 @@ T_UnitDef Priv_Multiplier(const std::string& inID, const std::string& inSprite, 
     show.timerChangeTo = "Fade";
     T_UnitState fade = T_Arsenal_State("Fade", inSprite);
     fade.lockToOwner = true;
-    fade.visibility = 0;
-    fade.visibilityDelta = 4;
-    fade.timerMin = fade.timerMax = 30;
-    fade.timerChangeTo = "Delete";
+    T_Arsenal_FadeOut(fade, 4, 30);
     unit.states = {show, fade};
     return unit;
 }
@@ -212,13 +195,7 @@ void T_Area_Objects(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
         T_UnitDef debris = T_Arsenal_OneShot(kT_Arsenal_Debris, "Debris", "sdeb", 8, 3, "ailo", T_Sound());
         debris.groupMin = 3;
         debris.groupMax = 5;
-        debris.xMin = -8;
-        debris.xMax = 8;
-        debris.yMin = -8;
-        debris.yMax = 8;
-        debris.burst = true;
-        debris.speedMin = 1.5;
-        debris.speedMax = 3.5;
+        T_Arsenal_Burst(debris, 8, 8, 1.5, 3.5);
         debris.states[0].loop = true;
         debris.states[0].visibility = 0;
         debris.states[0].visibilityDelta = 3;
@@ -244,10 +221,7 @@ void T_Area_Objects(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
         coin.states[0].timerChangeTo = "Fade";
         T_UnitState fade = coin.states[0];
         fade.name = "Fade";
-        fade.visibility = 0;
-        fade.visibilityDelta = 3;
-        fade.timerMin = fade.timerMax = 40;
-        fade.timerChangeTo = "Delete";
+        T_Arsenal_FadeOut(fade, 3, 40);
         coin.states.push_back(fade);
         units.push_back(coin);
     }

@@ -270,30 +270,17 @@ T_Image Priv_Beam()
 
 // ---- Units --------------------------------------------------------------------------------
 
-// A shot of enemy fire, spawned aimed or with a set heading.
+// A shot of enemy fire, spawned aimed or with a set heading; it touches the players.
 T_UnitDef Priv_Projectile(const std::string& inID, const std::string& inName, const std::string& inSprite, int inDirections,
                           double inSpeed, double inDamage, bool inAimed)
 {
-    T_UnitDef unit;
-    unit.id = inID;
-    unit.name = inName;
-    unit.family = kT_Arsenal_FamilyProjectiles;
-    unit.drawLayer = "aihi";
-    unit.damage = inDamage;
-    unit.shieldsBase = unit.shieldsMax = 1;
-    unit.speedMin = unit.speedMax = inSpeed;
+    T_UnitDef unit = T_Arsenal_Shot(inID, inName, kT_Arsenal_FamilyProjectiles, inSprite, inDirections, inSpeed,
+                                    inDamage, 1, "aihi");
+    unit.harmless = false;
     unit.huntsClosest = inAimed;
     unit.headingFromPlacement = !inAimed && inDirections > 1;
-    unit.deathSpawnAnyMedia = true;
-    unit.destructSpawn = kT_Arsenal_BlastSmall;
     unit.fleesSouth = true;
-    T_UnitState fly = T_Arsenal_State("Fly", inSprite);
-    fly.directions = inDirections;
-    fly.maxSpeed = inSpeed;
-    fly.collides = true;
-    fly.collidesWithPlayers = true;
-    fly.noGlow = true;
-    unit.states.push_back(fly);
+    unit.states[0].collidesWithPlayers = true;
     return unit;
 }
 
@@ -654,6 +641,22 @@ const Priv_PlateKind kPriv_PlateKinds[] = {
      6, "ebul", 0, 0, 0},
 };
 
+// A hatch over four frames: the closed state waits (frame 0) until a player comes within
+// range; the opening state it returns plays the frames once and moves on after inOpenTime.
+T_UnitState Priv_Hatch(T_UnitState& ioClosed, double inRange, int inFrameDelay, int inOpenTime, const std::string& inNext)
+{
+    ioClosed.framesPerDirection = 4;
+    T_UnitState open = ioClosed;
+    ioClosed.onRange = inRange;
+    ioClosed.onRangeChangeTo = "Open";
+    open.name = "Open";
+    open.frameDelay = inFrameDelay;
+    open.frameDelta = 1;
+    open.timerMin = open.timerMax = inOpenTime;
+    open.timerChangeTo = inNext;
+    return open;
+}
+
 T_UnitDef Priv_PlateUnit(const Priv_PlateKind& k)
 {
     T_UnitDef unit = Priv_Enemy(k.id, k.name, kT_Arsenal_FamilyInstallations, k.shields, k.score, k.coins,
@@ -674,19 +677,8 @@ T_UnitDef Priv_PlateUnit(const Priv_PlateKind& k)
         break;
     }
     case kPriv_Bunker: {   // closed and armoured until the player is near; opens, fires a fan, closes
-        guard.framesPerDirection = 4;
+        T_UnitState open = Priv_Hatch(guard, 260, 5, 24, "Fire");
         guard.invulnerable = true;
-        guard.onRange = 260;
-        guard.onRangeChangeTo = "Open";
-        T_UnitState open = guard;
-        open.name = "Open";
-        open.onRange = 0;
-        open.onRangeChangeTo.clear();
-        open.invulnerable = false;
-        open.frameDelay = 5;
-        open.frameDelta = 1;
-        open.timerMin = open.timerMax = 24;
-        open.timerChangeTo = "Fire";
         T_UnitState fire = open;
         fire.name = "Fire";
         fire.frameMin = fire.frameMax = 3;
@@ -729,17 +721,7 @@ T_UnitDef Priv_PlateUnit(const Priv_PlateKind& k)
         break;
     }
     case kPriv_Silo: {     // the hatch opens (a visible tell) and a homing missile leaves
-        guard.framesPerDirection = 4;
-        guard.onRange = 360;
-        guard.onRangeChangeTo = "Open";
-        T_UnitState open = guard;
-        open.name = "Open";
-        open.onRange = 0;
-        open.onRangeChangeTo.clear();
-        open.frameDelay = 8;
-        open.frameDelta = 1;
-        open.timerMin = open.timerMax = 40;
-        open.timerChangeTo = "Launch";
+        T_UnitState open = Priv_Hatch(guard, 360, 8, 40, "Launch");
         T_UnitState launch = open;
         launch.name = "Launch";
         launch.frameMin = launch.frameMax = 3;

@@ -95,30 +95,14 @@ T_Body Priv_Bolt(float inLength, float inWidth, const T_Color& inColor)
             {T_Sdf_Capsule(0, -inLength * 0.5f + 1, 0, inLength * 0.5f - 2, inWidth * 0.45f), kPriv_White, 0, 0}};
 }
 
-// A player shot: flies on its heading and is spent on its first hit.
+// A player shot: harmless to the players, it hits what it meets and is drawn translucent.
 T_UnitDef Priv_Shot(const std::string& inID, const std::string& inName, const std::string& inSprite, int inDirections,
                     double inSpeed, double inDamage, double inShields)
 {
-    T_UnitDef unit;
-    unit.id = inID;
-    unit.name = inName;
-    unit.family = kT_Arsenal_FamilyPlayer;
-    unit.harmless = true;
+    T_UnitDef unit = T_Arsenal_Shot(inID, inName, kT_Arsenal_FamilyPlayer, inSprite, inDirections, inSpeed, inDamage,
+                                    inShields, "plwe");
     unit.playerProjectile = true;
-    unit.drawLayer = "plwe";
-    unit.damage = inDamage;
-    unit.shieldsBase = unit.shieldsMax = inShields;
-    unit.speedMin = unit.speedMax = inSpeed;
-    unit.headingFromPlacement = inDirections > 1;
-    unit.deathSpawnAnyMedia = true;
-    unit.destructSpawn = kT_Arsenal_BlastSmall;
-    T_UnitState fly = T_Arsenal_State("Fly", inSprite);
-    fly.directions = inDirections;
-    fly.maxSpeed = inSpeed;
-    fly.visibility = 80;
-    fly.collides = true;
-    fly.noGlow = true;
-    unit.states.push_back(fly);
+    unit.states[0].visibility = 80;
     return unit;
 }
 
@@ -145,12 +129,7 @@ T_UnitDef Priv_GroundShot(const std::string& inID, const std::string& inName, co
 // The glow that gathers round the craft while a weapon charges, and flares out on release.
 T_UnitDef Priv_Charge()
 {
-    T_UnitDef unit;
-    unit.id = "pchg";
-    unit.name = "Charge Glow";
-    unit.family = kT_Arsenal_FamilyPlayer;
-    unit.harmless = true;
-    unit.drawLayer = "plef";
+    T_UnitDef unit = T_Arsenal_Unit("pchg", "Charge Glow", kT_Arsenal_FamilyPlayer, "plef");
     unit.initialScale = 30;
     T_UnitState charge = T_Arsenal_State("Charging", "spch", 4);
     charge.frameMax = 3;
@@ -169,10 +148,7 @@ T_UnitDef Priv_Charge()
     release.onPowerupRelease = true;
     release.scale = 160;
     release.scaleDelta = 10;
-    release.visibility = 0;
-    release.visibilityDelta = 8;
-    release.timerMin = release.timerMax = 16;
-    release.timerChangeTo = "Delete";
+    T_Arsenal_FadeOut(release, 8, 16);
     unit.states = {charge, release};
     return unit;
 }

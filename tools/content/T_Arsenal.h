@@ -40,8 +40,27 @@ void T_Arsenal_AddSprite(T_Packs& ioPacks, const std::string& inID, const std::s
 // A sound group played at full pitch between two volumes.
 T_Sound T_Arsenal_Sound(const std::string& inID, int inVolume, int inPriority = 50);
 
+// A unit with its identity and draw layer, harmless to players; everything else at the readers'
+// defaults.
+T_UnitDef T_Arsenal_Unit(const std::string& inID, const std::string& inName, const char* inFamily,
+                         const std::string& inLayer);
+
+// A shot in flight: it leaves on its heading at its speed, takes part in collisions, and is
+// spent once its shields are gone (shields 0: it never is). One state, "Fly"; with more than
+// one direction its frame follows the heading it was given.
+T_UnitDef T_Arsenal_Shot(const std::string& inID, const std::string& inName, const char* inFamily,
+                         const std::string& inSprite, int inDirections, double inSpeed, double inDamage,
+                         double inShields, const std::string& inLayer);
+
+// Entities of the unit spread from where they are spawned, up to the given distances, moving
+// outward at a speed between the two.
+void T_Arsenal_Burst(T_UnitDef& ioUnit, double inRadiusX, double inRadiusY, double inSpeedMin, double inSpeedMax);
+
 // A state named, showing a sprite over a range of frames.
 T_UnitState T_Arsenal_State(const std::string& inName, const std::string& inSprite, int inFrames = 1);
+
+// The state fades out at the given step per frame and the entity is removed after inFrames.
+void T_Arsenal_FadeOut(T_UnitState& ioState, int inStep, int inFrames);
 
 // A unit that plays its frames once where it was spawned and removes itself: explosions,
 // flashes, splashes. Drawn in the given layer, with a sound on its first frame.
