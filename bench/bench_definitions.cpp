@@ -1,6 +1,7 @@
 // Loading the unit, weapon and player definitions as start-up does, without its progress lines
 // and their fixed waits: 300 scrambled units of four states each, 40 weapons and 2 craft in one
 // stored pack, with the sprite groups they name in the index (loaded by a stand-in loader).
+// With CORVANE_BENCH_DATA naming a data folder (e.g. "build/ Data"), its packs are loaded instead.
 #include "DefinitionFixtures.h"
 #include "F_Scramble.h"
 #include "F_TagTypes.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,6 +55,13 @@ public:
         Kit_SetHeadless(true);
         Kit_Clock_UseVirtual(0, 0);
         Kit_SetApplicationFolder(fPath);
+        std::filesystem::create_directories(" Data");
+        if (const char* data = std::getenv("CORVANE_BENCH_DATA")) {
+            std::filesystem::create_directory_symlink(std::filesystem::absolute(std::string(data) + "/Paks"),
+                                                      " Data/Paks");
+            StartRegistry();
+            return;
+        }
         F_Zip_Writer pack;
         Add(pack, "stli", "Check[pali].txt", "x", true);
         for (const char* sprite : {"sp31", "sp11", "sp06", "sp12", "sp20", "sp22", "sp02", "sp04", "sp08"})
@@ -67,6 +76,11 @@ public:
         std::filesystem::create_directories(" Data/Paks");
         const F_Bytes zip = pack.Finish();
         std::ofstream(" Data/Paks/Bench.zip", std::ios::binary) << std::string(zip.begin(), zip.end());
+        StartRegistry();
+    }
+
+    void StartRegistry()
+    {
         U_Manager_Init();
         U_Mem_Init();
         U_Pak_Init();
@@ -96,7 +110,10 @@ void BM_LoadDefinitions(benchmark::State& state)
         G_WepDef_MasterList_Build(false);
         G_PlayerDef_MasterList_Build(false);
     }
-    state.counters["units"] = kUnits;
+    int units = 0;
+    while (G_UnitDef_MasterList_GetRefPtrForIndex(units) != nullptr)
+        ++units;
+    state.counters["units"] = units;
 }
 BENCHMARK(BM_LoadDefinitions)->Unit(benchmark::kMillisecond);
 }  // namespace
