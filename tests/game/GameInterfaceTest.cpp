@@ -64,7 +64,8 @@ protected:
                                                     {kPerm_Float_FrameLimitTicks, 2},
                                                     {kPerm_Float_SlowPeriodsForDetail, 2},
                                                     {kPerm_Float_MessageMaxCount, 8},
-                                                    {kPerm_Float_MessageLifetime, 1000}})});
+                                                    {kPerm_Float_MessageLifetime, 1000},
+                                                    {kPerm_Float_NoticeLifetime, 100}})});
         fSaved = std::make_unique<U_Prefs>();
         U_Prefs_GetCopy(fSaved.get());
         gDisplay.Init(640, 480, 16, false);
