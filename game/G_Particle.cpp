@@ -19,14 +19,7 @@
 #include <new>
 
 namespace {
-struct Priv_Spark {
-    bool active;
-    uint16_t bright;
-    uint16_t dark;
-    int32_t fade;
-    float x, y;
-    float vx, vy;
-};
+typedef G_Particle_SparkState Priv_Spark;
 
 struct Priv_Group {
     int32_t integrity;
@@ -350,7 +343,6 @@ bool G_Particle_GetSpark(int inGroup, int inSpark, G_Particle_SparkState* outSpa
         inSpark >= kG_Particle_MaxSparks)
         return false;
     const auto* group = static_cast<const Priv_Group*>(sPriv_GroupListPtr->GetNthLinkObject(inGroup));
-    const Priv_Spark& spark = group->sparks[inSpark];
-    *outSpark = {spark.active, spark.bright, spark.dark, spark.fade, spark.x, spark.y, spark.vx, spark.vy};
+    *outSpark = group->sparks[inSpark];
     return true;
 }

@@ -41,8 +41,7 @@ void G_Particle_Process();
 void G_Particle_Draw();
 int G_Particle_GetNumActive();
 
-// One spark as it stands, for diagnostics and tests: group inGroup (creation order), slot
-// inSpark; false when there is no such group or slot.
+// One spark of a group: a 7 x 7 stamp at its top-left corner, fading from 0 (opaque) to 32.
 struct G_Particle_SparkState {
     bool active;
     uint16_t bright;
@@ -51,4 +50,6 @@ struct G_Particle_SparkState {
     float x, y;
     float vx, vy;
 };
+// A spark as it stands, for diagnostics and tests: group inGroup (creation order), slot
+// inSpark; false when there is no such group or slot.
 bool G_Particle_GetSpark(int inGroup, int inSpark, G_Particle_SparkState* outSpark);

@@ -16,15 +16,8 @@ namespace {
 constexpr int32_t kPriv_NoticeLayer = 15;
 constexpr int32_t kPriv_Invisible = static_cast<int32_t>(kU_Pixel16_Invisible);
 
-struct Priv_Notice {
-    bool active;
-    bool locked;
-    bool fadingIn;
-    bool ending;
-    int32_t fade;
-    int32_t startTime;
-    char text[kG_Notice_MaxTextLength + 1];
-    int32_t delay;
+// The notice as others may see it, with what it plays and how it is anchored.
+struct Priv_Notice : G_Notice_State {
     U_Sound_Settings sound;
     G_GameObject_ID format;
 };
@@ -206,17 +199,6 @@ void G_Notice_Pause_Show(const char* inText, G_GameObject_ID inFormat)
 
 void G_Notice_Pause_End() { sPriv_Pause.shown = false; }
 
-G_Notice_State G_Notice_GetState()
-{
-    G_Notice_State state = {};
-    state.active = sPriv_Notice.active;
-    state.locked = sPriv_Notice.locked;
-    state.fadingIn = sPriv_Notice.fadingIn;
-    state.ending = sPriv_Notice.ending;
-    state.fade = sPriv_Notice.fade;
-    state.startTime = sPriv_Notice.startTime;
-    state.delay = sPriv_Notice.delay;
-    std::memcpy(state.text, sPriv_Notice.text, sizeof state.text);
-    state.pauseShown = sPriv_Pause.shown;
-    return state;
-}
+G_Notice_State G_Notice_GetState() { return sPriv_Notice; }
+
+bool G_Notice_Pause_IsShown() { return sPriv_Pause.shown; }

@@ -56,6 +56,6 @@ struct G_Notice_State {
     int32_t startTime;
     int32_t delay;
     char text[kG_Notice_MaxTextLength + 1];
-    bool pauseShown;
 };
 G_Notice_State G_Notice_GetState();
+bool G_Notice_Pause_IsShown();

@@ -216,7 +216,7 @@ TEST_F(GameInterfaceTest, PauseKeyDoesNothingInAFilm)
     EXPECT_FALSE(Frame(frames));
     EXPECT_FALSE(Frame(frames));
     EXPECT_EQ(gPauses, 0);
-    EXPECT_FALSE(G_Notice_GetState().pauseShown);
+    EXPECT_FALSE(G_Notice_Pause_IsShown());
 }
 
 TEST_F(GameInterfaceTest, InactiveWindowPausesAFilmAndLeavesTheGamesNotice)

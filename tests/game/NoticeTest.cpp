@@ -157,5 +157,5 @@ TEST_F(NoticeTest, PauseCaptionShowsInPlaceOfTheGamesNoticeAndLeavesIt)
     EXPECT_EQ(after.delay, before.delay);
     EXPECT_EQ(after.fade, before.fade);
     EXPECT_TRUE(after.active && after.fadingIn);
-    EXPECT_FALSE(after.pauseShown);
+    EXPECT_FALSE(G_Notice_Pause_IsShown());
 }
