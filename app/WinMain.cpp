@@ -2,9 +2,13 @@
 #include "WinMain.h"
 
 #include "G_Console.h"
+#include "G_Debris.h"
 #include "G_Input.h"
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
+#include "G_MotionBlur.h"
+#include "G_Notice.h"
+#include "G_Particle.h"
 #include "G_PlayerDefinitions.h"
 #include "G_Res.h"
 #include "G_Res_PermResources.h"
@@ -143,6 +147,7 @@ void Main_Priv_Init()
     G_Input_Init();
     G_Res_Init();
     G_Res_LoadPermData();
+    G_Notice_Init();
 
     // S4: music and sound.
     U_Music_Init(Priv_PermInt(kPerm_Float_MusicSpoolBufferSize));
@@ -211,6 +216,9 @@ void Main_Priv_Init()
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
+    G_Particle_Init();
+    G_Debris_Init();
+    G_MotionBlur_Init();
 
     // S13: loading complete.
     U_Utils_String256 str;
@@ -282,6 +290,7 @@ void Main_Exit()
     U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
     U_App_Wait(30);
     G_Console_ShutDown();
+    G_Notice_ShutDown();
     U_Prefs_ShutDown();
     G_Input_ShutDown();
     G_Res_ShutDown();
@@ -294,6 +303,9 @@ void Main_Exit()
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
     G_PlayerDef_ShutDown();
+    G_Debris_ShutDown();
+    G_Particle_ShutDown();
+    G_MotionBlur_ShutDown();
     G_Message_ShutDown();
     G_Text_ShutDown();
     gDisplay.ShutDown();

@@ -4,7 +4,6 @@
 
 #include "G_Bgnd.h"
 #include "G_Console.h"
-#include "G_Game.h"
 #include "G_Input.h"
 #include "G_Message.h"
 #include "G_Notice.h"
@@ -81,7 +80,6 @@ void G_GameInterface::ResetInternals()
     fLastFrameRate = 0;
     fSlowPeriods = 0;
     fProcessThisFrame = false;
-    fPauseNoticeShown = false;
 }
 
 void G_GameInterface::Init(bool inIsFilm, G_Interface_UpdateFlag inUpdateFlag, bool inAutomaticDetail)
@@ -125,13 +123,11 @@ unsigned long G_GameInterface::Process_StartFrame(bool* outProcess, bool* outEsc
         fPausePending = false;
     } else if (!fPausePending && !fIsFilm) {
         fPausePending = true;
-        G_Notice_Settings notice = kG_Notice_DefaultSettings;
-        notice.text = G_Res_GetPermGameString(kPerm_GameString_Pause);
-        notice.fadeIn = false;
-        notice.format = fUpdateFlag == kG_Interface_Update_WholeFrontBuffer ? kG_Text_Format_CentreBuffer
-                                                                            : kG_Text_Format_CentreGame;
-        G_Notice_Request(&notice, G_Game_GameTime_Get());
-        fPauseNoticeShown = true;
+        // The caption stands beside the game's notice, never in its place: the game's notice
+        // (and the pitch its sound will draw) must play out the same with or without pauses.
+        G_Notice_Pause_Show(G_Res_GetPermGameString(kPerm_GameString_Pause),
+                            fUpdateFlag == kG_Interface_Update_WholeFrontBuffer ? kG_Text_Format_CentreBuffer
+                                                                                : kG_Text_Format_CentreGame);
     }
 
     *outEscape = CheckForEscape() || fQuitRequested;
@@ -240,12 +236,7 @@ void G_GameInterface::CheckForPause()
     G_Console_Reset(fInterfaceTime);
     if (sPriv_PauseGame != nullptr && sPriv_PauseGame(fUpdateFlag, false, false))
         fQuitRequested = true;
-    // Only the caption this interface put up is taken down: a pause that came from the
-    // window leaves the game's own notice as it was, so that the game plays on the same.
-    if (fPauseNoticeShown) {
-        G_Notice_Request(nullptr, G_Game_GameTime_Get());
-        fPauseNoticeShown = false;
-    }
+    G_Notice_Pause_End();
     fPausePending = false;
 }
 

@@ -62,6 +62,4 @@ private:
     int32_t fLastFrameRate;
     int32_t fSlowPeriods;
     bool fProcessThisFrame;
-    // The pause caption this interface put up, which the end of the pause takes down again.
-    bool fPauseNoticeShown;
 };

@@ -81,6 +81,7 @@ enum : int {
     kG_Text_PermFormat_MessageLiveValue = 37,
     kG_Text_PermFormat_FrameCounter = 39,      // at or above the target frame rate
     kG_Text_PermFormat_FrameCounterSlow = 40,  // below it
+    kG_Text_PermFormat_Notice = 49,
 };
 
 // The font frame of a character: letters, digits and punctuation have their own frames,

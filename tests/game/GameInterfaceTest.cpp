@@ -6,6 +6,7 @@
 #include "G_Message.h"
 #include "G_Notice.h"
 #include "G_Res.h"
+#include "G_Text.h"
 #include "Kit_Audio.h"
 #include "Kit_Clock.h"
 #include "Kit_Input.h"
@@ -17,6 +18,7 @@
 #include "U_Prefs.h"
 #include "U_Sound.h"
 #include "U_Sprite.h"
+#include "U_Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +31,27 @@ constexpr int kKeyEscape = 1, kKeyF3 = 61, kKeyF5 = 63;
 
 int gPauses = 0;
 bool gChooseQuit = false;
+// The caption drawn while the pause screen shows ("" for none).
+std::string gPauseCaption;
 bool CountPause(G_Interface_UpdateFlag, bool, bool)
 {
     ++gPauses;
+    G_Text_Settings caption;
+    gPauseCaption = G_Notice_GetDrawSettings(&caption) ? caption.text : "";
     return gChooseQuit;
+}
+
+// The player presses the pause key again to end the pause (it reads as a toggle).
+bool PauseUntilPressedAgain(G_Interface_UpdateFlag inFlag, bool, bool)
+{
+    CountPause(inFlag, false, false);
+    Kit_Clock_Advance(100);
+    const uint32_t now = Kit_Clock_Milliseconds();
+    Kit_Input_SetScript({{now, Kit_ScriptKind::kKeyUp, kU_App_Key_CapsLock, 0, 0, 0},
+                         {now, Kit_ScriptKind::kKeyDown, kU_App_Key_CapsLock, 0, 0, 0}});
+    EXPECT_FALSE(U_App_Event_IsKeyDown(kU_App_Key_CapsLock));
+    Kit_Clock_Advance(100);
+    return false;
 }
 
 class GameInterfaceTest : public TestEngineFixture {
@@ -45,7 +64,8 @@ protected:
                                                     {kPerm_Float_FrameLimitTicks, 2},
                                                     {kPerm_Float_SlowPeriodsForDetail, 2},
                                                     {kPerm_Float_MessageMaxCount, 8},
-                                                    {kPerm_Float_MessageLifetime, 1000}})});
+                                                    {kPerm_Float_MessageLifetime, 1000},
+                                                    {kPerm_Float_NoticeLifetime, 100}})});
         fSaved = std::make_unique<U_Prefs>();
         U_Prefs_GetCopy(fSaved.get());
         gDisplay.Init(640, 480, 16, false);
@@ -57,8 +77,9 @@ protected:
         G_Message_Init();
         G_Console_Init();
         G_Interface_SetPauseGame(CountPause);
-        G_Notice_Test_Reset();
+        G_Notice_ResetAtLevelStart();
         gPauses = 0;
+        gPauseCaption.clear();
         gChooseQuit = false;
         // The Caps Lock toggle ignores a press within a tick of the last one (tick 0 at start,
         // counted from the first reading).
@@ -177,9 +198,9 @@ TEST_F(GameInterfaceTest, PauseKeyPausesALiveGameAndQuitSticks)
     Keys({{kU_App_Key_CapsLock, true}});
     EXPECT_FALSE(Frame(frames));
     EXPECT_EQ(gPauses, 1);
-    const G_Notice_Test_LastRequest notice = G_Notice_Test_GetLastRequest();
-    EXPECT_EQ(notice.count, 2);  // the caption, then its end
-    EXPECT_TRUE(notice.end);
+    EXPECT_EQ(gPauseCaption, G_Res_GetPermGameString(kPerm_GameString_Pause));
+    G_Text_Settings caption;
+    EXPECT_FALSE(G_Notice_GetDrawSettings(&caption));  // taken down with the pause
     EXPECT_FALSE(frames.IsCurrentlyPaused());
     EXPECT_TRUE(Frame(frames));  // quit was chosen: Escape from now on
     Keys({{kU_App_Key_CapsLock, false}});
@@ -195,11 +216,15 @@ TEST_F(GameInterfaceTest, PauseKeyDoesNothingInAFilm)
     EXPECT_FALSE(Frame(frames));
     EXPECT_FALSE(Frame(frames));
     EXPECT_EQ(gPauses, 0);
-    EXPECT_EQ(G_Notice_Test_GetLastRequest().count, 0);
+    EXPECT_FALSE(G_Notice_Pause_IsShown());
 }
 
 TEST_F(GameInterfaceTest, InactiveWindowPausesAFilmAndLeavesTheGamesNotice)
 {
+    G_Notice_Settings notice = kG_Notice_DefaultSettings;
+    notice.text = "INCOMING";
+    G_Notice_Request(&notice, 0);
+    const G_Notice_State before = G_Notice_GetState();
     G_GameInterface frames;
     frames.Init(true, kG_Interface_Update_GameAreaAndScoreBar, true);
     gWinGamePaused.store(true);
@@ -207,7 +232,48 @@ TEST_F(GameInterfaceTest, InactiveWindowPausesAFilmAndLeavesTheGamesNotice)
     gWinGamePaused.store(false);
     Frame(frames);
     EXPECT_EQ(gPauses, 1);
-    EXPECT_EQ(G_Notice_Test_GetLastRequest().count, 0);
+    EXPECT_EQ(gPauseCaption, "INCOMING");  // no caption of its own
+    const G_Notice_State after = G_Notice_GetState();
+    EXPECT_TRUE(after.active && after.fadingIn && !after.ending);
+    EXPECT_EQ(after.fade, before.fade);
+}
+
+// A game's frames as far as notices go: a notice that waits two frames and then plays a sound
+// (whose pitch is a random draw), with the pause key pressed while it waits. Pauses are not
+// in the film, so the generator must run the same with and without them.
+TEST_F(GameInterfaceTest, APauseLeavesTheGamesNoticeAndItsRandomDrawsAlone)
+{
+    G_Interface_SetPauseGame(PauseUntilPressedAgain);
+    const auto run = [this](bool inPause) {
+        U_Utils_RandomSeed(1234);
+        G_Notice_ResetAtLevelStart();
+        G_GameInterface frames;
+        frames.Init(false, kG_Interface_Update_GameAreaAndScoreBar, true);
+        G_Notice_Settings notice = kG_Notice_DefaultSettings;
+        notice.text = "WAVE";
+        notice.delayFrames = 2;
+        notice.sound = {G_GameObject_MakeID("soun"), 100, 100, 100, 0.5f, 1.5f};
+        G_Notice_Request(&notice, 1);
+        std::vector<uint32_t> states;
+        for (int t = 1; t <= 6; ++t) {
+            if (inPause && t == 2)
+                Keys({{kU_App_Key_CapsLock, true}});
+            bool process = false, escape = false;
+            frames.Process_StartFrame(&process, &escape);
+            G_Notice_Process(t);
+            G_Notice_BuildDrawList();
+            frames.Process_EndFrame(true);
+            states.push_back(U_Utils_RandomGetState());
+        }
+        return std::make_pair(states, G_Notice_GetState().active);
+    };
+    const auto plain = run(false);
+    const auto paused = run(true);
+    EXPECT_EQ(gPauses, 1);
+    EXPECT_EQ(gPauseCaption, G_Res_GetPermGameString(kPerm_GameString_Pause));
+    EXPECT_EQ(paused.first, plain.first);
+    EXPECT_NE(plain.first.front(), plain.first.back());  // the sound drew its pitch
+    EXPECT_TRUE(paused.second);
 }
 
 TEST_F(GameInterfaceTest, DetailDropsAfterSlowPeriodsOnlyWhereAllowed)
