@@ -4,6 +4,7 @@
 
 #include "F_Bytes.h"
 #include "F_TagTypes.h"
+#include "F_Zip.h"
 #include "Kit_Files.h"
 #include "U_App.h"
 #include "U_Error.h"
@@ -80,7 +81,7 @@ const U_Pak_IndexEntry* Priv_FindNth(int32_t n, U_Pak_TagType inType)
 }
 
 void Priv_AddEntry(const U_Pak_Tag& inTag, const char* inPath, const char* inFileName, const char* inResourceName,
-                   bool inLocal)
+                   bool inLocal, uint32_t inCRC32 = 0)
 {
     U_Pak_IndexEntry entry{};
     entry.integrity = kU_Utils_IntegrityWord;
@@ -89,10 +90,22 @@ void Priv_AddEntry(const U_Pak_Tag& inTag, const char* inPath, const char* inFil
     entry.dataOffset = inTag.dataOffset;
     entry.dataSize = inTag.dataSize;
     entry.local = inLocal;
+    entry.crc32 = inCRC32;
     Priv_CopyBounded(entry.path, inPath, sizeof(entry.path) - 1);
     Priv_CopyBounded(entry.fileName, inFileName, kPriv_NameLength);
     Priv_CopyBounded(entry.resourceName, inResourceName, kPriv_NameLength);
     sPriv_TagIndex.push_back(entry);
+}
+
+// "none" means no identifier, so it never names a tag: a caller walking tags by number takes
+// it for the end of the walk.
+bool Priv_IsNoTag(const U_Pak_Tag& inTag, const char* inName, const char* inPath)
+{
+    if (inTag.id != kG_GameObject_ID_None)
+        return false;
+    U_App_Log("\nFILE ALERT.  Skipping file, as its Tag ID 'none' names no tag.\nOffending File:  \"%s\"\nPath:  \"%s\"",
+              inName, inPath);
+    return true;
 }
 
 void Priv_LogEntry(const char* inPath, const char* inName, G_GameObject_ID inID, int32_t inOffset)
@@ -157,6 +170,8 @@ void Priv_IndexLooseFile(U_Pak_TagType inFolderType, const char* inFolderPath, c
                   Priv_IDText(tag.type).text, path);
         U_Assert_FileFailure("FALSE", "U_Pak", 340);
     }
+    if (Priv_IsNoTag(tag, inName.c_str(), path))
+        return;
     Priv_SetLastLoaded(tag.name);
     Priv_AddEntry(tag, path, inName.c_str(), resourceName, true);
     if (inLogListing)
@@ -202,10 +217,10 @@ void Priv_IndexPack(const std::string& inName, bool inLogListing)
         tag.dataOffset = info.dataOffset;
         tag.dataSize = info.size;
         tag.creator = kU_Pak_Creator;
-        if (!U_Pak_Tag_GetInfoFromFileName(name, tag))
+        if (!U_Pak_Tag_GetInfoFromFileName(name, tag) || Priv_IsNoTag(tag, name, path))
             continue;
         Priv_SetLastLoaded(name);
-        Priv_AddEntry(tag, path, name, tag.name, false);
+        Priv_AddEntry(tag, path, name, tag.name, false, info.crc32);
         if (inLogListing)
             Priv_LogEntry(path, name, tag.id, tag.dataOffset);
     }
@@ -310,6 +325,22 @@ bool Priv_ReadEntry(const U_Pak_IndexEntry& inEntry, U_File& inFile, void* outBy
     return true;
 }
 
+// A pack entry's bytes must match the CRC-32 its archive stores for them (loose files carry
+// none). A damaged entry is a file failure that names it; the bytes are released first.
+template <typename Release>
+void Priv_CheckIntact(const U_Pak_IndexEntry& inEntry, const void* inBytes, Release inRelease)
+{
+    if (inEntry.local)
+        return;
+    const uint32_t crc = F_Zip_CRC32(static_cast<const uint8_t*>(inBytes), static_cast<size_t>(inEntry.dataSize));
+    if (crc == inEntry.crc32)
+        return;
+    inRelease();
+    U_App_Log("\nFILE ERROR: Zip Entry '%s' is damaged (CRC-32 %08X, expected %08X), in Zip file '%s'",
+              inEntry.fileName, crc, inEntry.crc32, inEntry.path);
+    U_Assert_FileFailure("crc32 == entry CRC-32", "U_Pak", __LINE__);
+}
+
 void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
 {
     U_File file;
@@ -323,6 +354,7 @@ void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
         U_Mem_Ptr_Dispose(data);
         return nullptr;
     }
+    Priv_CheckIntact(inEntry, data, [data] { U_Mem_Ptr_Dispose(data); });
     return data;
 }
 
@@ -565,6 +597,7 @@ U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID
         U_Mem_Handle_Dispose(handle);
         return nullptr;
     }
+    Priv_CheckIntact(*entry, *handle, [handle] { U_Mem_Handle_Dispose(handle); });
     return handle;
 }
 

@@ -78,6 +78,7 @@ struct U_Pak_IndexEntry {
     char resourceName[32];   // from the file name, or "Unknown"
     int32_t dataSize;
     bool local;              // a loose file
+    uint32_t crc32;          // a pack entry's CRC-32, checked whenever its bytes are loaded
 };
 
 void U_Pak_Init();
