@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -113,6 +114,13 @@ void Priv_LogEntry(const char* inPath, const char* inName, G_GameObject_ID inID,
     U_App_Log("%s:%s   ID: '%s'    Offset: %i ", inPath, inName, Priv_IDText(inID).text, inOffset);
 }
 
+// A copy kept aside by U_Pak_KeepCopy, which the index passes over without a word.
+bool Priv_IsKeptCopy(const std::string& inName)
+{
+    const size_t length = std::strlen(kU_Pak_KeptCopySuffix);
+    return inName.size() > length && inName.compare(inName.size() - length, length, kU_Pak_KeptCopySuffix) == 0;
+}
+
 // One loose file of a type folder.
 void Priv_IndexLooseFile(U_Pak_TagType inFolderType, const char* inFolderPath, const std::string& inName,
                          bool inLogListing)
@@ -123,7 +131,7 @@ void Priv_IndexLooseFile(U_Pak_TagType inFolderType, const char* inFolderPath, c
         return;
     }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(path, error) || Priv_IsKeptCopy(inName))
         return;
     U_File file;
     if (!file.Open(path, kU_File_ReadBytes))
@@ -667,7 +675,9 @@ bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSi
         U_App_Log("FILE ERROR:  Could not create new file: \"%s\"", path);
         return false;
     }
-    const bool written = inData != nullptr && inSize > 0 && file.Write(inData, inSize) == inSize;
+    // The bytes reach the disk before the rename, and the rename before the save counts as
+    // done: a power cut leaves either the old file or the new one, never an empty one.
+    const bool written = inData != nullptr && inSize > 0 && file.Write(inData, inSize) == inSize && file.Sync();
     if (!file.Close() || !written) {
         U_App_Log("FILE ERROR:  Could not write to file \"%s\"", path);
         std::remove(temporary.c_str());
@@ -678,8 +688,46 @@ bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSi
         std::remove(temporary.c_str());
         return false;
     }
+    if (!Kit_SyncFolder(folder))
+        U_App_Log("FILE ALERT:  Could not flush folder \"%s\"", folder);
     U_App_Log("Data Saved:  \"%s\"", path);
     if (inRebuild)
         U_Pak_BuildTagIndex(false, false);
     return true;
+}
+
+bool U_Pak_KeepCopy(U_Pak_TagType inType, G_GameObject_ID inID, const void* inData, int32_t inSize, char* outPath)
+{
+    if (outPath != nullptr)
+        outPath[0] = 0;
+    const char* fileName = U_Pak_Tag_GetFileName(inType, inID);
+    if (fileName == nullptr || inData == nullptr || inSize <= 0)
+        return false;
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    // Never over an earlier copy: a second one within the same second gets a number.
+    char folder[kU_File_MaxPath];
+    U_App_ConstructPath(kU_File_LocalFolder, Priv_IDText(inType).text, folder, true);
+    for (int n = 1; n < 100; ++n) {
+        char keptName[kU_File_MaxPath];
+        char path[kU_File_MaxPath];
+        char number[8] = "";
+        if (n > 1)
+            std::snprintf(number, sizeof(number), "-%i", n);
+        std::snprintf(keptName, sizeof(keptName), "%s.%s%s%s", fileName, stamp, number, kU_Pak_KeptCopySuffix);
+        std::error_code error;
+        if (!U_App_ConstructPath(folder, keptName, path, false))
+            return false;
+        if (std::filesystem::exists(path, error))
+            continue;
+        if (!U_Pak_SaveDataToFile(inType, inData, inSize, keptName, true, false))
+            return false;
+        if (outPath != nullptr)
+            Priv_CopyBounded(outPath, path, kU_File_MaxPath - 1);
+        return true;
+    }
+    return false;
 }
