@@ -269,3 +269,19 @@ void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY)
     outX = static_cast<int>(std::clamp((px - x) * kKit_PageWidth / w, 0L, static_cast<long>(kKit_PageWidth - 1)));
     outY = static_cast<int>(std::clamp((py - y) * kKit_PageHeight / h, 0L, static_cast<long>(kKit_PageHeight - 1)));
 }
+
+bool Kit_Video_ReadBackWindow(std::vector<uint16_t>& outPage)
+{
+    if (sPriv_Renderer == nullptr)
+        return false;
+    std::vector<uint32_t> pixels(kKit_PageWidth * kKit_PageHeight);
+    const SDL_Rect page{0, 0, kKit_PageWidth, kKit_PageHeight};
+    if (SDL_RenderReadPixels(sPriv_Renderer, &page, SDL_PIXELFORMAT_RGB888, pixels.data(), kKit_PageWidth * 4) != 0)
+        return false;
+    // A widened channel keeps its 5 bits at the top.
+    outPage.resize(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        outPage[i] = static_cast<uint16_t>(((pixels[i] >> 9) & 0x7C00) | ((pixels[i] >> 6) & 0x03E0) |
+                                           ((pixels[i] >> 3) & 0x001F));
+    return true;
+}

@@ -3,6 +3,7 @@
 // kept (nearest-neighbour scaling, black bars).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 constexpr int kKit_PageWidth = 640;
 constexpr int kKit_PageHeight = 480;
@@ -33,3 +34,6 @@ void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY);
 
 // The last page presented, for tests (640x480, row bytes 1280).
 const uint16_t* Kit_Video_LastPresented();
+// What the window shows, read back from the renderer as RGB 5-5-5 (640x480, for tests of a
+// window at the page size). False without an SDL window.
+bool Kit_Video_ReadBackWindow(std::vector<uint16_t>& outPage);
