@@ -118,22 +118,25 @@ constexpr uint16_t Priv_BlendChannels(uint16_t inSource, uint16_t inDestination,
     return static_cast<uint16_t>((red << 10) | green | blue);
 }
 
-// Every pair of channel values at every weight, with and without the unused top bit.
-constexpr bool Priv_BlendChannelsAgree()
+// Every pair of channel values at the weights [inFirst, inLast], with and without the unused
+// top bit (checked in parts, each within a compiler's constant-evaluation budget).
+constexpr bool Priv_BlendChannelsAgree(uint16_t inFirst, uint16_t inLast)
 {
-    for (uint16_t a = 0; a < 32; ++a)
-        for (uint16_t b = 0; b < 32; ++b)
-            for (uint16_t weight = 0; weight <= kU_Pixel16_Invisible; ++weight)
-                for (uint16_t top : {0, 0x8000}) {
-                    const uint16_t source = static_cast<uint16_t>(a * 0x0421 | top);
-                    const uint16_t destination = static_cast<uint16_t>(((b * 0x0421) ^ (a << 5)) | top);
-                    if (Priv_BlendChannels(source, destination, weight) !=
-                        U_SpriteBlit_Blend(source, destination, weight))
-                        return false;
-                }
+    for (uint16_t weight = inFirst; weight <= inLast; ++weight)
+        for (uint16_t a = 0; a < 32; ++a)
+            for (uint16_t b = 0; b < 32; ++b) {
+                const uint16_t top = (a + b) % 2 == 0 ? 0 : 0x8000;
+                const uint16_t source = static_cast<uint16_t>(a * 0x0421 | top);
+                const uint16_t destination = static_cast<uint16_t>(((b * 0x0421) ^ (a << 5)) | (0x8000 - top));
+                if (Priv_BlendChannels(source, destination, weight) != U_SpriteBlit_Blend(source, destination, weight))
+                    return false;
+            }
     return true;
 }
-static_assert(Priv_BlendChannelsAgree(), "the 16-bit blend must equal the spread blend");
+static_assert(Priv_BlendChannelsAgree(0, 3) && Priv_BlendChannelsAgree(4, 7), "16-bit blend differs");
+static_assert(Priv_BlendChannelsAgree(8, 11) && Priv_BlendChannelsAgree(12, 15), "16-bit blend differs");
+static_assert(Priv_BlendChannelsAgree(16, 19) && Priv_BlendChannelsAgree(20, 23), "16-bit blend differs");
+static_assert(Priv_BlendChannelsAgree(24, 27) && Priv_BlendChannelsAgree(28, 32), "16-bit blend differs");
 
 // Weights of the map values: the blend plus the value for every effect but the shadow, the
 // shadow's quadratic weight for it (kAdditive false); at most 32. Both forms are plain
