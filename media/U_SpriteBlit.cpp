@@ -172,7 +172,10 @@ void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target&
                     const uint16_t shadow = Priv_ShadowWeightInteger(value, base);
                     weight = shadow < kU_Pixel16_Invisible ? shadow : kU_Pixel16_Invisible;
                 }
-                destination[i] = Priv_BlendChannels(kUseColour ? colour : source[i], destination[i], weight);
+                // The shadow, the one effect that is not additive, blends black: a darkening,
+                // whose source terms the compiler drops.
+                const uint16_t drawn = !kAdditive ? kU_Pixel16_Black : kUseColour ? colour : source[i];
+                destination[i] = Priv_BlendChannels(drawn, destination[i], weight);
             }
         } else {
             for (int32_t i = 0; i < numColumns; ++i) {
