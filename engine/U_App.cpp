@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -123,12 +124,18 @@ uint32_t U_App_GetTickCount()
     return sPriv_TickCount;
 }
 
-void U_App_Wait(uint32_t inTicks)
+void U_App_Wait(uint32_t inTicks) { U_App_WaitUntilTick(int64_t(U_App_GetTickCount()) + inTicks); }
+
+void U_App_WaitUntilTick(int64_t inTick)
 {
-    const uint32_t start = U_App_GetTickCount();
-    while (U_App_GetTickCount() < start + inTicks) {
-        if (!Kit_Clock_IsVirtual())
-            Kit_Clock_Sleep(1);
+    while (int64_t(U_App_GetTickCount()) < inTick) {
+        if (Kit_Clock_IsVirtual())
+            continue;
+        // Sleep to the start of the next tick (the count has just moved the base to the current
+        // one), rounded up to whole milliseconds: no tick is missed and none is counted late.
+        const uint32_t intoTick = Kit_Clock_Milliseconds() * 256u - sPriv_TickBase;
+        const uint32_t left = intoTick < kPriv_TickLength ? kPriv_TickLength - intoTick : 0;
+        Kit_Clock_Sleep(std::max<uint32_t>((left + 255) / 256, 1));
     }
 }
 

@@ -47,6 +47,9 @@ void U_App_Log(const char* inFormat, ...) __attribute__((format(printf, 1, 2)));
 
 uint32_t U_App_GetTickCount();
 void U_App_Wait(uint32_t inTicks);
+// Returns once the tick count reaches inTick. Between looks at the clock the processor is
+// given away until the next tick is due (under the virtual clock it reads on at no cost).
+void U_App_WaitUntilTick(int64_t inTick);
 void CVKeyboardKbhit();
 
 U_App_Event_Result U_App_Event_ProcessNext(bool inUnused, U_App_MenuBar_Result& outMenuResult,

@@ -48,6 +48,8 @@ int U_File::Open(const char* inPath, int inFlags, uint32_t inFileType, uint32_t 
     return 1;
 }
 
+bool U_File::Sync() { return Kit_SyncFile(fStream); }
+
 bool U_File::Close()
 {
     if (fStream == nullptr)

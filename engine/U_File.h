@@ -41,6 +41,9 @@ public:
     int Open(const char* inPath, int inFlags, uint32_t inFileType = 0, uint32_t inCreator = 0);
     // Closes the stream; false when buffered bytes could not be written out.
     bool Close();
+    // Writes the buffered bytes out and waits until the disk holds them; false on failure
+    // (and when closed).
+    bool Sync();
     // The number of bytes read or written (0 when closed).
     int32_t Read(void* outBuffer, int32_t inNumBytes);
     int32_t Write(const void* inBuffer, int32_t inNumBytes);

@@ -4,6 +4,7 @@
 
 #include "F_Bytes.h"
 #include "F_TagTypes.h"
+#include "F_Zip.h"
 #include "Kit_Files.h"
 #include "U_App.h"
 #include "U_Error.h"
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,7 +82,7 @@ const U_Pak_IndexEntry* Priv_FindNth(int32_t n, U_Pak_TagType inType)
 }
 
 void Priv_AddEntry(const U_Pak_Tag& inTag, const char* inPath, const char* inFileName, const char* inResourceName,
-                   bool inLocal)
+                   bool inLocal, uint32_t inCRC32 = 0)
 {
     U_Pak_IndexEntry entry{};
     entry.integrity = kU_Utils_IntegrityWord;
@@ -89,15 +91,34 @@ void Priv_AddEntry(const U_Pak_Tag& inTag, const char* inPath, const char* inFil
     entry.dataOffset = inTag.dataOffset;
     entry.dataSize = inTag.dataSize;
     entry.local = inLocal;
+    entry.crc32 = inCRC32;
     Priv_CopyBounded(entry.path, inPath, sizeof(entry.path) - 1);
     Priv_CopyBounded(entry.fileName, inFileName, kPriv_NameLength);
     Priv_CopyBounded(entry.resourceName, inResourceName, kPriv_NameLength);
     sPriv_TagIndex.push_back(entry);
 }
 
+// "none" means no identifier, so it never names a tag: a caller walking tags by number takes
+// it for the end of the walk.
+bool Priv_IsNoTag(const U_Pak_Tag& inTag, const char* inName, const char* inPath)
+{
+    if (inTag.id != kG_GameObject_ID_None)
+        return false;
+    U_App_Log("\nFILE ALERT.  Skipping file, as its Tag ID 'none' names no tag.\nOffending File:  \"%s\"\nPath:  \"%s\"",
+              inName, inPath);
+    return true;
+}
+
 void Priv_LogEntry(const char* inPath, const char* inName, G_GameObject_ID inID, int32_t inOffset)
 {
     U_App_Log("%s:%s   ID: '%s'    Offset: %i ", inPath, inName, Priv_IDText(inID).text, inOffset);
+}
+
+// A copy kept aside by U_Pak_KeepCopy, which the index passes over without a word.
+bool Priv_IsKeptCopy(const std::string& inName)
+{
+    const size_t length = std::strlen(kU_Pak_KeptCopySuffix);
+    return inName.size() > length && inName.compare(inName.size() - length, length, kU_Pak_KeptCopySuffix) == 0;
 }
 
 // One loose file of a type folder.
@@ -110,7 +131,7 @@ void Priv_IndexLooseFile(U_Pak_TagType inFolderType, const char* inFolderPath, c
         return;
     }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(path, error) || Priv_IsKeptCopy(inName))
         return;
     U_File file;
     if (!file.Open(path, kU_File_ReadBytes))
@@ -157,6 +178,8 @@ void Priv_IndexLooseFile(U_Pak_TagType inFolderType, const char* inFolderPath, c
                   Priv_IDText(tag.type).text, path);
         U_Assert_FileFailure("FALSE", "U_Pak", 340);
     }
+    if (Priv_IsNoTag(tag, inName.c_str(), path))
+        return;
     Priv_SetLastLoaded(tag.name);
     Priv_AddEntry(tag, path, inName.c_str(), resourceName, true);
     if (inLogListing)
@@ -202,10 +225,10 @@ void Priv_IndexPack(const std::string& inName, bool inLogListing)
         tag.dataOffset = info.dataOffset;
         tag.dataSize = info.size;
         tag.creator = kU_Pak_Creator;
-        if (!U_Pak_Tag_GetInfoFromFileName(name, tag))
+        if (!U_Pak_Tag_GetInfoFromFileName(name, tag) || Priv_IsNoTag(tag, name, path))
             continue;
         Priv_SetLastLoaded(name);
-        Priv_AddEntry(tag, path, name, tag.name, false);
+        Priv_AddEntry(tag, path, name, tag.name, false, info.crc32);
         if (inLogListing)
             Priv_LogEntry(path, name, tag.id, tag.dataOffset);
     }
@@ -310,6 +333,22 @@ bool Priv_ReadEntry(const U_Pak_IndexEntry& inEntry, U_File& inFile, void* outBy
     return true;
 }
 
+// A pack entry's bytes must match the CRC-32 its archive stores for them (loose files carry
+// none). A damaged entry is a file failure that names it; the bytes are released first.
+template <typename Release>
+void Priv_CheckIntact(const U_Pak_IndexEntry& inEntry, const void* inBytes, Release inRelease)
+{
+    if (inEntry.local)
+        return;
+    const uint32_t crc = F_Zip_CRC32(static_cast<const uint8_t*>(inBytes), static_cast<size_t>(inEntry.dataSize));
+    if (crc == inEntry.crc32)
+        return;
+    inRelease();
+    U_App_Log("\nFILE ERROR: Zip Entry '%s' is damaged (CRC-32 %08X, expected %08X), in Zip file '%s'",
+              inEntry.fileName, crc, inEntry.crc32, inEntry.path);
+    U_Assert_FileFailure("crc32 == entry CRC-32", "U_Pak", __LINE__);
+}
+
 void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
 {
     U_File file;
@@ -323,6 +362,7 @@ void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
         U_Mem_Ptr_Dispose(data);
         return nullptr;
     }
+    Priv_CheckIntact(inEntry, data, [data] { U_Mem_Ptr_Dispose(data); });
     return data;
 }
 
@@ -565,6 +605,7 @@ U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID
         U_Mem_Handle_Dispose(handle);
         return nullptr;
     }
+    Priv_CheckIntact(*entry, *handle, [handle] { U_Mem_Handle_Dispose(handle); });
     return handle;
 }
 
@@ -634,7 +675,9 @@ bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSi
         U_App_Log("FILE ERROR:  Could not create new file: \"%s\"", path);
         return false;
     }
-    const bool written = inData != nullptr && inSize > 0 && file.Write(inData, inSize) == inSize;
+    // The bytes reach the disk before the rename, and the rename before the save counts as
+    // done: a power cut leaves either the old file or the new one, never an empty one.
+    const bool written = inData != nullptr && inSize > 0 && file.Write(inData, inSize) == inSize && file.Sync();
     if (!file.Close() || !written) {
         U_App_Log("FILE ERROR:  Could not write to file \"%s\"", path);
         std::remove(temporary.c_str());
@@ -645,8 +688,46 @@ bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSi
         std::remove(temporary.c_str());
         return false;
     }
+    if (!Kit_SyncFolder(folder))
+        U_App_Log("FILE ALERT:  Could not flush folder \"%s\"", folder);
     U_App_Log("Data Saved:  \"%s\"", path);
     if (inRebuild)
         U_Pak_BuildTagIndex(false, false);
     return true;
+}
+
+bool U_Pak_KeepCopy(U_Pak_TagType inType, G_GameObject_ID inID, const void* inData, int32_t inSize, char* outPath)
+{
+    if (outPath != nullptr)
+        outPath[0] = 0;
+    const char* fileName = U_Pak_Tag_GetFileName(inType, inID);
+    if (fileName == nullptr || inData == nullptr || inSize <= 0)
+        return false;
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    // Never over an earlier copy: a second one within the same second gets a number.
+    char folder[kU_File_MaxPath];
+    U_App_ConstructPath(kU_File_LocalFolder, Priv_IDText(inType).text, folder, true);
+    for (int n = 1; n < 100; ++n) {
+        char keptName[kU_File_MaxPath];
+        char path[kU_File_MaxPath];
+        char number[8] = "";
+        if (n > 1)
+            std::snprintf(number, sizeof(number), "-%i", n);
+        std::snprintf(keptName, sizeof(keptName), "%s.%s%s%s", fileName, stamp, number, kU_Pak_KeptCopySuffix);
+        std::error_code error;
+        if (!U_App_ConstructPath(folder, keptName, path, false))
+            return false;
+        if (std::filesystem::exists(path, error))
+            continue;
+        if (!U_Pak_SaveDataToFile(inType, inData, inSize, keptName, true, false))
+            return false;
+        if (outPath != nullptr)
+            Priv_CopyBounded(outPath, path, kU_File_MaxPath - 1);
+        return true;
+    }
+    return false;
 }

@@ -78,6 +78,7 @@ struct U_Pak_IndexEntry {
     char resourceName[32];   // from the file name, or "Unknown"
     int32_t dataSize;
     bool local;              // a loose file
+    uint32_t crc32;          // a pack entry's CRC-32, checked whenever its bytes are loaded
 };
 
 void U_Pak_Init();
@@ -124,6 +125,13 @@ bool U_Pak_SaveDataToFile(U_Pak_TagType inType, G_GameObject_ID inID, const void
                           const char* inResourceName, bool inUntranslated, bool inRebuild);
 bool U_Pak_SaveDataToFile(U_Pak_TagType inType, const void* inData, int32_t inSize, const char* inFileName,
                           bool inUntranslated, bool inRebuild);
+
+// Copies that are kept aside end with this suffix; the index never lists them.
+constexpr const char* kU_Pak_KeptCopySuffix = ".bad";
+// Keeps the given bytes of a tag that cannot be used beside its loose file, as
+// "<file name>.<date>-<time>.bad" in the type's folder, before anything replaces it. outPath
+// (kU_File_MaxPath bytes, or NULL) receives where. False (logged) when it cannot be written.
+bool U_Pak_KeepCopy(U_Pak_TagType inType, G_GameObject_ID inID, const void* inData, int32_t inSize, char* outPath);
 
 // List tags (text scrambled with U_Utils_String_Encrypt; the readers are in U_Pak_Lists.cpp).
 // A new U_Mem block one byte longer than the given one, holding its bytes and a terminator.

@@ -6,6 +6,7 @@
 #include "G_Res_Perm.h"
 #include "U_App.h"
 #include "U_Error.h"
+#include "U_File.h"
 #include "U_Manager.h"
 #include "U_Mem.h"
 #include "U_Pak.h"
@@ -183,8 +184,20 @@ bool U_Prefs_ReadRecord(const uint8_t* inBytes, size_t inSize, U_Prefs& outPrefs
 }
 
 namespace {
+// Keeps a stored record that cannot be used beside the preferences file, byte for byte,
+// before the defaults replace it.
+void Priv_KeepUnusable(const void* inData)
+{
+    char path[kU_File_MaxPath];
+    if (U_Pak_KeepCopy(kU_Pak_TagType_Prefs, kG_Res_TagID_Prefs, inData, U_Mem_Ptr_GetSize(inData), path))
+        U_App_Log("    Unusable Preferences Data Kept As:  \"%s\"", path);
+    else
+        U_App_Log("    Unusable Preferences Data Could Not Be Kept");
+}
+
 // Reads the stored record into the live one; false (and logged) when it is missing, shorter
-// than the record or of another version.
+// than the record or of another version. A record that is there but cannot be used is kept
+// aside first.
 bool U_Prefs_Priv_Load()
 {
     void* data = U_Pak_GetPtrToTagData(kU_Pak_TagType_Prefs, kG_Res_TagID_Prefs);
@@ -195,16 +208,15 @@ bool U_Prefs_Priv_Load()
     const int32_t size = U_Mem_Ptr_GetSize(data);
     const bool read =
         U_Prefs_ReadRecord(static_cast<const uint8_t*>(data), size > 0 ? static_cast<size_t>(size) : 0, sPriv_Prefs);
-    U_Mem_Ptr_Dispose(data);
-    if (!read) {
+    const bool usable = read && sPriv_Prefs.fVersion == kU_Prefs_Version;
+    if (!read)
         U_App_Log("    Could Not Load Preferences Data");
-        return false;
-    }
-    if (sPriv_Prefs.fVersion != kU_Prefs_Version) {
+    else if (!usable)
         U_App_Log("    Preferences Data Version Invalid");
-        return false;
-    }
-    return true;
+    if (!usable)
+        Priv_KeepUnusable(data);
+    U_Mem_Ptr_Dispose(data);
+    return usable;
 }
 
 void U_Prefs_Priv_SetAppSpecificDefaults()

@@ -232,6 +232,7 @@ bool Unzip_GetNextEntryInfo(Unzip_ZipFile* inArchive, Unzip_EntryInfo& outInfo)
         Priv_CopyBounded(outInfo.zipPath, sizeof(outInfo.zipPath), path);
         outInfo.dataOffset = static_cast<int32_t>(position);
         outInfo.size = static_cast<int32_t>(record->compressedSize);
+        outInfo.crc32 = record->crc32;
         return true;
     }
 }

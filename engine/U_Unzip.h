@@ -13,6 +13,7 @@ struct Unzip_EntryInfo {
     char entryName[256];   // the full name as stored, with any folders
     int32_t dataOffset;    // from the start of the archive to the entry's first data byte
     int32_t size;          // the stored size
+    uint32_t crc32;        // the CRC-32 of the entry's bytes, as the central record gives it
 };
 
 // One central directory record as read (all fields kept; only some are tested).

@@ -1,34 +1,19 @@
 // The CRC-32 and the stored-Zip writer.
 #include "F_Zip.h"
 
+#include <zlib.h>
+
 #include <utility>
 
 namespace {
-constexpr uint32_t kPriv_CRCPolynomial = 0xEDB88320;  // reflected
 constexpr uint32_t kPriv_MaxSize = 0x7FFFFFFF;        // offsets stay positive 32-bit numbers
 constexpr size_t kPriv_MaxField = 0xFFFF;             // lengths and counts are 16-bit
-
-struct Priv_CRCTable {
-    uint32_t values[256];
-    constexpr Priv_CRCTable() : values()
-    {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) != 0 ? kPriv_CRCPolynomial ^ (c >> 1) : c >> 1;
-            values[i] = c;
-        }
-    }
-};
-constexpr Priv_CRCTable kPriv_CRC;
 }  // namespace
 
 uint32_t F_Zip_CRC32(const uint8_t* inBytes, size_t inSize, uint32_t inCRC)
 {
-    uint32_t c = ~inCRC;
-    for (size_t i = 0; i < inSize; ++i)
-        c = kPriv_CRC.values[(c ^ inBytes[i]) & 0xFF] ^ (c >> 8);
-    return ~c;
+    // zlib's crc32_z takes any length (its crc32 only an unsigned int's worth).
+    return static_cast<uint32_t>(crc32_z(inCRC, inBytes, inSize));
 }
 
 bool F_Zip_Writer::AddEntry(const std::string& inName, const uint8_t* inData, size_t inSize)

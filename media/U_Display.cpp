@@ -44,6 +44,12 @@ bool Priv_RectEquals(const U_Rect& inA, const U_Rect& inB)
 
 int32_t Priv_EvenColumn(int32_t inColumn) { return inColumn & ~1; }
 
+// A page coordinate from a wider computation, kept in a range the page can clip.
+int Priv_PageCoordinate(int64_t inValue)
+{
+    return static_cast<int>(std::clamp<int64_t>(inValue, -kKit_PageWidth, 2 * kKit_PageWidth));
+}
+
 // Copies rows [0, inRows) of count pixels from buffer column inSourceColumn to page column
 // inPageColumn, each clipped to the buffer and the page.
 void Priv_CopyBand(const uint8_t* inBase, int32_t inRowBytes, int32_t inBufferWidth, int32_t inBufferHeight,
@@ -99,8 +105,23 @@ void U_Window::CopyToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect,
     }
     const U_Rect source = inSourceRect != nullptr ? *inSourceRect : *inBuffer->GetRect();
     const U_Rect destination = inDestinationRect != nullptr ? *inDestinationRect : source;
+    const int64_t sourceWidth = int64_t(source.right) - source.left;
+    const int64_t blockPixels =
+        (int64_t(destination.right) - destination.left) / kPriv_BlockPixels * kPriv_BlockPixels;
+    const U_Rect wholePage{0, 0, kU_Display_ScreenHeight, kU_Display_ScreenWidth};
+    const bool fullHeight = Priv_RectEquals(source, wholePage) ||
+                            (sourceWidth > 0 && sourceWidth % kPriv_BlockPixels == 0 && source.top == 0 &&
+                             source.bottom == kU_Display_ScreenHeight);
+
+    // Where the copy can land on the page (it keeps the source's row numbers), so that only
+    // that part is presented anew.
+    const int64_t left = fullHeight ? Priv_EvenColumn(destination.left) : int64_t(destination.left);
+    const int64_t width = fullHeight ? blockPixels : sourceWidth;
+    const Kit_Video_Rect changed{Priv_PageCoordinate(left), Priv_PageCoordinate(fullHeight ? 0 : source.top),
+                                 Priv_PageCoordinate(left + width),
+                                 Priv_PageCoordinate(fullHeight ? kKit_PageHeight : source.bottom)};
     int pageRowBytes = 0;
-    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes);
+    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes, changed);
     uint8_t* base = nullptr;
     int32_t rowBytes = 0;
     inBuffer->GetPixelInfo(&base, &rowBytes);
@@ -109,18 +130,13 @@ void U_Window::CopyToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect,
     if (page == nullptr || base == nullptr)
         return;
 
-    const int64_t sourceWidth = int64_t(source.right) - source.left;
-    const int64_t blockPixels =
-        (int64_t(destination.right) - destination.left) / kPriv_BlockPixels * kPriv_BlockPixels;
-    const U_Rect wholePage{0, 0, kU_Display_ScreenHeight, kU_Display_ScreenWidth};
     if (Priv_RectEquals(source, wholePage)) {
         Priv_CopyBand(base, rowBytes, bufferWidth, bufferHeight, page, pageRowBytes, kU_Display_ScreenHeight, 0,
                       Priv_EvenColumn(destination.left), blockPixels);
         Kit_Video_UpdateAndPageFlip();
         return;
     }
-    if (sourceWidth > 0 && sourceWidth % kPriv_BlockPixels == 0 && source.top == 0 &&
-        source.bottom == kU_Display_ScreenHeight) {
+    if (fullHeight) {
         Priv_CopyBand(base, rowBytes, bufferWidth, bufferHeight, page, pageRowBytes, kU_Display_ScreenHeight,
                       Priv_EvenColumn(source.left), Priv_EvenColumn(destination.left), blockPixels);
         return;
@@ -367,10 +383,6 @@ void U_Display::DrawBlackBorders()
 {
     if (fSuspended || fBorderWidth <= 0)
         return;
-    int pageRowBytes = 0;
-    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes);
-    if (page == nullptr)
-        return;
     // Whole 32-bit words of two pixels each: the width rounded up to an even number.
     const int64_t pixels = ((int64_t(fBorderWidth) - 1) / 2 + 1) * 2;
     const int64_t strips[2] = {Priv_EvenColumn(fScreenGameRect.left),
@@ -378,6 +390,13 @@ void U_Display::DrawBlackBorders()
                                                                     fBorderWidth))};
     const int64_t firstRow = std::max<int64_t>(fScreenGameRect.top, 0);
     const int64_t lastRow = std::min<int64_t>(int64_t(fScreenGameRect.top) + fGameHeight, kKit_PageHeight);
+    const Kit_Video_Rect changed{Priv_PageCoordinate(std::min(strips[0], strips[1])), Priv_PageCoordinate(firstRow),
+                                 Priv_PageCoordinate(std::max(strips[0], strips[1]) + pixels),
+                                 Priv_PageCoordinate(lastRow)};
+    int pageRowBytes = 0;
+    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes, changed);
+    if (page == nullptr)
+        return;
     for (const int64_t strip : strips) {
         const int64_t from = std::max<int64_t>(strip, 0);
         const int64_t to = std::min<int64_t>(strip + pixels, kKit_PageWidth);

@@ -78,11 +78,65 @@ bool Priv_Command_Alpha(const char*)
 // the inner loops have no branches.
 // The shadow's weight for a map value: the blend deepened quadratically (single precision),
 // the same arithmetic as its entry in the weight table.
-inline uint32_t Priv_ShadowWeight(uint32_t inValue, uint32_t inBlend)
+constexpr uint32_t Priv_ShadowWeight(uint32_t inValue, uint32_t inBlend)
 {
     return static_cast<uint32_t>(static_cast<float>(inValue) * 0.032f * static_cast<float>(inValue) +
                                  static_cast<float>(inBlend));
 }
+
+// The same weight in integers, which the walk computes for eight pixels at once:
+// value x value x 0.032 is a multiple of 1/125, and the single-precision error stays far below
+// that step, so truncating the sum is adding the floored quotient.
+constexpr uint16_t Priv_ShadowWeightInteger(uint16_t inValue, uint16_t inBlend)
+{
+    return static_cast<uint16_t>(inBlend + static_cast<uint16_t>(4 * inValue * inValue) / 125);
+}
+
+constexpr bool Priv_ShadowWeightsAgree()
+{
+    for (uint16_t value = 0; value <= kU_SpriteBlit_AlphaMap_Skip; ++value)
+        for (uint16_t blend = 0; blend < kU_Pixel16_Invisible; ++blend)
+            if (Priv_ShadowWeight(value, blend) != Priv_ShadowWeightInteger(value, blend))
+                return false;
+    return true;
+}
+static_assert(Priv_ShadowWeightsAgree(), "the integer shadow weight must equal the single-precision one");
+
+// U_SpriteBlit_Blend computed channel by channel in 16-bit arithmetic: no sum exceeds 16
+// bits (green is multiplied in place, at most 32 x 0x03E0 per side), so the compiler can
+// blend eight pixels at once with 16-bit multiplies (SSE2 has no 32-bit one). The results are
+// U_SpriteBlit_Blend's to the bit.
+constexpr uint16_t Priv_BlendChannels(uint16_t inSource, uint16_t inDestination, uint16_t inWeight)
+{
+    const uint16_t kept = static_cast<uint16_t>(kU_Pixel16_Invisible - inWeight);
+    const uint16_t blue =
+        static_cast<uint16_t>(kept * (inSource & 0x1F) + inWeight * (inDestination & 0x1F)) >> 5;
+    const uint16_t green =
+        (static_cast<uint16_t>(kept * (inSource & 0x03E0) + inWeight * (inDestination & 0x03E0)) >> 5) & 0x03E0;
+    const uint16_t red =
+        static_cast<uint16_t>(kept * ((inSource >> 10) & 0x1F) + inWeight * ((inDestination >> 10) & 0x1F)) >> 5;
+    return static_cast<uint16_t>((red << 10) | green | blue);
+}
+
+// Every pair of channel values at the weights [inFirst, inLast], with and without the unused
+// top bit (checked in parts, each within a compiler's constant-evaluation budget).
+constexpr bool Priv_BlendChannelsAgree(uint16_t inFirst, uint16_t inLast)
+{
+    for (uint16_t weight = inFirst; weight <= inLast; ++weight)
+        for (uint16_t a = 0; a < 32; ++a)
+            for (uint16_t b = 0; b < 32; ++b) {
+                const uint16_t top = (a + b) % 2 == 0 ? 0 : 0x8000;
+                const uint16_t source = static_cast<uint16_t>(a * 0x0421 | top);
+                const uint16_t destination = static_cast<uint16_t>(((b * 0x0421) ^ (a << 5)) | (0x8000 - top));
+                if (Priv_BlendChannels(source, destination, weight) != U_SpriteBlit_Blend(source, destination, weight))
+                    return false;
+            }
+    return true;
+}
+static_assert(Priv_BlendChannelsAgree(0, 3) && Priv_BlendChannelsAgree(4, 7), "16-bit blend differs");
+static_assert(Priv_BlendChannelsAgree(8, 11) && Priv_BlendChannelsAgree(12, 15), "16-bit blend differs");
+static_assert(Priv_BlendChannelsAgree(16, 19) && Priv_BlendChannelsAgree(20, 23), "16-bit blend differs");
+static_assert(Priv_BlendChannelsAgree(24, 27) && Priv_BlendChannelsAgree(28, 32), "16-bit blend differs");
 
 // Weights of the map values: the blend plus the value for every effect but the shadow, the
 // shadow's quadratic weight for it (kAdditive false); at most 32. Both forms are plain
@@ -95,7 +149,7 @@ void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target&
     const int32_t numColumns = inSpan.right - inSpan.left;
     const uint16_t key = inFrame.keyColour;
     const uint16_t colour = inWeights.colour;
-    const uint32_t plainWeight = inWeights.withoutMap;
+    const uint16_t plainWeight = inWeights.withoutMap;
     const uint8_t* weightOf = inWeights.byMapValue;
     for (int32_t row = inSpan.top; row < inSpan.bottom; ++row) {
         const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - y) * inFrame.width;
@@ -106,23 +160,27 @@ void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target&
             if (map[0] == kU_SpriteBlit_AlphaMap_SkipRow)
                 continue;
             map += firstColumn;
-            const uint32_t base = weightOf[0];
+            const uint16_t base = weightOf[0];
             for (int32_t i = 0; i < numColumns; ++i) {
-                uint32_t weight;
+                // Values from 32 up are not drawn whatever the effect.
+                const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
+                uint16_t weight;
                 if constexpr (kAdditive) {
-                    const uint32_t sum = base + map[i];
+                    const uint16_t sum = static_cast<uint16_t>(base + value);
                     weight = sum < kU_Pixel16_Invisible ? sum : kU_Pixel16_Invisible;
                 } else {
-                    const uint32_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
-                    const uint32_t shadow = Priv_ShadowWeight(value, base);
+                    const uint16_t shadow = Priv_ShadowWeightInteger(value, base);
                     weight = shadow < kU_Pixel16_Invisible ? shadow : kU_Pixel16_Invisible;
                 }
-                destination[i] = U_SpriteBlit_Blend(kUseColour ? colour : source[i], destination[i], weight);
+                // The shadow, the one effect that is not additive, blends black: a darkening,
+                // whose source terms the compiler drops.
+                const uint16_t drawn = !kAdditive ? kU_Pixel16_Black : kUseColour ? colour : source[i];
+                destination[i] = Priv_BlendChannels(drawn, destination[i], weight);
             }
         } else {
             for (int32_t i = 0; i < numColumns; ++i) {
-                const uint32_t weight = source[i] == key ? kU_Pixel16_Invisible : plainWeight;
-                destination[i] = U_SpriteBlit_Blend(kUseColour ? colour : source[i], destination[i], weight);
+                const uint16_t weight = source[i] == key ? kU_Pixel16_Invisible : plainWeight;
+                destination[i] = Priv_BlendChannels(kUseColour ? colour : source[i], destination[i], weight);
             }
         }
     }

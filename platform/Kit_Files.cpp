@@ -1,7 +1,9 @@
-// The kit's folder listing on POSIX.
+// The kit's folder listing and disk flushes on POSIX.
 #include "Kit_Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -21,4 +23,19 @@ bool Kit_ListFolder(const std::string& folder, std::vector<std::string>& outName
     // std::string compares as unsigned bytes, so the order is the same on every machine.
     std::sort(outNames.begin(), outNames.end());
     return true;
+}
+
+bool Kit_SyncFile(std::FILE* stream)
+{
+    return stream != nullptr && std::fflush(stream) == 0 && ::fsync(::fileno(stream)) == 0;
+}
+
+bool Kit_SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return false;
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
 }

@@ -1,5 +1,6 @@
-// The kit's window and video page on SDL2: a streaming RGB 5-5-5 texture scaled with
-// nearest-neighbour into the window, letterboxed to keep 4:3. Headless, the memory presenter
+// The kit's window and video page on SDL2: the RGB 5-5-5 page, converted where it changed into
+// a streaming texture of the renderer's own format, scaled with nearest-neighbour into the
+// window, letterboxed to keep 4:3. Headless, the memory presenter
 // of Kit_Video_Headless.cpp stands in for the window.
 #include "Kit_Video.h"
 
@@ -17,6 +18,108 @@ SDL_Renderer* sPriv_Renderer = nullptr;
 SDL_Texture* sPriv_Texture = nullptr;
 bool sPriv_FullScreen = false;
 std::vector<uint16_t> sPriv_Page(kKit_PageWidth * kKit_PageHeight, 0);
+
+// The texture holds the page in the renderer's own 32-bit format, so that presenting needs no
+// conversion by SDL: each RGB 5-5-5 value maps through this table, built for that format.
+// Without such a format the texture holds RGB 5-5-5 and SDL converts.
+std::vector<uint32_t> sPriv_ToNative;
+
+// The part of the page written since the last present (empty when right <= left).
+Kit_Video_Rect sPriv_Changed{0, 0, kKit_PageWidth, kKit_PageHeight};
+
+void Priv_MarkChanged(const Kit_Video_Rect& inRect)
+{
+    const Kit_Video_Rect clipped{std::max(inRect.left, 0), std::max(inRect.top, 0),
+                                 std::min(inRect.right, kKit_PageWidth), std::min(inRect.bottom, kKit_PageHeight)};
+    if (clipped.right <= clipped.left || clipped.bottom <= clipped.top)
+        return;
+    if (sPriv_Changed.right <= sPriv_Changed.left || sPriv_Changed.bottom <= sPriv_Changed.top) {
+        sPriv_Changed = clipped;
+        return;
+    }
+    sPriv_Changed = {std::min(sPriv_Changed.left, clipped.left), std::min(sPriv_Changed.top, clipped.top),
+                     std::max(sPriv_Changed.right, clipped.right), std::max(sPriv_Changed.bottom, clipped.bottom)};
+}
+
+// A 32-bit format the renderer takes for streaming textures, preferring the window's own.
+uint32_t Priv_NativeFormat()
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sPriv_Renderer, &info) != 0)
+        return SDL_PIXELFORMAT_UNKNOWN;
+    const uint32_t windowFormat = SDL_GetWindowPixelFormat(sPriv_Window);
+    uint32_t chosen = SDL_PIXELFORMAT_UNKNOWN;
+    for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
+        const uint32_t format = info.texture_formats[i];
+        if (SDL_ISPIXELFORMAT_FOURCC(format) || SDL_BYTESPERPIXEL(format) != 4)
+            continue;
+        if (format == windowFormat)
+            return format;
+        if (chosen == SDL_PIXELFORMAT_UNKNOWN)
+            chosen = format;
+    }
+    return chosen;
+}
+
+// Each 5-bit channel widened to 8 bits as SDL widens it, so the picture is the one SDL showed.
+bool Priv_BuildTable(uint32_t inFormat)
+{
+    SDL_PixelFormat* format = SDL_AllocFormat(inFormat);
+    if (format == nullptr)
+        return false;
+    sPriv_ToNative.resize(0x8000);
+    for (uint32_t pixel = 0; pixel < 0x8000; ++pixel) {
+        const auto widen = [](uint32_t inFive) { return static_cast<Uint8>(inFive * 255 / 31); };
+        sPriv_ToNative[pixel] =
+            SDL_MapRGB(format, widen((pixel >> 10) & 31), widen((pixel >> 5) & 31), widen(pixel & 31));
+    }
+    SDL_FreeFormat(format);
+    return true;
+}
+
+bool Priv_CreateTexture()
+{
+    const uint32_t native = Priv_NativeFormat();
+    if (native != SDL_PIXELFORMAT_UNKNOWN && Priv_BuildTable(native)) {
+        sPriv_Texture =
+            SDL_CreateTexture(sPriv_Renderer, native, SDL_TEXTUREACCESS_STREAMING, kKit_PageWidth, kKit_PageHeight);
+        if (sPriv_Texture != nullptr)
+            return true;
+    }
+    sPriv_ToNative.clear();
+    sPriv_Texture = SDL_CreateTexture(sPriv_Renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING,
+                                      kKit_PageWidth, kKit_PageHeight);
+    return sPriv_Texture != nullptr;
+}
+
+// Brings the changed part of the page into the texture: converted through the table straight
+// into the locked texture rows, or handed to SDL as RGB 5-5-5.
+void Priv_UploadChanged()
+{
+    const Kit_Video_Rect changed = sPriv_Changed;
+    sPriv_Changed = {0, 0, 0, 0};
+    if (changed.right <= changed.left || changed.bottom <= changed.top)
+        return;
+    const SDL_Rect rect{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
+    const uint16_t* source = sPriv_Page.data() + changed.top * kKit_PageWidth + changed.left;
+    if (sPriv_ToNative.empty()) {
+        SDL_UpdateTexture(sPriv_Texture, &rect, source, kKit_PageWidth * 2);
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sPriv_Texture, &rect, &pixels, &pitch) != 0)
+        return;
+    // Every pixel of the locked rectangle is written: locked texture memory starts undefined.
+    const uint32_t* table = sPriv_ToNative.data();
+    for (int row = 0; row < rect.h; ++row) {
+        const uint16_t* from = source + row * kKit_PageWidth;
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
+        for (int column = 0; column < rect.w; ++column)
+            to[column] = table[from[column] & 0x7FFF];
+    }
+    SDL_UnlockTexture(sPriv_Texture);
+}
 
 void Priv_Viewport(int& outX, int& outY, int& outW, int& outH)
 {
@@ -41,11 +144,17 @@ void Priv_Present()
 {
     if (sPriv_Renderer == nullptr || sPriv_Texture == nullptr)
         return;
-    SDL_UpdateTexture(sPriv_Texture, nullptr, sPriv_Page.data(), kKit_PageWidth * 2);
-    SDL_SetRenderDrawColor(sPriv_Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sPriv_Renderer);
+    Priv_UploadChanged();
     SDL_Rect dest;
     Priv_Viewport(dest.x, dest.y, dest.w, dest.h);
+    // The black bars beside a picture that does not fill the window; a picture that does
+    // covers every pixel, so nothing needs clearing.
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(sPriv_Renderer, &outputW, &outputH);
+    if (dest.x != 0 || dest.y != 0 || dest.w != outputW || dest.h != outputH) {
+        SDL_SetRenderDrawColor(sPriv_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sPriv_Renderer);
+    }
     SDL_RenderCopy(sPriv_Renderer, sPriv_Texture, nullptr, &dest);
     SDL_RenderPresent(sPriv_Renderer);
 }
@@ -69,14 +178,12 @@ bool Kit_Video_CreateWindow(const char* title)
     sPriv_Renderer = SDL_CreateRenderer(sPriv_Window, -1, 0);
     if (sPriv_Renderer == nullptr)
         sPriv_Renderer = SDL_CreateRenderer(sPriv_Window, -1, SDL_RENDERER_SOFTWARE);
-    if (sPriv_Renderer != nullptr)
-        sPriv_Texture = SDL_CreateTexture(sPriv_Renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING,
-                                          kKit_PageWidth, kKit_PageHeight);
-    if (sPriv_Renderer == nullptr || sPriv_Texture == nullptr) {
+    if (sPriv_Renderer == nullptr || !Priv_CreateTexture()) {
         Kit_Video_DestroyWindow();
         return false;
     }
     std::fill(sPriv_Page.begin(), sPriv_Page.end(), 0);
+    Priv_MarkChanged({0, 0, kKit_PageWidth, kKit_PageHeight});
     Priv_Present();
     SDL_RaiseWindow(sPriv_Window);
     return true;
@@ -92,6 +199,7 @@ void Kit_Video_DestroyWindow()
         SDL_DestroyWindow(sPriv_Window);
     sPriv_Texture = nullptr;
     sPriv_Renderer = nullptr;
+    sPriv_ToNative.clear();
     sPriv_Window = nullptr;
     Kit_Priv_MemoryVideo_CloseWindow();
     sPriv_FullScreen = false;
@@ -120,6 +228,12 @@ bool Kit_Video_IsFullScreen() { return sPriv_FullScreen; }
 
 uint16_t* Kit_Video_LockVideoPage(int& outRowBytes)
 {
+    return Kit_Video_LockVideoPage(outRowBytes, {0, 0, kKit_PageWidth, kKit_PageHeight});
+}
+
+uint16_t* Kit_Video_LockVideoPage(int& outRowBytes, const Kit_Video_Rect& inChanged)
+{
+    Priv_MarkChanged(inChanged);
     outRowBytes = kKit_PageWidth * 2;
     return sPriv_Page.data();
 }
@@ -154,4 +268,20 @@ void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY)
     long py = static_cast<long>(windowY) * outH / std::max(winH, 1);
     outX = static_cast<int>(std::clamp((px - x) * kKit_PageWidth / w, 0L, static_cast<long>(kKit_PageWidth - 1)));
     outY = static_cast<int>(std::clamp((py - y) * kKit_PageHeight / h, 0L, static_cast<long>(kKit_PageHeight - 1)));
+}
+
+bool Kit_Video_ReadBackWindow(std::vector<uint16_t>& outPage)
+{
+    if (sPriv_Renderer == nullptr)
+        return false;
+    std::vector<uint32_t> pixels(kKit_PageWidth * kKit_PageHeight);
+    const SDL_Rect page{0, 0, kKit_PageWidth, kKit_PageHeight};
+    if (SDL_RenderReadPixels(sPriv_Renderer, &page, SDL_PIXELFORMAT_RGB888, pixels.data(), kKit_PageWidth * 4) != 0)
+        return false;
+    // A widened channel keeps its 5 bits at the top.
+    outPage.resize(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        outPage[i] = static_cast<uint16_t>(((pixels[i] >> 9) & 0x7C00) | ((pixels[i] >> 6) & 0x03E0) |
+                                           ((pixels[i] >> 3) & 0x001F));
+    return true;
 }

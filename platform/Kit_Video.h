@@ -1,8 +1,9 @@
 // The kit's window and video page: one window titled "Corvane" and a 640x480 RGB 5-5-5
-// page presented through a streaming texture, windowed or full screen with the 4:3 picture
+// page presented through a streaming texture (only the parts written since the last present), windowed or full screen with the 4:3 picture
 // kept (nearest-neighbour scaling, black bars).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 constexpr int kKit_PageWidth = 640;
 constexpr int kKit_PageHeight = 480;
@@ -14,8 +15,15 @@ bool Kit_Video_HasWindow();
 // Sets the window to the page size, windowed or full screen. False on failure.
 bool Kit_Video_SetDisplayToSize(int width, int height, bool fullScreen);
 bool Kit_Video_IsFullScreen();
-// The page: 640x480 pixels of 16 bits, RGB 5-5-5, row bytes given.
+// A rectangle of the page: columns [left, right), rows [top, bottom).
+struct Kit_Video_Rect {
+    int left, top, right, bottom;
+};
+
+// The page: 640x480 pixels of 16 bits, RGB 5-5-5, row bytes given. The next present shows the
+// whole page; with a rectangle, the caller writes only inside it and only that part is new.
 uint16_t* Kit_Video_LockVideoPage(int& outRowBytes);
+uint16_t* Kit_Video_LockVideoPage(int& outRowBytes, const Kit_Video_Rect& inChanged);
 // Shows the page.
 void Kit_Video_UpdateAndPageFlip();
 // Gives the screen back (leaves full screen).
@@ -26,3 +34,6 @@ void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY);
 
 // The last page presented, for tests (640x480, row bytes 1280).
 const uint16_t* Kit_Video_LastPresented();
+// What the window shows, read back from the renderer as RGB 5-5-5 (640x480, for tests of a
+// window at the page size). False without an SDL window.
+bool Kit_Video_ReadBackWindow(std::vector<uint16_t>& outPage);

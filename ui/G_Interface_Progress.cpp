@@ -56,8 +56,7 @@ void G_Interface_Progress_Display(const char* inText, bool inNewLine, bool inFad
         line->blendAmount = kU_Pixel16_Invisible;
         sPriv_Progress_ListPtr->CreateAndAddLink(line);
         const int64_t due = int64_t(sPriv_LastLineTime) + Priv_PermInt(kPerm_Float_ProgressLineTicks);
-        while (int64_t(U_App_GetTickCount()) < due) {
-        }
+        U_App_WaitUntilTick(due);
         sPriv_LastLineTime = U_App_GetTickCount();
     }
 

@@ -289,13 +289,6 @@ void Priv_DrawElement(const G_Text_Settings& inElement, bool inRestoreBackground
         Priv_CopyToScreen(rect);
 }
 
-// Busy-waits until the tick count reaches the tick (no polling, like every front-end wait).
-void Priv_WaitUntilTick(int64_t inTick)
-{
-    while (int64_t(U_App_GetTickCount()) < inTick) {
-    }
-}
-
 constexpr int kPriv_FadeSteps = 32;
 
 void Priv_FadeList(U_LinkedList* inList, int inTicksPerStep, bool inFadeIn)
@@ -306,7 +299,7 @@ void Priv_FadeList(U_LinkedList* inList, int inTicksPerStep, bool inFadeIn)
     int64_t passStart = U_App_GetTickCount();
     for (int pass = 0; pass < kPriv_FadeSteps; ++pass) {
         if (pass > 0) {
-            Priv_WaitUntilTick(passStart + ticksPerStep);
+            U_App_WaitUntilTick(passStart + ticksPerStep);
             passStart = U_App_GetTickCount();
         }
         const int32_t step = inFadeIn ? kPriv_FadeSteps - 1 - pass : pass + 1;
@@ -528,7 +521,7 @@ void G_Text_FadeIn(const G_Text_Settings* inSettings)
         Kit_Video_UpdateAndPageFlip();
         if (copy.blendAmount <= 0)
             return;
-        Priv_WaitUntilTick(passTick + 1);
+        U_App_WaitUntilTick(passTick + 1);
         passTick = U_App_GetTickCount();
     }
 }

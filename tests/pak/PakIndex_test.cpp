@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace {
 std::string Text(G_GameObject_ID inID)
@@ -232,6 +233,67 @@ TEST_F(PakIndexTest, UnusableFilesAndEntriesAreSkippedWithTheRestKept)
     EXPECT_NE(log.find("Skipping Zip Entry 'Huge[hug1].tga'"), std::string::npos);
     EXPECT_NE(log.find("tag header is incomplete"), std::string::npos);
     EXPECT_NE(log.find("(offset 64, size 4) runs past its end"), std::string::npos);
+}
+
+TEST_F(PakIndexTest, NoneIsNeverATagAndTheWalkByNumberGoesPastIt)
+{
+    // Scan order: loose files by name bytes ("First" < "Hidden.tag" < "Nothing" < "Zed"),
+    // then the pack in directory order; every "none" among them is left out.
+    WriteLocal("stli", "First[fst1].txt", "first");
+    WriteLocal("stli", "Hidden.tag", TagHeader("Hidden", kU_Pak_TagType_StringList, "none", 64, 1) + "h");
+    WriteLocal("stli", "Nothing[none].txt", "loose none");
+    WriteLocal("stli", "Zed[zed1].txt", "zed");
+    WritePack("Base.zip", TestZip_Build({{"stli/Nil[none].txt", "packed none"}, {"stli/Packed[pk01].txt", "p"}}).bytes);
+
+    U_Pak_BuildTagIndex(false, false);
+
+    EXPECT_EQ(U_Pak_GetNumTags(), 3);
+    EXPECT_FALSE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_StringList, kG_GameObject_ID_None));
+    std::vector<std::string> walked;
+    for (int32_t n = 0; n < 10; ++n) {
+        G_GameObject_ID id = kG_GameObject_ID_None;
+        void* data = U_Pak_GetPtrToNextTagData(n, kU_Pak_TagType_StringList, id);
+        if (id == kG_GameObject_ID_None) {
+            EXPECT_EQ(data, nullptr);
+            break;
+        }
+        walked.push_back(Text(id));
+        U_Mem_Ptr_Dispose(data);
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"fst1", "zed1", "pk01"}));
+    const std::string log = Log();
+    for (const char* name : {"Hidden.tag", "Nothing[none].txt", "Nil[none].txt"})
+        EXPECT_NE(log.find(std::string("Tag ID 'none' names no tag.\nOffending File:  \"") + name), std::string::npos)
+            << name;
+}
+
+TEST_F(PakIndexTest, APackEntryThatFailsItsChecksumEndsTheProgramNamingIt)
+{
+    // Forked children share this folder, so their log lines can be read here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TestZip pack = TestZip_Build({{"Good[god1].txt", "untouched bytes"}, {"stli/Bad[bad1].txt", "one byte flips"}});
+    const size_t at = pack.bytes.find("one byte flips");
+    ASSERT_NE(at, std::string::npos);
+    pack.bytes[at + 4] ^= 0x01;
+    WritePack("Flipped.zip", pack.bytes);
+    U_Pak_BuildTagIndex(false, false);
+
+    EXPECT_EQ(Load(kU_Pak_TagType_StringList, "god1"), "untouched bytes");
+    const G_GameObject_ID bad = G_GameObject_MakeID("bad1");
+    const std::function<void()> loaders[] = {
+        [] { Load(kU_Pak_TagType_StringList, "bad1"); },
+        [bad] { U_Pak_GetHandleToTagData(kU_Pak_TagType_StringList, bad); },
+        [] {
+            G_GameObject_ID id = kG_GameObject_ID_None;
+            U_Pak_GetPtrToNextTagData(1, kU_Pak_TagType_StringList, id);
+        },
+    };
+    for (const auto& load : loaders)
+        EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "BOX File Error:.*crc32 == entry CRC-32\nIn file:    U_Pak");
+    EXPECT_NE(Log().find("Zip Entry 'Bad[bad1].txt' is damaged"), std::string::npos);
+    EXPECT_NE(Log().find("in Zip file './ Data/Paks/Flipped.zip'"), std::string::npos);
+    // Entries that lie beside the damaged one still load.
+    EXPECT_EQ(Load(kU_Pak_TagType_StringList, "god1"), "untouched bytes");
 }
 
 TEST_F(PakIndexTest, ShortReadAtLoadTimeFailsInsteadOfZeroFilling)

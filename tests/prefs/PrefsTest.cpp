@@ -349,38 +349,71 @@ TEST_F(PrefsFileTest, SavedRecordLoadsBackWhole)
     U_Prefs_ShutDown();
 }
 
-TEST_F(PrefsFileTest, StoredRecordThatCannotBeUsedIsReplacedByDefaults)
+TEST_F(PrefsFileTest, StoredRecordThatCannotBeUsedIsKeptAsideAndReplacedByDefaults)
 {
+    // Random bytes that cannot pass for the record's version.
+    std::string noise(kRecordSize, 0);
+    uint32_t state = 12345;
+    for (char& byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    noise[0] = 0x55;
     struct Case {
         const char* what;
         int32_t version;
         size_t size;
         const char* logLine;
+        const std::string* bytes = nullptr;  // instead of a stored record
     };
     const Case cases[] = {
         {"older version", 10005, kRecordSize, "    Preferences Data Version Invalid\n"},
+        {"newer version", 10007, kRecordSize, "    Preferences Data Version Invalid\n"},
         {"byte-reversed version", 0x16270000, kRecordSize, "    Preferences Data Version Invalid\n"},
         {"short record", 10006, kRecordSize - 1, "    Could Not Load Preferences Data\n"},
+        {"random bytes", 0, kRecordSize, "    Preferences Data Version Invalid\n", &noise},
     };
+    const std::filesystem::path folder = fFolder.DataPath("Local/pref");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(entry.path());
         const auto sample = MakeSample();
         sample->fVersion = c.version;
         const std::vector<uint8_t> bytes = Stored(*sample);
-        TestWriteFile(fFolder.DataPath(kPrefsFile), std::string(bytes.begin(), bytes.begin() + c.size));
+        const std::string original =
+            c.bytes != nullptr ? *c.bytes : std::string(bytes.begin(), bytes.begin() + c.size);
+        TestWriteFile(fFolder.DataPath(kPrefsFile), original);
         U_Pak_BuildTagIndex(false, false);
 
         U_Prefs_Init();
         const std::string log = Log();
         const size_t refused = log.rfind(c.logLine);
-        ASSERT_NE(refused, std::string::npos) << c.what;
-        EXPECT_NE(log.find("    Default Preferences Saved\n", refused), std::string::npos) << c.what;
+        ASSERT_NE(refused, std::string::npos);
+        const size_t kept = log.find("    Unusable Preferences Data Kept As:  \"", refused);
+        const size_t saved = log.find("    Default Preferences Saved\n", refused);
+        ASSERT_NE(kept, std::string::npos);
+        EXPECT_LT(kept, saved);
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != "Preferences[pref].pref")
+                copies.push_back(entry.path());
+        ASSERT_EQ(copies.size(), 1u);
+        const std::string name = copies[0].filename().string();
+        EXPECT_EQ(name.rfind("Preferences[pref].pref.", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".bad") << name;
+        EXPECT_NE(log.find(name, kept), std::string::npos) << name;
+        EXPECT_EQ(TestReadFile(copies[0].string()), original);
+        // The kept copy is no tag and draws no alert when the index is built again.
+        EXPECT_EQ(log.find("Could not find a valid suffix", refused), std::string::npos);
+
         const auto live = Live();
-        EXPECT_EQ(live->fVersion, 10006) << c.what;
-        EXPECT_EQ(live->fHighScores[0], 15000) << c.what;
-        EXPECT_EQ(live->fIntegers[0], 50) << c.what;
-        EXPECT_EQ(live->fReservedA[0], 0) << c.what;
+        EXPECT_EQ(live->fVersion, 10006);
+        EXPECT_EQ(live->fHighScores[0], 15000);
+        EXPECT_EQ(live->fIntegers[0], 50);
+        EXPECT_EQ(live->fReservedA[0], 0);
         const std::string file = PrefsFile();
-        EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), Stored(*live)) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), Stored(*live));
         U_Prefs_ShutDown();
     }
 }
