@@ -5,6 +5,7 @@
 #include "G_Input.h"
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
+#include "G_EntityGroup.h"
 #include "G_PlayerDefinitions.h"
 #include "G_Res.h"
 #include "G_Res_PermResources.h"
@@ -211,6 +212,8 @@ void Main_Priv_Init()
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
+    // The score bar comes here, before the entity groups.
+    G_EG_Init();
 
     // S13: loading complete.
     U_Utils_String256 str;
@@ -282,6 +285,7 @@ void Main_Exit()
     U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
     U_App_Wait(30);
     G_Console_ShutDown();
+    G_EG_ShutDown();
     U_Prefs_ShutDown();
     G_Input_ShutDown();
     G_Res_ShutDown();
