@@ -97,6 +97,12 @@ G_Entity::G_Entity() : fUnit(nullptr), fFamily(nullptr)
     Reset();
 }
 
+G_Entity::~G_Entity()
+{
+    for (U_LinkedList* list : fStateSpawnInfoLists)
+        Priv_DeleteSpawnInfoList(list);
+}
+
 void G_Entity::Reset()
 {
     std::memset(fStateEntryCounts, 0, sizeof(fStateEntryCounts));

@@ -41,7 +41,8 @@ constexpr int kG_Entity_MaxCounterChain = 20;
 class G_Entity : public G_GameObject {
 public:
     G_Entity();
-    ~G_Entity() = default;
+    // Frees the spawn infos the entity still holds.
+    ~G_Entity();
     G_Entity(const G_Entity&) = delete;
     G_Entity& operator=(const G_Entity&) = delete;
 
