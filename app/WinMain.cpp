@@ -3,6 +3,7 @@
 
 #include "G_Console.h"
 #include "G_Debris.h"
+#include "G_EntityGroup.h"
 #include "G_Input.h"
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
@@ -216,8 +217,11 @@ void Main_Priv_Init()
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
+    // The score bar comes here, before the entity groups.
+    G_EG_Init();
     G_Particle_Init();
     G_Debris_Init();
+    // The terrain comes here, before the motion blurs.
     G_MotionBlur_Init();
 
     // S13: loading complete.
@@ -291,6 +295,7 @@ void Main_Exit()
     U_App_Wait(30);
     G_Console_ShutDown();
     G_Notice_ShutDown();
+    G_EG_ShutDown();
     U_Prefs_ShutDown();
     G_Input_ShutDown();
     G_Res_ShutDown();

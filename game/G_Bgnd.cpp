@@ -5,12 +5,16 @@ namespace {
 int sPriv_SideScroll = 0;
 int sPriv_UpdateRectTop = 0;
 int sPriv_VerticalThisFrame = 0;
+G_Bgnd_MediaMaskSurface sPriv_Surface = kG_Bgnd_MediaMaskSurface_Ground;
 }  // namespace
 
 int G_Bgnd_GetSideScrolling() { return sPriv_SideScroll; }
 int G_Bgnd_GetUpdateRectTop() { return sPriv_UpdateRectTop; }
 int G_Bgnd_GetVerticalScrollingThisFrame() { return sPriv_VerticalThisFrame; }
 void G_Bgnd_CopyToFrontBuffer() {}
+bool G_Bgnd_IsVerticalScrollingPaused() { return false; }
+G_Bgnd_MediaMaskSurface G_Bgnd_MediaMask_GetSurfaceAtLoc(U_Utils_IntVector*) { return sPriv_Surface; }
+void G_Bgnd_Test_SetSurface(G_Bgnd_MediaMaskSurface inSurface) { sPriv_Surface = inSurface; }
 
 void G_Bgnd_Test_SetScrolling(int inSideScroll, int inUpdateRectTop, int inVerticalThisFrame)
 {

@@ -4,6 +4,8 @@
 #pragma once
 #include "G_GameObject_ID.h"
 
+#include "U_Utils.h"
+
 #include <cstdint>
 
 // Player 0, player 1, or no player.
@@ -25,7 +27,23 @@ long G_Game_GetLevelID();
 // True before the first game.
 bool G_Game_GetShadowsOption();
 
+int G_Game_GetCurrentLevelNumber();
+bool G_Game_IsWaitingForLevelToEnd();
+bool G_Game_Player_IsAnyActive();
+bool G_Game_Player_GetActiveLoc(G_Game_PlayerNum inPlayer, U_Utils_Vector* outLoc);
+bool G_Game_Player_GetClosestActive(U_Utils_Vector* inFrom, U_Utils_Vector* outLoc, float* outDistance,
+                                    G_Game_PlayerNum* outNumber);
+bool G_Game_Player_GetClosestActive(U_Utils_Vector* inFrom, U_Utils_Vector* outLoc);
+void G_Game_Player_AdjustScore(G_Game_PlayerNum inPlayer, int inAmount, bool inRaw);
+void G_Game_GroundAccuracy_AddTarget();
+void G_Game_GroundAccuracy_AddDestroyed();
+bool G_Game_GroundAccuracy_CheckForRewardThisLevel();
+void G_Game_GroundAccuracy_SetRewardDone();
+
 // For tests, until the game loop sets these itself.
+void G_Game_Test_SetLevelNumber(int inLevel);
+void G_Game_Test_SetPlayer(G_Game_PlayerNum inPlayer, bool inActive, float inX, float inY);
+int G_Game_Test_GetScore(G_Game_PlayerNum inPlayer);
 void G_Game_Test_SetGameTime(int inGameTime);
 void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID);
 void G_Game_Test_SetShadowsOption(bool inShadows);

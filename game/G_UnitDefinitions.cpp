@@ -449,3 +449,14 @@ bool G_UnitDef_CheckIntegrity()
         G_Message_New("Unit Manager Integrity FAILURE", kG_Message_Type_Error, false, nullptr);
     return intact;
 }
+
+void G_UnitDef_MasterList_Test_Add(G_UnitDef* inUnit)
+{
+    if (sPriv_MasterUnitListPtr == nullptr)
+        sPriv_MasterUnitListPtr = new U_LinkedList;
+    if (sPriv_FamilyListPtr == nullptr)
+        sPriv_FamilyListPtr = new U_LinkedList;
+    sPriv_MasterUnitListPtr->CreateAndAddLink(inUnit);
+    Priv_AddToFamily(inUnit);
+    sPriv_Initialised = true;
+}

@@ -42,3 +42,7 @@ void G_UnitDef_LogFamilies();
 bool G_UnitDef_IsUnitReferencedInAnyUnitDef(G_GameObject_ID inUnitID);
 // Every definition carries the integrity word; else the error message and false.
 bool G_UnitDef_CheckIntegrity();
+
+// For tests: adds a unit built in memory to the master list and its family (the list owns it
+// from then on, and G_UnitDef_ShutDown frees it).
+void G_UnitDef_MasterList_Test_Add(G_UnitDef* inUnit);

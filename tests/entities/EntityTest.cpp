@@ -1,0 +1,546 @@
+// Entities and entity groups: the pool and its groups with the one-disposal rule, state
+// changes and their random draws in order, animation, rules, volleys, hits, collisions,
+// pick-ups, and a whole run that replays to the same digest.
+#include "G_Entity.h"
+#include "G_EntityGroup.h"
+#include "G_Game.h"
+#include "G_UnitDef.h"
+#include "G_UnitDefinitions.h"
+#include "TestEngine.h"
+#include "U_App.h"
+#include "U_Math.h"
+#include "U_Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+G_GameObject_ID ID(const char* inText) { return G_GameObject_ConvertStringToID(inText); }
+
+// The play area, the hit interval and the drop bands.
+const std::map<int, float> kNumbers = {{54, 480.0f}, {55, 480.0f}, {167, 5.0f}, {14, -50.0f}, {15, 530.0f}};
+
+class Entities : public TestEngineFixture {
+protected:
+    void SetUp() override
+    {
+        StartEngine({.permData = kNumbers});
+        U_Math_Init();
+        G_Game_Test_SetGameTime(0);
+        G_Game_Test_SetLevelNumber(1);
+        G_Game_Test_SetPlayer(kG_Game_PlayerNum_0, false, 0, 0);
+        G_Game_Test_SetPlayer(kG_Game_PlayerNum_1, false, 0, 0);
+        G_EG_Init();
+        G_EG_ResetAtLevelStart(nullptr);
+        fBaseline = G_EG_Test_GetNumInUse();
+    }
+    void TearDown() override
+    {
+        G_EG_SetPlayerHooks(nullptr);
+        G_EG_ShutDown();
+        G_UnitDef_ShutDown();
+        U_Math_ShutDown();
+        StopEngine();
+    }
+
+    // A unit of one state ("S0") with one direction of one frame, in the master list.
+    static G_UnitDef* MakeUnit(const char* inID, int inNumStates = 1)
+    {
+        auto* unit = new G_UnitDef;
+        std::memset(static_cast<void*>(unit), 0, sizeof(*unit));
+        G_UnitDef_SetToDefaults(unit);
+        unit->unitID = ID(inID);
+        unit->fileData.numStatesUsed = inNumStates;
+        for (int s = 0; s < inNumStates; ++s) {
+            G_UnitDef_FileData_State& state = unit->fileData.states[s];
+            std::snprintf(state.stateName, sizeof(state.stateName), "S%d", s);
+            state.animation.numDirections = 1;
+            state.animation.framesPerDirection = 1;
+            state.stateCollides = true;
+        }
+        G_UnitDef_MasterList_Test_Add(unit);
+        return unit;
+    }
+
+    static G_Entity_Ref Spawn(G_UnitDef* inUnit, float inX = 100.0f, float inY = 100.0f,
+                              G_Entity_Ref inOwner = kG_Entity_NoRef)
+    {
+        G_EG_SpawnRequest request = kG_EG_DefaultSpawnRequest;
+        request.id = inUnit->unitID;
+        request.loc = {inX, inY};
+        request.owner = inOwner;
+        G_Entity_Ref ref;
+        G_EG_RequestSpawn(&request, &ref, inUnit);
+        return ref;
+    }
+
+    // One game frame, with the pool's invariant checked after it.
+    void Frame()
+    {
+        G_EG_Process(fTime);
+        ASSERT_TRUE(G_EG_Test_CheckInvariant()) << "at game time " << fTime;
+        G_Game_Test_SetGameTime(++fTime);
+    }
+
+    int fTime = 0;
+    int fBaseline = 0;
+};
+
+TEST_F(Entities, PoolRefusesAWholeGroupBeyondTheLimitAndSaysSoOncePerLevel)
+{
+    G_UnitDef* single = MakeUnit("sing");
+    G_UnitDef* pair = MakeUnit("pair");
+    pair->fileData.numInGroupMin = pair->fileData.numInGroupMax = 2;
+    for (int i = 0; i < 999; ++i)
+        ASSERT_NE(Spawn(single).entity, nullptr);
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), 999);
+
+    G_Entity_Ref ref = {reinterpret_cast<G_Entity*>(1), 55};
+    G_EG_SpawnRequest request = kG_EG_DefaultSpawnRequest;
+    request.id = pair->unitID;
+    G_EG_RequestSpawn(&request, &ref, pair);
+    EXPECT_EQ(ref.entity, nullptr) << "a refused request leaves no stale reference";
+    EXPECT_EQ(ref.uniqueNum, -1);
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), 999);
+    EXPECT_NE(Spawn(single).entity, nullptr) << "a request of one still fits";
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), 1000);
+    EXPECT_TRUE(G_EG_Test_CheckInvariant());
+
+    G_EG_ResetAtLevelStart(nullptr);
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), 0);
+    EXPECT_EQ(Spawn(single).uniqueNum, kG_EG_FirstUniqueEntityNum) << "numbers restart at each level";
+}
+
+TEST_F(Entities, GroupSizesFromTheDataAreBounded)
+{
+    struct Case {
+        int min, max, expected;
+    };
+    const Case cases[] = {{0, 1, 1}, {3, 1, 1}, {0, 0, 0}, {2, 2, 2}, {5000, 5000, 0}};
+    int n = 0;
+    for (const Case& c : cases) {
+        G_EG_ResetAtLevelStart(nullptr);
+        const std::string id = "g00" + std::to_string(n++);
+        G_UnitDef* unit = MakeUnit(id.c_str());
+        unit->fileData.numInGroupMin = c.min;
+        unit->fileData.numInGroupMax = c.max;
+        const uint32_t seed = U_Utils_RandomGetState();
+        Spawn(unit);
+        // 5000 is cut to the pool's size, and a whole pool does not fit beside nothing else
+        // being in use only when it is exactly the pool: 1000 fits, so expect the cut size.
+        const int expected = c.min == 5000 ? kG_EG_NumPooledEntities : c.expected;
+        EXPECT_EQ(G_EG_Test_GetNumInUse(), expected) << c.min << ".." << c.max;
+        if (c.min == 0 && c.max == 1) {
+            EXPECT_EQ(U_Utils_RandomGetState(), seed) << "one entity without a draw";
+        }
+    }
+}
+
+TEST_F(Entities, DestroyingAnOwnerDisposesEachChildOnceAndReturnsThePool)
+{
+    G_UnitDef* owner = MakeUnit("ownr");
+    G_UnitDef* child = MakeUnit("chil");
+    G_UnitDef* coin = MakeUnit("coin");
+    owner->fileData.destruction.destructDestroyChildren = true;
+    owner->fileData.shields_BaseAmount = 1.0f;
+    // Spawn sets make the owner one that has children.
+    owner->fileData.states[0].spawnSetListPtr = new U_LinkedList;
+    auto* set = new G_UnitDef_SpawnSet;
+    G_UnitDef_SpawnSet_SetToDefaults(set);
+    owner->fileData.states[0].spawnSetListPtr->CreateAndAddLink(set);
+    child->fileData.numInGroupMin = child->fileData.numInGroupMax = 3;
+    child->fileData.states[0].canBeDestroyedOnOwnerDestruction = true;
+    child->fileData.destruction.destructCoin = coin->unitID;
+    child->fileData.destruction.destructNumCoinsToRelease = 1;
+
+    G_Entity_Ref o = Spawn(owner);
+    Spawn(child, 100, 100, o);
+    // A child of the same group destroyed in the owner's frame as well.
+    G_Entity* firstChild = nullptr;
+    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+        if (e->fUnit == child && firstChild == nullptr)
+            firstChild = e;
+        return true;
+    });
+    ASSERT_NE(firstChild, nullptr);
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), fBaseline + 4);
+    const int groups = G_EG_GetNumActiveGroups();
+
+    firstChild->Destroy(kG_Game_PlayerNum_0, fTime);
+    o.entity->Hit(5.0f, kG_Game_PlayerNum_0, fTime + 10);
+    ASSERT_TRUE(o.entity->fDead);
+    Frame();
+    // One coin for the child credited to a player; none for the others (no credit).
+    int coins = 0;
+    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+        coins += e->fUnit == coin;
+        return true;
+    });
+    EXPECT_EQ(coins, 1) << "the child destroyed in the owner's frame drops its coin once";
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), fBaseline + coins);
+    // The children's group is freed once empty; the coin, spawned by a child of that group,
+    // has a group of its own.
+    EXPECT_EQ(G_EG_GetNumActiveGroups(), groups);
+    bool childGroupLeft = false;
+    G_UnitDef_ForEach<G_EG_Group>(G_EG_Priv_GetActiveGroups(), [&](G_EG_Group* g) { childGroupLeft |= g->unitID == child->unitID; });
+    EXPECT_FALSE(childGroupLeft);
+}
+
+TEST_F(Entities, HitsCountOnceAnIntervalAndDestroyAtZero)
+{
+    G_UnitDef* unit = MakeUnit("targ", 2);
+    unit->fileData.shields_BaseAmount = 2.0f;
+    unit->fileData.destruction.score = 7;
+    G_Entity* e = Spawn(unit).entity;
+
+    EXPECT_EQ(e->Hit(1.0f, kG_Game_PlayerNum_0, 10), 1.0f);
+    EXPECT_EQ(e->Hit(1.0f, kG_Game_PlayerNum_0, 15), 0.0f) << "inside the interval";
+    EXPECT_EQ(e->Hit(1.0f, kG_Game_PlayerNum_0, 16), 1.0f);
+    EXPECT_TRUE(e->fDead);
+    EXPECT_EQ(G_Game_Test_GetScore(kG_Game_PlayerNum_0), 7);
+    EXPECT_EQ(e->Hit(1.0f, kG_Game_PlayerNum_0, 30), 0.0f) << "a dead entity takes nothing";
+
+    // Invulnerable restores its shields; a shield-depletion state replaces destruction.
+    unit->fileData.states[0].stateInvulnerable_ShieldsDoNotDepleteOnCollision = true;
+    G_Entity* tough = Spawn(unit).entity;
+    EXPECT_EQ(tough->Hit(1.5f, kG_Game_PlayerNum_1, 10), 1.5f);
+    EXPECT_EQ(tough->fShields, 2.0f);
+    unit->fileData.states[0].stateInvulnerable_ShieldsDoNotDepleteOnCollision = false;
+    unit->fileData.states[1].stateUseThisStateOnShieldDepletion = true;
+    G_Entity* depleting = Spawn(unit).entity;
+    depleting->Hit(5.0f, kG_Game_PlayerNum_1, 10);
+    EXPECT_FALSE(depleting->fDead);
+    EXPECT_EQ(depleting->fCurrentState, 1);
+
+    // No shields: never destroyed by hits.
+    unit->fileData.shields_BaseAmount = 0.0f;
+    G_Entity* empty = Spawn(unit).entity;
+    empty->Hit(5.0f, kG_Game_PlayerNum_1, 10);
+    EXPECT_FALSE(empty->fDead);
+}
+
+TEST_F(Entities, AnimationSteps)
+{
+    struct Case {
+        const char* what;
+        bool loop, backwards;
+        int delta, start;
+        std::vector<int> frames;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"ping-pong", true, true, 1, 0, {1, 2, 1, 0, 1}, false},
+        {"wrap", true, false, 1, 0, {1, 2, 0, 1}, false},
+        {"stop", false, false, 1, 0, {1, 2, 2}, true},
+        {"delta 3 stops early", false, false, 3, 0, {2}, true},
+    };
+    G_UnitDef* unit = MakeUnit("anim");
+    G_UnitDef_Animation& a = unit->fileData.states[0].animation;
+    a.faceID = ID("spri");
+    a.framesPerDirection = 3;
+    for (const Case& c : cases) {
+        a.stateDoLoopAnimation = c.loop;
+        a.stateDoAnimateBackwards = c.backwards;
+        a.stateFrameDelta = c.delta;
+        G_Entity e;
+        e.SetUnitRef(unit);
+        e.fCurrentState = 0;
+        e.fAnimating = true;
+        e.fFrame = c.start;
+        std::vector<int> frames;
+        for (int t = 1; t <= static_cast<int>(c.frames.size()); ++t) {
+            e.Animate(t);
+            frames.push_back(e.fFrame);
+        }
+        EXPECT_EQ(frames, c.frames) << c.what;
+        EXPECT_EQ(e.fAnimationStopped, c.stops) << c.what;
+    }
+    // Heading 270 with 4 directions animates in direction 3.
+    a.numDirections = 4;
+    a.framesPerDirection = 2;
+    a.stateDoLoopAnimation = true;
+    a.stateDoAnimateBackwards = false;
+    a.stateFrameDelta = 1;
+    G_Entity e;
+    e.SetUnitRef(unit);
+    e.fCurrentState = 0;
+    e.fAnimating = true;
+    e.fHeading = 270;
+    e.fFrame = 7;
+    e.Animate(1);
+    EXPECT_EQ(e.fFrame, 6) << "wraps within direction 3 (frames 6 and 7)";
+}
+
+TEST_F(Entities, StateChangeDrawsInOrder)
+{
+    // Timer range, frame range and scale tolerance, then the spawn sets' rate, volley and delay.
+    G_UnitDef* unit = MakeUnit("draw");
+    G_UnitDef_FileData_State& s = unit->fileData.states[0];
+    s.stateOnTimerMin = 5;
+    s.stateOnTimerMax = 9;
+    s.animation.stateSpriteFrameMin = 0;
+    s.animation.stateSpriteFrameMax = 3;
+    unit->fileData.initialScalePercentTolerance = 20;
+    s.spawnSetListPtr = new U_LinkedList;
+    for (const char* spawn : {"none", "draw"}) {
+        auto* set = new G_UnitDef_SpawnSet;
+        G_UnitDef_SpawnSet_SetToDefaults(set);
+        set->stateSpawnSetSpawn = ID(spawn);
+        set->stateSpawnSetRateMin = 10;
+        set->stateSpawnSetRateMax = 20;
+        set->stateSpawnSetNumInVolleyMin = 1;
+        set->stateSpawnSetNumInVolleyMax = 3;
+        set->stateSpawnSetDelayBetweenEntitiesMin = 2;
+        set->stateSpawnSetDelayBetweenEntitiesMax = 2;
+        s.spawnSetListPtr->CreateAndAddLink(set);
+    }
+    U_Utils_RandomSeed(77);
+    G_Entity e;
+    e.SetUnitRef(unit);
+    bool del;
+    bool des;
+    e.ChangeState(true, "S0", 3, &del, &des);
+    const uint32_t after = U_Utils_RandomGetState();
+
+    U_Utils_RandomSeed(77);
+    const int timer = U_Utils_RandomInt(5, 9);
+    const int frame = U_Utils_RandomInt(0, 3);
+    U_Utils_RandomInt(-10, 10);
+    const int rate = U_Utils_RandomInt(10, 20);
+    const int volley = U_Utils_RandomInt(1, 3);
+    EXPECT_EQ(U_Utils_RandomGetState(), after) << "the \"none\" set and the equal delay range draw nothing";
+    EXPECT_EQ(e.fStateTimer, timer);
+    EXPECT_EQ(e.fFrame, frame);
+    auto* info = static_cast<G_Entity_SpawnInfo*>(e.fStateSpawnInfoLists[0]->GetNthLinkObject(1));
+    EXPECT_EQ(info->volleyDelay, rate);
+    EXPECT_EQ(info->volleySize, volley);
+    EXPECT_EQ(info->remaining, volley);
+    EXPECT_EQ(info->entityDelay, 2);
+}
+
+TEST_F(Entities, CountersThatLeadBackIntoThemselvesStop)
+{
+    G_UnitDef* unit = MakeUnit("loop", 2);
+    std::strcpy(unit->fileData.states[0].stateOnCounterChangeTo, "S1");
+    unit->fileData.states[0].stateOnCounter = 1;
+    std::strcpy(unit->fileData.states[1].stateOnCounterChangeTo, "S0");
+    unit->fileData.states[1].stateOnCounter = 1;
+    G_Entity* e = Spawn(unit).entity;
+    ASSERT_NE(e, nullptr);
+    EXPECT_GE(e->fCurrentState, 0);
+    EXPECT_NE(Log().find("lead round in a ring"), std::string::npos);
+}
+
+TEST_F(Entities, RulesFirstTrueSlotWinsAndUnknownsAreDisabled)
+{
+    G_UnitDef* unit = MakeUnit("rule", 3);
+    G_UnitDef_Rules& rules = unit->fileData.states[0].rules;
+    rules.numUsed = 3;
+    rules.slots[0] = {ID("ghst"), "Is Active", "S1", 0};
+    rules.slots[1] = {ID("rule"), "No Such Condition", "S1", 0};
+    rules.slots[2] = {ID("rule"), "Number of This Type of Entity Active", "S2", 1};
+    rules.slots[3] = {ID("rule"), "Is Active", "S1", 0};
+    G_Entity* e = Spawn(unit).entity;
+    bool del;
+    bool des;
+    e->ProcessRules(1, &del, &des);
+    EXPECT_EQ(e->fCurrentState, 2) << "slot 2 holds first";
+    EXPECT_EQ(rules.slots[0].unitID, kG_GameObject_ID_None);
+    EXPECT_EQ(rules.slots[1].condition[0], '\0');
+    const std::string log = Log();
+    EXPECT_NE(log.find("Unknown Rule Unit ID ('ghst') for Rule 0"), std::string::npos);
+    EXPECT_NE(log.find("Unknown Rule Unit Condition (\"No Such Condition\") for Rule 1"), std::string::npos);
+}
+
+TEST_F(Entities, VolleysOverFrames)
+{
+    G_UnitDef* shot = MakeUnit("shot");
+    G_UnitDef* gun = MakeUnit("guns");
+    auto addSet = [&](int rate, int size) {
+        gun->fileData.states[0].spawnSetListPtr = new U_LinkedList;
+        auto* set = new G_UnitDef_SpawnSet;
+        G_UnitDef_SpawnSet_SetToDefaults(set);
+        set->stateSpawnSetSpawn = shot->unitID;
+        set->stateSpawnSetRateMin = set->stateSpawnSetRateMax = rate;
+        set->stateSpawnSetNumInVolleyMin = set->stateSpawnSetNumInVolleyMax = size;
+        set->stateSpawnSetRepeatSpawns = true;
+        gun->fileData.states[0].spawnSetListPtr->CreateAndAddLink(set);
+    };
+    auto countShots = [&] {
+        int n = 0;
+        G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+            n += e->fUnit == shot;
+            return true;
+        });
+        return n;
+    };
+    struct Case {
+        int rate, size;
+        std::vector<int> shotsAfterFrame;
+    };
+    const Case cases[] = {
+        {3, 1, {1, 1, 1, 1, 2}},  // at once, a new volley prepared at frame 3, fired at 4
+        {-1, 1, {0, 0, 0, 0, 0}},
+        {3, 0, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        G_UnitDef_Priv_SpawnSetList_Dispose(gun->fileData.states[0].spawnSetListPtr);
+        addSet(c.rate, c.size);
+        G_EG_ResetAtLevelStart(nullptr);
+        fTime = 0;
+        G_Game_Test_SetGameTime(0);
+        Spawn(gun, 100, 100);
+        std::vector<int> shots;
+        for (size_t f = 0; f < c.shotsAfterFrame.size(); ++f) {
+            Frame();
+            shots.push_back(countShots());
+        }
+        EXPECT_EQ(shots, c.shotsAfterFrame) << "rate " << c.rate << " size " << c.size;
+    }
+}
+
+TEST_F(Entities, CollisionFilter)
+{
+    struct Case {
+        const char* what;
+        bool eAir, oAir, eHarmless, oHarmless, eProjectile, oHittableByProjectile, oProjectile;
+        int oEntryDelay;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"player shot on enemy", true, true, true, false, true, true, false, 0, true},
+        {"air against ground", true, false, true, false, true, true, false, 0, false},
+        {"two enemies", true, true, false, false, false, true, false, 0, false},
+        {"two player shots", true, true, true, true, true, true, true, 0, false},
+        {"enemy not hittable by shots", true, true, true, false, true, false, false, 0, false},
+        {"entry delay not run out", true, true, true, false, true, true, false, 3, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        G_EG_ResetAtLevelStart(nullptr);
+        const std::string eid = "e00" + std::to_string(n), oid = "o00" + std::to_string(n++);
+        G_UnitDef* eu = MakeUnit(eid.c_str());
+        G_UnitDef* ou = MakeUnit(oid.c_str());
+        eu->unitType = c.eAir ? kG_UnitDef_Type_Air : kG_UnitDef_Type_Ground;
+        ou->unitType = c.oAir ? kG_UnitDef_Type_Air : kG_UnitDef_Type_Ground;
+        eu->fileData.harmlessToPlayers = c.eHarmless;
+        ou->fileData.harmlessToPlayers = c.oHarmless;
+        eu->fileData.playerProjectile = c.eProjectile;
+        eu->fileData.canBeHitByPlayerProjectile = c.eProjectile;
+        ou->fileData.playerProjectile = c.oProjectile;
+        ou->fileData.canBeHitByPlayerProjectile = c.oHittableByProjectile;
+        ou->fileData.shields_BaseAmount = 3.0f;
+        eu->fileData.damage = 1.0f;
+        G_Entity* e = Spawn(eu, 100, 100).entity;
+        G_Entity* o = Spawn(ou, 102, 100).entity;
+        for (G_Entity* x : {e, o}) {
+            x->fDimensions = {10, 10};
+            x->fHalfDimensions = {5, 5};
+            x->fHittable = true;
+        }
+        o->fEntryDelay = c.oEntryDelay;
+        G_EG_Priv_CheckEntityCollisions(e, 50);
+        EXPECT_EQ(o->fShields < 3.0f, c.hits) << c.what;
+    }
+}
+
+TEST_F(Entities, PickUps)
+{
+    struct Case {
+        const char* type;
+        bool invulnerable;
+        bool collected;
+        int money;
+    };
+    const Case cases[] = {
+        {"coin", false, true, 5}, {"air ", true, false, 0}, {"air ", false, true, 0},
+        {"spec", true, true, 0},  {"mult", false, true, 0}, {"zzzz", false, true, 0},
+    };
+    static int sMoney;
+    static bool sInvulnerable;
+    G_EG_PlayerHooks hooks = {};
+    hooks.isInvulnerable = [](G_Game_PlayerNum) { return sInvulnerable; };
+    hooks.moneyChange = [](G_Game_PlayerNum, int v) { sMoney += v; };
+    hooks.glowWhite = [](G_Game_PlayerNum) {};
+    hooks.multiplierAdvance = [](G_Game_PlayerNum) {};
+    G_EG_SetPlayerHooks(&hooks);
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string id = "p00" + std::to_string(n++);
+        G_UnitDef* unit = MakeUnit(id.c_str());
+        unit->fileData.pickup_Type = ID(c.type);
+        unit->fileData.pickup_Value = 5;
+        sMoney = 0;
+        sInvulnerable = c.invulnerable;
+        G_Entity* e = Spawn(unit).entity;
+        EXPECT_EQ(G_EG_Priv_ApplyCollisionToPlayer(kG_Game_PlayerNum_0, e), c.collected) << c.type;
+        EXPECT_EQ(sMoney, c.money) << c.type;
+    }
+}
+
+
+TEST_F(Entities, AGoldenRunReplaysToTheSameDigests)
+{
+    G_UnitDef* shot = MakeUnit("bull");
+    shot->fileData.initialSpeedMin = 3.0f;
+    shot->fileData.initialSpeedMax = 5.0f;
+    shot->fileData.states[0].stateMaxSpeed = 4.0f;
+    shot->fileData.states[0].stateDelta = 0.5f;
+    G_UnitDef* ship = MakeUnit("ship", 2);
+    ship->fileData.numInGroupMin = 2;
+    ship->fileData.numInGroupMax = 4;
+    ship->fileData.groupDelayMin = 0;
+    ship->fileData.groupDelayMax = 3;
+    ship->fileData.xOffsetMin = -20;
+    ship->fileData.xOffsetMax = 20;
+    ship->fileData.shields_BaseAmount = 1.0f;
+    ship->fileData.states[0].stateCyclicMotion = true;
+    ship->fileData.states[0].stateMaxSpeed = 3.0f;
+    ship->fileData.states[0].stateOnTimerMin = 20;
+    ship->fileData.states[0].stateOnTimerMax = 40;
+    std::strcpy(ship->fileData.states[0].stateOnTimerChangeTo, "S1");
+    std::strcpy(ship->fileData.states[1].stateOnTimerChangeTo, "Destroy");
+    ship->fileData.states[1].stateOnTimerMin = 5;
+    ship->fileData.states[1].stateOnTimerMax = 15;
+    ship->fileData.states[0].spawnSetListPtr = new U_LinkedList;
+    auto* set = new G_UnitDef_SpawnSet;
+    G_UnitDef_SpawnSet_SetToDefaults(set);
+    set->stateSpawnSetSpawn = shot->unitID;
+    set->stateSpawnSetRateMin = 4;
+    set->stateSpawnSetRateMax = 9;
+    set->stateSpawnSetRepeatSpawns = true;
+    ship->fileData.states[0].spawnSetListPtr->CreateAndAddLink(set);
+    ship->fileData.destruction.destructReleaseRandomBonus = true;
+
+    auto run = [&](uint32_t seed) {
+        std::vector<uint64_t> digests;
+        G_EG_ResetAtLevelStart(nullptr);
+        U_Utils_RandomSeed(seed);
+        fTime = 0;
+        G_Game_Test_SetGameTime(0);
+        for (int f = 0; f < 120; ++f) {
+            if (f % 15 == 0)
+                Spawn(ship, 100.0f + static_cast<float>(f), 50.0f);
+            Frame();
+            uint64_t h = 1469598103934665603ull ^ U_Utils_RandomGetState();
+            G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+                for (int32_t v : {e->fUniqueNum, e->fCurrentState, U_Utils_TruncateToInt(e->fLoc.x * 16),
+                                  U_Utils_TruncateToInt(e->fLoc.y * 16)})
+                    h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+                return true;
+            });
+            digests.push_back(h);
+        }
+        return digests;
+    };
+    const std::vector<uint64_t> first = run(1234);
+    const std::vector<uint64_t> second = run(1234);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(run(99), first) << "the digest follows the seed";
+}
+
+}  // namespace
