@@ -1,6 +1,7 @@
 // Entry, start-up order, window events, the music pump thread and the shut-down sequence.
 #include "WinMain.h"
 
+#include "G_Bgnd.h"
 #include "G_Console.h"
 #include "G_Input.h"
 #include "G_Interface_Progress.h"
@@ -207,10 +208,11 @@ void Main_Priv_Init()
     // S12: the maths tables, the permanent resources, then the definitions, with progress lines.
     U_Math_Init();
     G_Res_LoadPermResources();
-    // The level list loads here, before the units.
+    // The level list loads here, before the units, once the generated data carries the levels.
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
+    G_Bgnd_Init();
 
     // S13: loading complete.
     U_Utils_String256 str;
@@ -282,6 +284,7 @@ void Main_Exit()
     U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
     U_App_Wait(30);
     G_Console_ShutDown();
+    G_Bgnd_ShutDown();
     U_Prefs_ShutDown();
     G_Input_ShutDown();
     G_Res_ShutDown();
