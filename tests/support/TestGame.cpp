@@ -1,0 +1,215 @@
+// The whole-game harness.
+#include "TestGame.h"
+
+#include "G_Bgnd.h"
+#include "G_Console.h"
+#include "G_Digest.h"
+#include "G_GameInterface.h"
+#include "G_Input.h"
+#include "G_Level.h"
+#include "G_Message.h"
+#include "G_Res.h"
+#include "G_UnitDefinitions.h"
+#include "G_WeaponDefinitions.h"
+#include "F_LevelOrder.h"
+#include "TestEngine.h"
+#include "TestPermData.h"
+#include "TestScreen.h"
+#include "U_Display.h"
+#include "U_Music.h"
+#include "U_Sound.h"
+#include "U_Sprite.h"
+
+#include <cstdio>
+
+namespace {
+void PutLE16(std::string& inOut, int inValue)
+{
+    inOut += static_cast<char>(inValue & 0xFF);
+    inOut += static_cast<char>((inValue >> 8) & 0xFF);
+}
+
+TestInputScript sInputs;
+void FeedInputs(int inGameFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers])
+{
+    if (sInputs)
+        sInputs(inGameFrame, outInputs);
+}
+
+// The terrain of a level: its own, or the level's id with a "t" for its first character.
+std::string BackgroundID(const TestLevelSpec& inLevel)
+{
+    if (!inLevel.backgroundImage.empty())
+        return inLevel.backgroundImage;
+    std::string id = inLevel.id;
+    id[0] = 't';
+    return id;
+}
+
+TestGameRun* sRun = nullptr;
+const TestGameRequest* sRequest = nullptr;
+void RecordFrame(int)
+{
+    sRun->digests.push_back(G_Digest_Frame());
+    if (sRequest->afterFrame)
+        sRequest->afterFrame(static_cast<int>(sRun->digests.size()));
+}
+}  // namespace
+
+std::string TestTga16(int inWidth, int inHeight, const std::function<uint16_t(int, int)>& inPixel)
+{
+    // Header: no image ID, no colour map, uncompressed true colour, 16 bits, top-left origin.
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(inWidth & 0xFF);
+    bytes[13] = static_cast<char>(inWidth >> 8);
+    bytes[14] = static_cast<char>(inHeight & 0xFF);
+    bytes[15] = static_cast<char>(inHeight >> 8);
+    bytes[16] = 16;
+    bytes[17] = 0x20;
+    bytes.reserve(bytes.size() + 2u * static_cast<size_t>(inWidth) * static_cast<size_t>(inHeight));
+    for (int y = 0; y < inHeight; ++y)
+        for (int x = 0; x < inWidth; ++x)
+            PutLE16(bytes, inPixel(x, y));
+    return bytes;
+}
+
+void TestWriteImage16(const std::string& inID, int inWidth, int inHeight,
+                      const std::function<uint16_t(int, int)>& inPixel)
+{
+    TestWriteLocalTag("im16", "Image[" + inID + "].tga", TestTga16(inWidth, inHeight, inPixel), false);
+}
+
+uint16_t TestTerrainPixel(int inX, int inY) { return static_cast<uint16_t>((inX + 7 * inY) & 0x7FFF); }
+
+std::string TestLevelText(const TestLevelSpec& inLevel)
+{
+    const int width = inLevel.declaredWidth > 0 ? inLevel.declaredWidth : inLevel.width;
+    const int height = inLevel.declaredHeight > 0 ? inLevel.declaredHeight : inLevel.height;
+    const std::string background = BackgroundID(inLevel);
+    std::string text;
+    text += "#name_STR<Level " + inLevel.id + ">\r\n";
+    text += "#indentifier_STR<" + inLevel.identifier + ">\r\n";
+    text += "#description_STR<A level of the tests.>\r\n";
+    text += "#copyright_STR<Corvane tests>\r\n";
+    text += "#background_RECT<0, 0, " + std::to_string(width) + ", " + std::to_string(height) + ">\r\n";
+    text += "#backgroundImage_ID<" + background + ">\r\n";
+    text += "#previewImage_ID<none>\r\n";
+    text += "#music_ID<" + inLevel.music + ">\r\n";
+    text += "#mediaMask_ID<" + inLevel.mediaMask + ">\r\n";
+    text += "#briefing_ID<none>\r\n";
+    const int declared =
+        inLevel.declaredObjects != -1 ? inLevel.declaredObjects : static_cast<int>(inLevel.objects.size());
+    text += "#numObjects_INT<" + std::to_string(declared) + ">\r\n";
+    for (const TestLevelObject& object : inLevel.objects) {
+        text += "#unit_ID<" + object.unit + ">\r\n";
+        text += "#layer_ID<grnd>\r\n";
+        text += "#xLoc_INT<" + std::to_string(object.x) + ">\r\n";
+        text += "#yLoc_INT<" + std::to_string(object.y) + ">\r\n";
+        text += "#headingDegrees_INT<" + std::to_string(object.heading) + ">\r\n";
+        text += std::string("#isStationary_BOOL<") + (object.stationary ? "TRUE" : "FALSE") + ">\r\n";
+        text += std::string("#enableTerrainEffects_BOOL<") + (object.terrainEffects ? "TRUE" : "FALSE") + ">\r\n";
+    }
+    return text;
+}
+
+void TestWriteLevel(const TestLevelSpec& inLevel, bool inWithTerrain)
+{
+    TestWriteLocalTag("leve", "Level[" + inLevel.id + "].lvl", TestLevelText(inLevel), true);
+    if (inWithTerrain)
+        TestWriteImage16(BackgroundID(inLevel), inLevel.width, inLevel.height, TestTerrainPixel);
+}
+
+void TestWriteLevelSet(int inHeightAboveView)
+{
+    for (int i = 0; i < kF_LevelOrder_NumLevels; ++i) {
+        char id[8];
+        std::snprintf(id, sizeof id, "lv%02d", i + 1);
+        TestLevelSpec level;
+        level.id = id;
+        level.identifier = kF_LevelOrder_Identifiers[i];
+        level.height = kTestGame_ViewHeight + inHeightAboveView;
+        TestWriteLevel(level);
+    }
+}
+
+std::map<int, float> TestGameNumbers()
+{
+    return TestScreenNumbers({{kPerm_Float_TargetFrameRate, 60},
+                              {kPerm_Float_FrameLimitTicks, 1},
+                              {kPerm_Float_LevelMusicDelay, 5},
+                              {kPerm_Float_GameOverDelay, 10},
+                              {kPerm_Float_MessageMaxCount, 8},
+                              {kPerm_Float_MessageLifetime, 100}});
+}
+
+void TestStartGame(Kit_AudioDevice inAudio)
+{
+    gDisplay.Init(640, 480, 16, false);
+    U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
+    Kit_Audio_UseDevice(inAudio);
+    U_Music_Init(1);
+    U_Sound_Init(8);
+    G_Res_LoadPermGameStrings();
+    G_Message_Init();
+    G_Console_Init();
+    G_Level_Init();
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_Bgnd_Init();
+}
+
+void TestStopGame()
+{
+    G_Input_Test_SetFeed(nullptr);
+    G_Game_SetFrameHooks(nullptr);
+    G_Game_SetSeedOverride(-1);
+    G_Game_SetFrameCap(0);
+    G_Console_ShutDown();
+    G_Bgnd_ShutDown();
+    U_Sound_ShutDown();
+    U_Music_ShutDown();
+    U_Sprite_ShutDown();
+    G_Level_ShutDown();
+    G_UnitDef_ShutDown();
+    G_WepDef_ShutDown();
+    G_Message_ShutDown();
+    Kit_Audio_UseDevice(Kit_AudioDevice::kAutomatic);
+    gDisplay.ShutDown();
+}
+
+void TestScriptedInputs(int inGameFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers])
+{
+    for (int p = 0; p < kG_Game_NumPlayers; ++p) {
+        const int t = inGameFrame + 13 * p;
+        outInputs[p].left = (t / 11) % 3 == 0;
+        outInputs[p].right = (t / 7) % 3 == 1;
+        outInputs[p].up = (t / 5) % 4 == 0;
+        outInputs[p].down = (t / 9) % 4 == 2;
+        outInputs[p].fireGround = t % 3 == 0;
+        outInputs[p].fireAir = t % 4 == 1;
+        outInputs[p].switchWeapon = t % 50 == 49;
+    }
+}
+
+TestGameRun TestRunGame(const TestGameRequest& inRequest)
+{
+    TestGameRun run;
+    sRun = &run;
+    sRequest = &inRequest;
+    sInputs = inRequest.inputs;
+    G_Input_Test_SetFeed(FeedInputs);
+    G_Game_FrameHooks hooks = {};
+    hooks.frameProcessed = RecordFrame;
+    G_Game_SetFrameHooks(&hooks);
+    G_Game_SetSeedOverride(inRequest.seed);
+    G_Game_SetFrameCap(inRequest.frameCap);
+    G_Game_Settings settings = inRequest.settings;
+    G_Game_Play(&settings, &run.results);
+    G_Game_SetFrameHooks(nullptr);
+    G_Input_Test_SetFeed(nullptr);
+    sInputs = nullptr;
+    sRun = nullptr;
+    sRequest = nullptr;
+    return run;
+}
