@@ -17,6 +17,7 @@
 #include "TestScreen.h"
 #include "U_Display.h"
 #include "U_Music.h"
+#include "U_Pak.h"
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
@@ -145,6 +146,12 @@ std::map<int, float> TestGameNumbers()
 
 void TestStartGame(Kit_AudioDevice inAudio)
 {
+    // The loading lines of the definitions.
+    std::string lines;
+    for (int i = 0; i < 17; ++i)
+        lines += "Line " + std::to_string(i) + "\r";
+    TestWriteLocalTag("stli", "Interface[inte].txt", lines, true);
+    U_Pak_BuildTagIndex(false, false);
     gDisplay.Init(640, 480, 16, false);
     U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
     Kit_Audio_UseDevice(inAudio);
