@@ -141,7 +141,9 @@ std::map<int, float> TestGameNumbers()
                               {kPerm_Float_LevelMusicDelay, 5},
                               {kPerm_Float_GameOverDelay, 10},
                               {kPerm_Float_MessageMaxCount, 8},
-                              {kPerm_Float_MessageLifetime, 100}});
+                              {kPerm_Float_MessageLifetime, 100},
+                              {kPerm_Float_MusicSpoolBufferSize, 131072},
+                              {kPerm_Float_SoundChannels, 8}});
 }
 
 void TestStartGame(Kit_AudioDevice inAudio)

@@ -3,6 +3,7 @@
 // the same digest on every frame whatever the audio device, detail, frame-rate limit or
 // window focus did during recording and replay.
 #include "F_Bytes.h"
+#include "G_Digest.h"
 #include "G_Film.h"
 #include "G_Game.h"
 #include "G_Level.h"
@@ -23,7 +24,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <cstdio>
 #include <memory>
+#include <sys/wait.h>
 #include <string>
 #include <vector>
 
@@ -353,3 +356,93 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+// ---- The film checker
+
+namespace {
+struct ToolRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+    std::string errors;
+};
+
+ToolRun RunFilmCheck(const std::string& inArguments)
+{
+    ToolRun run;
+    const std::string command = std::string(CORVANE_FILM_CHECK) + " " + inArguments + " 2>tool-errors.txt";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        run.lines.push_back(text);
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = TestReadFile("tool-errors.txt");
+    return run;
+}
+
+std::string Hex(uint64_t inValue)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(inValue));
+    return text;
+}
+}  // namespace
+
+TEST_F(GameTest, TheFilmCheckerReplaysAFilmWithTheGamesDigests)
+{
+    Restart(Kit_AudioDevice::kVirtual, 400);
+    TestGameRequest live;
+    live.settings.gameType = kG_Game_Type_TwoPlayer;
+    live.frameCap = 90;
+    const TestGameRun recorded = TestRunGame(live);
+    // The checker starts the whole program, fonts and sprites too: it runs on the generated
+    // packs with this folder's levels and terrains (the screen's numbers are the same).
+    namespace fs = std::filesystem;
+    fs::create_directories("check/Local");
+    fs::create_directory_symlink(std::string(CORVANE_DATA_DIR) + "/Paks", "check/Paks");
+    for (const char* type : {"leve", "im16"})
+        fs::copy(std::string(" Data/Local/") + type, std::string("check/Local/") + type, fs::copy_options::recursive);
+    const std::string film = "\" Data/Local/film/Last Film[last].film\"";
+    for (const char* audio : {"", "--audio none ", "--audio virtual "}) {
+        SCOPED_TRACE(audio);
+        const ToolRun run = RunFilmCheck(std::string(audio) + "check " + film);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_EQ(run.lines.size(), recorded.digests.size() + 2) << "one frame reads past the end, then the total";
+        uint64_t total = kG_Digest_Start;
+        for (size_t f = 0; f < recorded.digests.size(); ++f) {
+            ASSERT_EQ(run.lines[f], "frame " + std::to_string(f) + " " + Hex(recorded.digests[f]));
+            total = G_Digest_Combine(total, recorded.digests[f]);
+        }
+        EXPECT_EQ(run.lines.back().rfind("frames 91 digest ", 0), 0u) << run.lines.back();
+    }
+
+    // Films it cannot replay: one clear line and exit code 1.
+    TestWriteFile("short.film", std::string(100, '\0'));
+    TestWriteFile("old.film", FilmBytes(kLevel1, 1, 1, 5).replace(0, 4, std::string("\x14\x27\0\0", 4)));
+    TestWriteFile("elsewhere.film", FilmBytes(G_GameObject_MakeID("zzzz"), 1, 1, 5));
+    struct Case {
+        const char* arguments;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"check short.film", "holds 100 bytes"},
+        {"check old.film", "version 10004"},
+        {"check elsewhere.film", "level 'zzzz' is not in the data"},
+        {"check missing.film", "cannot read the film"},
+        {"--audio loud check old.film", "--audio takes none or virtual"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunFilmCheck(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.lines.empty());
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
