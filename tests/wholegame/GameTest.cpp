@@ -25,6 +25,7 @@
 #include <cctype>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sys/wait.h>
 #include <string>
@@ -445,4 +446,43 @@ TEST_F(GameTest, TheFilmCheckerReplaysAFilmWithTheGamesDigests)
         EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     }
+}
+
+// ---- The golden film
+//
+// A short two-player film recorded by the harness and the digest of every frame of its
+// replay, kept beside the tests, so that a build replays the films of another build (and of
+// the other build type) the same. When the game's content or digest changes on purpose, run
+//   CORVANE_REGENERATE_GOLDEN=1 test_wholegame --gtest_filter=GameTest.TheGoldenFilmReplays
+// and commit the two new files.
+
+namespace {
+const std::string kGoldenFilm = std::string(CORVANE_GOLDEN_DIR) + "/golden.film";
+const std::string kGoldenDigests = std::string(CORVANE_GOLDEN_DIR) + "/golden-digests.txt";
+}  // namespace
+
+TEST_F(GameTest, TheGoldenFilmReplays)
+{
+    Restart(Kit_AudioDevice::kVirtual, 400);
+    if (std::getenv("CORVANE_REGENERATE_GOLDEN") != nullptr) {
+        TestGameRequest live;
+        live.settings.gameType = kG_Game_Type_TwoPlayer;
+        live.frameCap = 120;
+        TestRunGame(live);
+        TestWriteFile(kGoldenFilm, TestReadFile(" Data/Local/film/Last Film[last].film"));
+    } else {
+        std::filesystem::create_directories(" Data/Local/film");
+        TestWriteFile(" Data/Local/film/Last Film[last].film", TestReadFile(kGoldenFilm));
+        U_Pak_BuildTagIndex(false, false);
+    }
+    TestGameRequest replay;
+    replay.settings.filmSelector = kG_Game_Film_Last;
+    const TestGameRun replayed = TestRunGame(replay);
+    std::string digests;
+    for (uint64_t digest : replayed.digests)
+        digests += Hex(digest) + "\n";
+    if (std::getenv("CORVANE_REGENERATE_GOLDEN") != nullptr)
+        TestWriteFile(kGoldenDigests, digests);
+    ASSERT_EQ(replayed.digests.size(), 121u);
+    EXPECT_EQ(digests, TestReadFile(kGoldenDigests));
 }
