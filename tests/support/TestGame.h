@@ -6,6 +6,7 @@
 #include "G_Game.h"
 #include "G_Input.h"
 #include "Kit_Audio.h"
+#include "TestLevels.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,51 +14,12 @@
 #include <string>
 #include <vector>
 
-// The play area the harness uses (TestScreenNumbers): 416 x 480.
-constexpr int kTestGame_ViewWidth = 416;
-constexpr int kTestGame_ViewHeight = 480;
-// The narrowest terrain the view fits with the side scroll either way.
-constexpr int kTestGame_TerrainWidth = kTestGame_ViewWidth + 63;
-
-// A 16-bit TGA picture (bottom-up rows, as the format stores them by default).
-std::string TestTga16(int inWidth, int inHeight, const std::function<uint16_t(int inX, int inY)>& inPixel);
 // Writes " Data/Local/im16/<name>[<id>].tga".
 void TestWriteImage16(const std::string& inID, int inWidth, int inHeight,
                       const std::function<uint16_t(int inX, int inY)>& inPixel);
-
-struct TestLevelObject {
-    std::string unit;
-    int x = 0;
-    int y = 0;
-    int heading = 0;
-    bool stationary = false;
-    bool terrainEffects = false;
-};
-
-struct TestLevelSpec {
-    std::string id;
-    std::string identifier;
-    int width = kTestGame_TerrainWidth;
-    int height = kTestGame_ViewHeight + 10;
-    // The rectangle the level declares; {0, 0, 0, 0} means the terrain's own.
-    int declaredWidth = 0;
-    int declaredHeight = 0;
-    std::string backgroundImage;  // empty: the id with "t" for its first character
-    std::string mediaMask = "none";
-    std::string music = "none";
-    std::vector<TestLevelObject> objects;
-    // The "#numObjects_INT" written; -1 means the number of objects.
-    int declaredObjects = -1;
-};
-
-// The level's tagged text (plain).
-std::string TestLevelText(const TestLevelSpec& inLevel);
-// Writes the level tag (scrambled) and, unless told not to, its terrain, whose pixel at
-// (x, y) is (x + 7 * y) & 0x7FFF.
+// Writes the level tag and, unless told not to, its terrain.
 void TestWriteLevel(const TestLevelSpec& inLevel, bool inWithTerrain = true);
-uint16_t TestTerrainPixel(int inX, int inY);
-// The twelve levels of the level order, ids "lv01".."lv12", each inHeightAboveView rows
-// higher than the view.
+// The twelve levels of the level order (TestLevelSetFiles).
 void TestWriteLevelSet(int inHeightAboveView);
 
 // The permanent numbers a game needs besides the screen: the level-music delay and the
