@@ -9,34 +9,16 @@
 // " Data" reaches the packs of the data folder and holds a copy of its local tags, with the
 // film put in place of the last film.
 #include "F_Bytes.h"
-#include "G_Bgnd.h"
-#include "G_Console.h"
+#include "FC_Start.h"
 #include "G_Digest.h"
 #include "G_Film.h"
 #include "G_Game.h"
-#include "G_Input.h"
 #include "G_Level.h"
-#include "G_Message.h"
-#include "G_PlayerDefinitions.h"
-#include "G_Res.h"
-#include "G_Res_PermResources.h"
-#include "G_Text.h"
-#include "G_UnitDefinitions.h"
-#include "G_WeaponDefinitions.h"
 #include "Kit_Audio.h"
 #include "Kit_Clock.h"
 #include "Kit_System.h"
 #include "Kit_Video.h"
-#include "U_App.h"
-#include "U_Display.h"
-#include "U_Manager.h"
-#include "U_Math.h"
-#include "U_Mem.h"
-#include "U_Music.h"
 #include "U_Pak.h"
-#include "U_Prefs.h"
-#include "U_Sound.h"
-#include "U_Sprite.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -135,59 +117,6 @@ std::string MakeAppFolder(const fs::path& inData, const std::vector<uint8_t>& in
     return app.string();
 }
 
-void StartModules(Kit_AudioDevice inAudio)
-{
-    U_App_Init();
-    U_App_Log_Start(" Data", nullptr);
-    U_Manager_Init();
-    U_Mem_Init();
-    G_Console_Init();
-    U_Pak_Init();
-    U_Prefs_Init();
-    G_Input_Init();
-    G_Res_Init();
-    G_Res_LoadPermData();
-    Kit_Audio_UseDevice(inAudio);
-    U_Music_Init(U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_MusicSpoolBufferSize)));
-    U_Sound_Init(U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_SoundChannels)));
-    gDisplay.Init(640, 480, 16, false);
-    U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
-    G_Text_Init();
-    G_Message_Init();
-    U_Math_Init();
-    G_Res_LoadPermResources();
-    G_Level_Init();
-    G_UnitDef_Init();
-    G_WepDef_Init();
-    G_PlayerDef_Init();
-    G_Bgnd_Init();
-    // As fast as it can: no frame-rate limit.
-    U_Prefs_SetBoolean(kU_Prefs_Bool_FrameRateLimit, false);
-}
-
-void StopModules()
-{
-    G_Console_ShutDown();
-    G_Bgnd_ShutDown();
-    U_Prefs_ShutDown();
-    G_Input_ShutDown();
-    G_Res_ShutDown();
-    U_Math_ShutDown();
-    U_Sound_ShutDown();
-    U_Music_ShutDown();
-    U_Pak_ShutDown();
-    U_Sprite_ShutDown();
-    G_Level_ShutDown();
-    G_UnitDef_ShutDown();
-    G_WepDef_ShutDown();
-    G_PlayerDef_ShutDown();
-    G_Message_ShutDown();
-    G_Text_ShutDown();
-    gDisplay.ShutDown();
-    U_Mem_ShutDown();
-    U_Manager_ShutDown();
-    U_App_ShutDown();
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,7 +147,7 @@ int main(int argc, char** argv)
     Kit_SetApplicationFolder(app);
     if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
         Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
-    StartModules(audio);
+    FC_StartModules(audio);
 
     const auto level = static_cast<G_GameObject_ID>(F_Bytes_GetLE32(film.data() + kG_Film_Offset_LevelID));
     if (!U_Pak_Tag_IsInIndex(kU_Pak_TagType_Level, level) || G_Level_Get1BasedNumForLevelID(level) < 1) {
@@ -238,7 +167,7 @@ int main(int argc, char** argv)
         Fail("the film could not be replayed");
     std::printf("frames %d digest %016" PRIx64 "\n", sFrames, sRunning);
 
-    StopModules();
+    FC_StopModules();
     Kit_Video_DestroyWindow();
     Kit_ShutDown();
     return 0;
