@@ -136,14 +136,7 @@ void Main_Priv_Init()
     U_App_Log("Version:  %s,  %s,  %s\n\n", kPriv_Version, kPriv_BuildDate, kPriv_BuildTime);
 
     // S3: the core modules.
-    U_Manager_Init();
-    U_Mem_Init();
-    G_Console_Init();
-    U_Pak_Init();
-    U_Prefs_Init();
-    G_Input_Init();
-    G_Res_Init();
-    G_Res_LoadPermData();
+    Main_InitCoreModules();
 
     // S4: music and sound.
     U_Music_Init(Priv_PermInt(kPerm_Float_MusicSpoolBufferSize));
@@ -277,12 +270,20 @@ int WinMain(int, char**)
     return 0;
 }
 
-void Main_Exit()
+void Main_InitCoreModules()
 {
-    sPriv_ShutDownRunning = true;
-    Main_Priv_CloseSpoolThread();
-    U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
-    U_App_Wait(30);
+    U_Manager_Init();
+    U_Mem_Init();
+    G_Console_Init();
+    U_Pak_Init();
+    U_Prefs_Init();
+    G_Input_Init();
+    G_Res_Init();
+    G_Res_LoadPermData();
+}
+
+void Main_ShutDownModules()
+{
     G_Console_ShutDown();
     G_Bgnd_ShutDown();
     U_Prefs_ShutDown();
@@ -303,6 +304,15 @@ void Main_Exit()
     U_Mem_ShutDown();
     U_Manager_ShutDown();
     U_App_ShutDown();
+}
+
+void Main_Exit()
+{
+    sPriv_ShutDownRunning = true;
+    Main_Priv_CloseSpoolThread();
+    U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
+    U_App_Wait(30);
+    Main_ShutDownModules();
     if (!sPriv_MainLoopEnded)
         std::exit(1);
 }

@@ -22,19 +22,13 @@
 #include "U_Prefs.h"
 #include "U_Sound.h"
 #include "U_Sprite.h"
+#include "WinMain.h"
 
 void FC_StartModules(Kit_AudioDevice inAudio)
 {
     U_App_Init();
     U_App_Log_Start(" Data", nullptr);
-    U_Manager_Init();
-    U_Mem_Init();
-    G_Console_Init();
-    U_Pak_Init();
-    U_Prefs_Init();
-    G_Input_Init();
-    G_Res_Init();
-    G_Res_LoadPermData();
+    Main_InitCoreModules();
     Kit_Audio_UseDevice(inAudio);
     U_Music_Init(U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_MusicSpoolBufferSize)));
     U_Sound_Init(U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_SoundChannels)));
@@ -55,24 +49,7 @@ void FC_StartModules(Kit_AudioDevice inAudio)
 
 void FC_StopModules()
 {
-    G_Console_ShutDown();
-    G_Bgnd_ShutDown();
-    U_Prefs_ShutDown();
-    G_Input_ShutDown();
-    G_Res_ShutDown();
-    U_Math_ShutDown();
-    U_Sound_ShutDown();
-    U_Music_ShutDown();
-    U_Pak_ShutDown();
-    U_Sprite_ShutDown();
+    // The level list is not part of the program's sequence yet.
     G_Level_ShutDown();
-    G_UnitDef_ShutDown();
-    G_WepDef_ShutDown();
-    G_PlayerDef_ShutDown();
-    G_Message_ShutDown();
-    G_Text_ShutDown();
-    gDisplay.ShutDown();
-    U_Mem_ShutDown();
-    U_Manager_ShutDown();
-    U_App_ShutDown();
+    Main_ShutDownModules();
 }
