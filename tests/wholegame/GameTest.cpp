@@ -197,6 +197,31 @@ TEST_F(GameTest, EscapeEndsAfterTheFrameAndSavesTheLastFilm)
     EXPECT_EQ(run.digests.size(), 5u);
 }
 
+TEST_F(GameTest, LevelMusicStartsAtItsDelayOnlyInLiveGames)
+{
+    TestLevelSpec level;
+    level.id = "lv01";
+    level.identifier = "Corvane Level 01";
+    level.music = "mu01";
+    TestWriteLevel(level);
+    U_Pak_BuildTagIndex(false, false);
+    // The music tag is missing, so each start of it leaves a line in the log.
+    auto musicAsked = [this] { return Log().find("Tag 'mu01'") != std::string::npos; };
+    std::vector<bool> asked;
+    TestGameRequest request;
+    request.frameCap = 8;
+    request.afterFrame = [&](int) { asked.push_back(musicAsked()); };
+    TestRunGame(request);
+    // Game time 5 is the sixth frame.
+    EXPECT_EQ(asked, (std::vector<bool>{false, false, false, false, false, true, true, true}));
+
+    std::filesystem::remove(" Data/CorvaneWin32.log");
+    asked.clear();
+    request.settings.filmSelector = kG_Game_Film_Last;
+    TestRunGame(request);
+    EXPECT_EQ(asked, std::vector<bool>(8, false));
+}
+
 TEST_F(GameTest, DemoFilmsInIndexOrderWrappingAround)
 {
     // Three demonstration films of different lengths and one that is not a demonstration.
