@@ -16,6 +16,7 @@
 #include "TestPermData.h"
 #include "TestScreen.h"
 #include "U_Display.h"
+#include "U_Math.h"
 #include "U_Music.h"
 #include "U_Pak.h"
 #include "U_Sound.h"
@@ -87,6 +88,7 @@ void TestStartGame(Kit_AudioDevice inAudio)
     G_Res_LoadPermGameStrings();
     G_Message_Init();
     G_Console_Init();
+    U_Math_Init();
     G_Level_Init();
     G_UnitDef_Init();
     G_WepDef_Init();
@@ -101,6 +103,7 @@ void TestStopGame()
     G_Game_SetFrameCap(0);
     G_Console_ShutDown();
     G_Bgnd_ShutDown();
+    U_Math_ShutDown();
     U_Sound_ShutDown();
     U_Music_ShutDown();
     U_Sprite_ShutDown();

@@ -140,6 +140,50 @@ TEST_F(GameTest, ALevelReachedByALevelChangeStartsAtGameTimeOne)
     EXPECT_EQ(firstOfLevel2, 1);
 }
 
+// The players' queries, asked on the first frame of a two-player game: the stand-in players
+// start at (100, 400) and (300, 400).
+struct ClosestCase {
+    U_Utils_Vector from;
+    G_Game_PlayerNum number;
+    float distance;
+};
+std::vector<ClosestCase> sClosest;
+void AskClosest(int inGameTime)
+{
+    if (inGameTime != 0)
+        return;
+    for (const U_Utils_Vector from : {U_Utils_Vector{200, 400}, U_Utils_Vector{201, 400}, U_Utils_Vector{100, 300}}) {
+        ClosestCase c = {from, kG_Game_PlayerNum_None, -1};
+        U_Utils_Vector loc;
+        G_Game_Player_GetClosestActive(&from, &loc, &c.distance, &c.number);
+        sClosest.push_back(c);
+    }
+}
+
+TEST_F(GameTest, TheClosestActivePlayerKeepsPlayerZeroOnATie)
+{
+    sClosest.clear();
+    G_Game_FrameHooks hooks = {};
+    hooks.effectsProcess = AskClosest;
+    G_Game_SetFrameHooks(&hooks);
+    G_Game_Settings settings = {kLevel1, kG_Game_Type_TwoPlayer, kG_Game_Film_None};
+    G_Game_Results results = {};
+    G_Game_SetFrameCap(1);
+    G_Game_Play(&settings, &results);
+    G_Game_SetFrameHooks(nullptr);
+    ASSERT_EQ(sClosest.size(), 3u);
+    EXPECT_EQ(sClosest[0].number, kG_Game_PlayerNum_0);
+    EXPECT_EQ(sClosest[0].distance, 100.0f);
+    EXPECT_EQ(sClosest[1].number, kG_Game_PlayerNum_1);
+    EXPECT_EQ(sClosest[2].number, kG_Game_PlayerNum_0);
+    EXPECT_EQ(sClosest[2].distance, 100.0f);
+    // Without a game no player is active.
+    const U_Utils_Vector from = {0, 0};
+    U_Utils_Vector loc = {5, 5};
+    EXPECT_FALSE(G_Game_Player_GetClosestActive(&from, &loc));
+    EXPECT_FALSE(G_Game_Player_IsAnyActive());
+}
+
 TEST_F(GameTest, GameOverEndsTheGameAfterItsDelay)
 {
     Restart(Kit_AudioDevice::kVirtual, 400);
