@@ -362,6 +362,8 @@ struct RoundTrip {
     int focusLostInReplay;
 };
 
+void PrintTo(const RoundTrip& inTrip, std::ostream* outStream) { *outStream << inTrip.what; }
+
 class FilmRoundTrip : public GameTest, public ::testing::WithParamInterface<RoundTrip> {
 protected:
     void SetUp() override { Start(GetParam().recordAudio, 400); }
