@@ -1,6 +1,7 @@
 // Entry, start-up order, window events, the music pump thread and the shut-down sequence.
 #include "WinMain.h"
 
+#include "G_Bgnd.h"
 #include "G_Console.h"
 #include "G_Debris.h"
 #include "G_EntityGroup.h"
@@ -140,15 +141,7 @@ void Main_Priv_Init()
     U_App_Log("Version:  %s,  %s,  %s\n\n", kPriv_Version, kPriv_BuildDate, kPriv_BuildTime);
 
     // S3: the core modules.
-    U_Manager_Init();
-    U_Mem_Init();
-    G_Console_Init();
-    U_Pak_Init();
-    U_Prefs_Init();
-    G_Input_Init();
-    G_Res_Init();
-    G_Res_LoadPermData();
-    G_Notice_Init();
+    Main_InitCoreModules();
 
     // S4: music and sound.
     U_Music_Init(Priv_PermInt(kPerm_Float_MusicSpoolBufferSize));
@@ -213,7 +206,7 @@ void Main_Priv_Init()
     // S12: the maths tables, the permanent resources, then the definitions, with progress lines.
     U_Math_Init();
     G_Res_LoadPermResources();
-    // The level list loads here, before the units.
+    // The level list loads here, before the units, once the generated data carries the levels.
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
@@ -221,7 +214,7 @@ void Main_Priv_Init()
     G_EG_Init();
     G_Particle_Init();
     G_Debris_Init();
-    // The terrain comes here, before the motion blurs.
+    G_Bgnd_Init();
     G_MotionBlur_Init();
 
     // S13: loading complete.
@@ -287,15 +280,25 @@ int WinMain(int, char**)
     return 0;
 }
 
-void Main_Exit()
+void Main_InitCoreModules()
 {
-    sPriv_ShutDownRunning = true;
-    Main_Priv_CloseSpoolThread();
-    U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
-    U_App_Wait(30);
+    U_Manager_Init();
+    U_Mem_Init();
+    G_Console_Init();
+    U_Pak_Init();
+    U_Prefs_Init();
+    G_Input_Init();
+    G_Res_Init();
+    G_Res_LoadPermData();
+    G_Notice_Init();
+}
+
+void Main_ShutDownModules()
+{
     G_Console_ShutDown();
     G_Notice_ShutDown();
     G_EG_ShutDown();
+    G_Bgnd_ShutDown();
     U_Prefs_ShutDown();
     G_Input_ShutDown();
     G_Res_ShutDown();
@@ -317,6 +320,15 @@ void Main_Exit()
     U_Mem_ShutDown();
     U_Manager_ShutDown();
     U_App_ShutDown();
+}
+
+void Main_Exit()
+{
+    sPriv_ShutDownRunning = true;
+    Main_Priv_CloseSpoolThread();
+    U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
+    U_App_Wait(30);
+    Main_ShutDownModules();
     if (!sPriv_MainLoopEnded)
         std::exit(1);
 }

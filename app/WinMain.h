@@ -10,6 +10,12 @@ int WinMain(int argc, char** argv);
 // returned, in which case it returns to WinMain.
 void Main_Exit();
 bool Main_IsShuttingDown();
+// The core modules of the start-up order: the manager registry, memory, console, tag index,
+// preferences, input and the resource registry with the permanent data.
+void Main_InitCoreModules();
+// The modules' part of the shut-down sequence, in its order, for those who start the modules
+// without the program around them.
+void Main_ShutDownModules();
 // Hands the shut-down sequence to the fatal reports; the program does this first thing.
 void Main_InstallErrorHooks();
 

@@ -509,10 +509,8 @@ bool G_Entity::CanSpawnOnMedia()
     U_Utils_IntVector point = {U_Utils_TruncateToInt(fLoc.x) + 32,
                                G_Bgnd_GetUpdateRectTop() + U_Utils_TruncateToInt(fLoc.y)};
     const G_Bgnd_MediaMaskSurface surface = G_Bgnd_MediaMask_GetSurfaceAtLoc(&point);
-    if (surface == kG_Bgnd_MediaMaskSurface_Ground)
+    if (surface != kG_Bgnd_MediaMaskSurface_Medium)
         return true;
-    if (surface != kG_Bgnd_MediaMaskSurface_Media)
-        return false;
     const G_GameObject_ID size = unit.coreIDs[kG_UnitDef_CoreID_MediaImpactSize];
     int object = -1;
     if (size == kPriv_Impact_Tiny)

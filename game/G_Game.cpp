@@ -1,85 +1,623 @@
-// The running game's queries, answered from values held here until the game loop exists.
+// The game loop: game start, level start, the fixed frame order, level change, the draw lists
+// and the results.
 #include "G_Game.h"
+
+#include "G_Bgnd.h"
+#include "G_Console.h"
+#include "G_Film.h"
+#include "G_GameInterface.h"
+#include "G_Input.h"
+#include "G_Level.h"
+#include "G_Message.h"
+#include "G_Player.h"
+#include "G_Res.h"
+#include "G_Text.h"
+#include "G_UnitDefinitions.h"
+#include "G_WeaponDefinitions.h"
+#include "U_App.h"
+#include "U_Display.h"
+#include "U_Error.h"
+#include "U_LinkedList.h"
 #include "U_Math.h"
+#include "U_Music.h"
+#include "U_Pak.h"
+#include "U_Sound.h"
+#include "U_Sprite.h"
+
+#include <cstring>
+#include <new>
 
 namespace {
-int sPriv_GameTime = 0;
-G_GameObject_ID sPriv_LevelID = kG_GameObject_ID_None;
-bool sPriv_ShadowsOption = true;
-int sPriv_LevelNumber = 1;
-struct Priv_Player {
+constexpr int32_t kPriv_TextSetting_FilmCaption = 38;
+constexpr int32_t kPriv_CaptionLayer = 15;
+constexpr int32_t kPriv_GridLayer = 15;
+constexpr U_Sound_Priority kPriv_LevelChangeSoundPriority = 75;
+constexpr int kPriv_LevelChangeSoundVolume = 100;
+
+struct Priv_Info {
+    G_Player* playerPtrs[kG_Game_NumPlayers];
+    bool isPlaying;
+    bool levelEndDone;
+    bool gameOver;
+    bool rewardNextLevel;
+    bool rewardThisLevel;
+    bool allLevelsCompleted;
+    int32_t levelsStarted;
+    int32_t currentLevelNumber;
+    G_GameObject_ID levelID;
+    int32_t gameTime;
+    G_Game_Mode mode;
+    G_Game_Type gameType;
+    bool shadowsOption;
+    bool tallyStarted;
+    int32_t gameOverTime;
+    bool levelMusicStarted;
+    bool waitingForLevelEnd;
+    int32_t groundTargets;
+    int32_t groundDestroyed;
+    int32_t perfectLevels;
+};
+
+Priv_Info sPriv_Info = {{nullptr, nullptr}, false, false, false, false, false, false, 0, 0,
+                        kG_GameObject_ID_None, 0, kG_Game_Mode_Live, kG_Game_Type_OnePlayer, true, false, 0,
+                        false, false, 0, 0, 0};
+bool sPriv_FirstCallDone = false;
+// Survives from game to game: the next demonstration film to play.
+int32_t sPriv_DemoCounter = 0;
+
+G_Game_FrameHooks sPriv_Hooks = {};
+int64_t sPriv_SeedOverride = -1;
+
+// What the player queries answer while no game has players (set by tests of other modules).
+struct Priv_TestPlayer {
     bool active;
     U_Utils_Vector loc;
     int score;
 };
-Priv_Player sPriv_Players[kG_Game_NumPlayers] = {};
-}  // namespace
+Priv_TestPlayer sPriv_TestPlayers[kG_Game_NumPlayers] = {};
+int32_t sPriv_FrameCap = 0;
 
-int G_Game_GameTime_Get() { return sPriv_GameTime; }
-long G_Game_GetLevelID() { return static_cast<long>(sPriv_LevelID); }
-bool G_Game_GetShadowsOption() { return sPriv_ShadowsOption; }
+// What one running game holds besides the state record.
+struct Priv_Run {
+    G_Film* film = nullptr;
+    G_Level header = {};
+    bool p1Appeared = false;
+    bool gameOverNoticeShown = false;
+    int32_t framesProcessed = 0;
+};
 
-void G_Game_Test_SetGameTime(int inGameTime) { sPriv_GameTime = inGameTime; }
-void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID) { sPriv_LevelID = inLevelID; }
-void G_Game_Test_SetShadowsOption(bool inShadows) { sPriv_ShadowsOption = inShadows; }
+int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 
-int G_Game_GetCurrentLevelNumber() { return sPriv_LevelNumber; }
-bool G_Game_IsWaitingForLevelToEnd() { return false; }
-bool G_Game_Player_IsAnyActive() { return sPriv_Players[0].active || sPriv_Players[1].active; }
-
-bool G_Game_Player_GetActiveLoc(G_Game_PlayerNum inPlayer, U_Utils_Vector* outLoc)
+void Priv_DeletePlayers()
 {
-    if (inPlayer < 0 || inPlayer >= kG_Game_NumPlayers || !sPriv_Players[inPlayer].active)
+    for (G_Player*& player : sPriv_Info.playerPtrs) {
+        delete player;
+        player = nullptr;
+    }
+}
+
+void Priv_RequestSpawnAtCentre(G_GameObject_ID inUnit)
+{
+    if (inUnit == kG_GameObject_ID_None || sPriv_Hooks.requestSpawn == nullptr)
+        return;
+    sPriv_Hooks.requestSpawn(inUnit, G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth) / 2.0f,
+                             G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight) / 2.0f);
+}
+
+void Priv_ResizeBackgroundToFrontBuffer()
+{
+    gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Background)
+        ->Resize(Priv_PermInt(kPerm_Float_FrontBufferWidth), Priv_PermInt(kPerm_Float_FrontBufferHeight),
+                 Priv_PermInt(kPerm_Float_BufferDepth));
+}
+
+// The level-end tally. It is not built yet: it finishes on the frame it is asked about.
+void G_Game_Priv_LevelEndBonus_Reset() { sPriv_Info.groundTargets = sPriv_Info.groundDestroyed = 0; }
+void G_Game_Priv_LevelEndBonus_Start(int) {}
+bool G_Game_Priv_LevelEndBonus_Process(int) { return true; }
+
+// The next demonstration film: the film tags whose file name holds the marker, in index
+// order, one further each time, starting again after the last. "none" when there is none.
+G_GameObject_ID Priv_FindDemoFilm(int32_t inWanted)
+{
+    int32_t count = 0;
+    G_GameObject_ID id = kG_GameObject_ID_None;
+    char name[32];
+    for (int32_t j = 0; U_Pak_Tag_GetNextID(j, kU_Pak_TagType_Film, id, name); ++j) {
+        name[sizeof name - 1] = '\0';
+        if (std::strstr(name, kG_Film_DemoMarker) == nullptr)
+            continue;
+        if (count == inWanted)
+            return id;
+        ++count;
+    }
+    return kG_GameObject_ID_None;
+}
+
+// Loads the film asked for and starts its playback; false when it cannot be played.
+bool Priv_StartFilm(int32_t inSelector, G_Film* inOutFilm, long* outLevel)
+{
+    G_GameObject_ID filmID = kG_Film_TagID_Last;
+    if (inSelector == kG_Game_Film_NextDemo) {
+        filmID = Priv_FindDemoFilm(sPriv_DemoCounter);
+        if (filmID == kG_GameObject_ID_None) {
+            sPriv_DemoCounter = 0;
+            filmID = Priv_FindDemoFilm(sPriv_DemoCounter);
+        }
+        if (filmID != kG_GameObject_ID_None)
+            ++sPriv_DemoCounter;
+    }
+    if (!inOutFilm->Load(static_cast<long>(filmID)))
         return false;
-    *outLoc = sPriv_Players[inPlayer].loc;
+    G_Game_Type type;
+    long seed;
+    inOutFilm->StartPlayback(outLevel, &type, &seed);
+    // Films come from data a player can replace: one for a level this program cannot play
+    // does not start.
+    const auto level = static_cast<G_GameObject_ID>(*outLevel);
+    if (type != kG_Game_Type_OnePlayer && type != kG_Game_Type_TwoPlayer) {
+        U_App_Log("\nFILM FAILURE:  The film's game type (%i) is neither one nor two players.\n",
+                  static_cast<int>(type));
+        return false;
+    }
+    if (!U_Pak_Tag_IsInIndex(kU_Pak_TagType_Level, level) || G_Level_Get1BasedNumForLevelID(*outLevel) < 1) {
+        char text[5];
+        G_GameObject_GetStringID(level, text);
+        U_App_Log("\nFILM FAILURE:  The film's level '%s' is not in the level list.\n", text);
+        return false;
+    }
+    sPriv_Info.gameType = type;
+    U_Utils_RandomSeed(static_cast<uint32_t>(seed));
     return true;
 }
 
-bool G_Game_Player_GetClosestActive(U_Utils_Vector* inFrom, U_Utils_Vector* outLoc, float* outDistance,
+void Priv_StartLevel(Priv_Run& inOutRun)
+{
+    sPriv_Info.gameTime = 0;
+    sPriv_Info.tallyStarted = false;
+    sPriv_Info.levelMusicStarted = false;
+    G_Game_Priv_LevelEndBonus_Reset();
+    sPriv_Info.rewardThisLevel = sPriv_Info.rewardNextLevel;
+    sPriv_Info.rewardNextLevel = false;
+
+    G_UnitDef_ResetResourceLoadingList();
+    U_LinkedList objects;
+    int n = G_Level_Get1BasedNumForLevelID(static_cast<long>(sPriv_Info.levelID));
+    if (sPriv_Info.levelsStarted == 0) {
+        G_Level_LoadByLevelListNumber(n, &inOutRun.header, &objects);
+    } else {
+        n = sPriv_Info.currentLevelNumber + 1;
+        if (n > G_Level_GetNumInLevelList()) {
+            sPriv_Info.levelID = kG_GameObject_ID_None;
+        } else {
+            sPriv_Info.levelID = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(n));
+            G_Level_LoadByID(static_cast<long>(sPriv_Info.levelID), &inOutRun.header, &objects);
+        }
+    }
+    ++sPriv_Info.levelsStarted;
+
+    if (sPriv_Info.levelID == kG_GameObject_ID_None) {
+        U_Music_Pause(false);
+        sPriv_Info.isPlaying = false;
+        G_Level_DisposeLevelObjects(&objects);
+        return;
+    }
+    const bool live = sPriv_Info.mode == kG_Game_Mode_Live;
+    sPriv_Info.currentLevelNumber = n;
+    G_WepDef_LoadResourcesForLevel(n);
+    Priv_ResizeBackgroundToFrontBuffer();
+    if (live && !U_Music_IsPlaying()) {
+        U_Music_Unload(false);
+        U_Music_LoadAndPlay(kG_Res_TagID_Music_PreLevel, true, false);
+    }
+    for (G_Player* player : sPriv_Info.playerPtrs)
+        player->ResetAtLevelStart(static_cast<long>(sPriv_Info.levelID), sPriv_Info.gameTime);
+    if (live)
+        U_Music_Unload(false);
+
+    G_Message_ResetAtLevelStart();
+    G_Bgnd_ResetAtLevelStart(&inOutRun.header);
+    if (sPriv_Hooks.levelStart != nullptr)
+        sPriv_Hooks.levelStart(&objects);
+    G_Level_DisposeLevelObjects(&objects);
+    G_Input_ResetAtLevelStart();
+    U_Sprite_RenderLists_Clear();
+    G_Bgnd_DoInitialMapSpawns();
+
+    Priv_RequestSpawnAtCentre(
+        G_Res_GetPermObjectID(sPriv_Info.currentLevelNumber + kG_Res_PermObjectID_UnitDef_Notice_Level_01 - 1));
+
+    gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front)->Paint(U_Utils_Color_RGB{0, 0, 0});
+    gDisplay.CopyFrontBufferToDisplay();
+    G_Bgnd_CopyToFrontBuffer();
+    gDisplay.Window_SetTo();
+    gDisplay.CopyGameAreaToDisplay();
+}
+
+bool Priv_AnyPlayerInGame()
+{
+    return sPriv_Info.playerPtrs[0]->InGame() || sPriv_Info.playerPtrs[1]->InGame();
+}
+
+void Priv_LevelEnd(int inTime)
+{
+    if (!sPriv_Info.tallyStarted && !sPriv_Info.gameOver) {
+        const int numLevels = G_Level_GetNumInLevelList();
+        if (sPriv_Info.currentLevelNumber == numLevels && sPriv_Info.levelsStarted == numLevels)
+            sPriv_Info.allLevelsCompleted = true;
+        Priv_RequestSpawnAtCentre(G_Res_GetPermObjectID(sPriv_Info.allLevelsCompleted
+                                                            ? kG_Res_PermObjectID_UnitDef_Notice_AllLevelsCompleted
+                                                            : kG_Res_PermObjectID_UnitDef_Notice_LevelEnd));
+        sPriv_Info.tallyStarted = true;
+        for (G_Player* player : sPriv_Info.playerPtrs)
+            if (player->InGame())
+                player->SetInvulnerability(true, false);
+        G_Game_Priv_LevelEndBonus_Start(inTime);
+    } else if (!sPriv_Info.tallyStarted) {
+        sPriv_Info.tallyStarted = true;
+    } else if (G_Game_Priv_LevelEndBonus_Process(inTime)) {
+        bool started = false;
+        bool startNeeded = false;
+        for (G_Player* player : sPriv_Info.playerPtrs)
+            if (player->InGame() && !player->MoneyCounter_IsActive()) {
+                started = player->MoneyCounter_Start(inTime, started);
+                startNeeded = true;
+            }
+        bool allDone = true;
+        for (G_Player* player : sPriv_Info.playerPtrs)
+            if (player->InGame() && !player->MoneyCounter_Process(inTime))
+                allDone = false;
+        if (!startNeeded && allDone)
+            sPriv_Info.levelEndDone = true;
+    }
+}
+
+void Priv_ProcessGameFrame(Priv_Run& inOutRun)
+{
+    const int t = sPriv_Info.gameTime;
+    const bool isFilm = sPriv_Info.mode == kG_Game_Mode_Film;
+    G_Input_Clear();
+    if (!G_Console_IsActive())
+        G_Input_CachePlayerInputs();
+    if (!inOutRun.p1Appeared && sPriv_Info.playerPtrs[0]->IsState(kG_Player_State_Active))
+        inOutRun.p1Appeared = true;
+    if (sPriv_Hooks.effectsProcess != nullptr)
+        sPriv_Hooks.effectsProcess(t);
+    for (G_Player* player : sPriv_Info.playerPtrs)
+        player->Process(inOutRun.p1Appeared, isFilm, t, inOutRun.film, sPriv_Info.mode,
+                        sPriv_Info.waitingForLevelEnd);
+
+    if (!Priv_AnyPlayerInGame()) {
+        sPriv_Info.gameOver = true;
+        if (!inOutRun.gameOverNoticeShown) {
+            Priv_RequestSpawnAtCentre(G_Res_GetPermObjectID(kG_Res_PermObjectID_UnitDef_Notice_GameOver));
+            inOutRun.gameOverNoticeShown = true;
+            sPriv_Info.gameOverTime = t;
+        } else if (t > sPriv_Info.gameOverTime + Priv_PermInt(kPerm_Float_GameOverDelay)) {
+            sPriv_Info.isPlaying = false;
+        }
+    }
+
+    if (G_Bgnd_Process() == kG_Bgnd_LevelStatus_LevelEndReached) {
+        sPriv_Info.waitingForLevelEnd = true;
+        Priv_LevelEnd(t);
+    }
+
+    const bool hold = sPriv_Hooks.entitiesProcess != nullptr && sPriv_Hooks.entitiesProcess(t);
+    if (hold)
+        G_Bgnd_StopVerticalScrolling();
+    else
+        G_Bgnd_ResumeVerticalScrolling();
+}
+
+void Priv_CheckForLevelChange(Priv_Run& inOutRun, G_GameInterface& inOutInterface)
+{
+    if (!sPriv_Info.levelEndDone)
+        return;
+    if (Priv_AnyPlayerInGame() && sPriv_Info.mode == kG_Game_Mode_Live) {
+        U_Music_Unload(false);
+        U_Sound_Play(G_Res_GetPermSoundID(kPerm_Sound_GameStart), kPriv_LevelChangeSoundPriority,
+                     kPriv_LevelChangeSoundVolume, true);
+        gDisplay.Fade();
+        sPriv_Info.levelEndDone = false;
+        sPriv_Info.waitingForLevelEnd = false;
+        inOutInterface.ResetAtLevelStart();
+        Priv_StartLevel(inOutRun);
+    } else {
+        sPriv_Info.isPlaying = false;
+    }
+}
+
+void Priv_BuildDrawLists()
+{
+    if (sPriv_Hooks.buildDrawLists != nullptr)
+        sPriv_Hooks.buildDrawLists();
+    for (G_Player* player : sPriv_Info.playerPtrs)
+        player->BuildDrawList();
+}
+
+void Priv_DrawFilmCaption()
+{
+    G_Text_Settings caption;
+    G_Text_GetPermTextSetting(kPriv_TextSetting_FilmCaption, &caption);
+    std::strncpy(caption.text, G_Res_GetPermGameString(kPerm_GameString_FilmCaption), sizeof caption.text - 1);
+    caption.text[sizeof caption.text - 1] = '\0';
+    caption.renderLayer = kPriv_CaptionLayer;
+    caption.clipToGameArea = true;
+    caption.drawNow = false;
+    G_Text_Draw(&caption, nullptr);
+}
+
+void Priv_ResetForNewGame()
+{
+    if (!sPriv_FirstCallDone) {
+        sPriv_FirstCallDone = true;
+        sPriv_Info = Priv_Info{};
+        sPriv_Info.shadowsOption = true;
+    }
+    sPriv_Info.isPlaying = sPriv_Info.levelEndDone = sPriv_Info.gameOver = false;
+    sPriv_Info.rewardNextLevel = sPriv_Info.rewardThisLevel = false;
+    sPriv_Info.waitingForLevelEnd = sPriv_Info.allLevelsCompleted = sPriv_Info.tallyStarted = false;
+    sPriv_Info.levelID = kG_GameObject_ID_None;
+    sPriv_Info.currentLevelNumber = sPriv_Info.levelsStarted = sPriv_Info.gameTime = 0;
+    sPriv_Info.mode = kG_Game_Mode_Live;
+    sPriv_Info.gameOverTime = sPriv_Info.perfectLevels = 0;
+    sPriv_Info.gameType = kG_Game_Type_OnePlayer;
+    sPriv_Info.levelMusicStarted = false;
+    G_Game_Priv_LevelEndBonus_Reset();
+    Priv_DeletePlayers();
+}
+}  // namespace
+
+void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
+{
+    Priv_ResetForNewGame();
+    G_UnitDef_ResetResourceLoadingList();
+
+    for (G_Player*& player : sPriv_Info.playerPtrs) {
+        player = new (std::nothrow) G_Player;
+        if (player == nullptr)
+            U_Assert_MemFailure("sPriv_Info.playerPtrs[i]", "G_Game", 340);
+    }
+    Priv_Run run;
+    run.film = new (std::nothrow) G_Film;
+    if (run.film == nullptr)
+        U_Assert_MemFailure("gameFilmPtr", "G_Game", 347);
+
+    outResults->cheated = false;
+    sPriv_Info.mode = inSettings->filmSelector != kG_Game_Film_None ? kG_Game_Mode_Film : kG_Game_Mode_Live;
+    const bool isFilm = sPriv_Info.mode == kG_Game_Mode_Film;
+    const bool live = !isFilm;
+
+    G_GameInterface gameInterface;
+    gameInterface.Init(isFilm, kG_Interface_Update_GameAreaAndScoreBar, true);
+
+    long level = static_cast<long>(kG_GameObject_ID_None);
+    if (isFilm) {
+        if (!Priv_StartFilm(inSettings->filmSelector, run.film, &level)) {
+            sPriv_Info.isPlaying = false;
+            delete run.film;
+            Priv_DeletePlayers();
+            gameInterface.ShutDown();
+            return;
+        }
+        G_Level_LoadByID(level, &run.header, nullptr);
+    } else {
+        level = static_cast<long>(inSettings->levelID);
+        sPriv_Info.gameType = inSettings->gameType;
+        G_Level_LoadByID(level, &run.header, nullptr);
+        const long seed = sPriv_SeedOverride >= 0 ? static_cast<long>(sPriv_SeedOverride)
+                                                  : static_cast<long>(U_App_GetTickCount());
+        U_Utils_RandomSeed(static_cast<uint32_t>(seed));
+        run.film->StartRecording(level, sPriv_Info.gameType, seed);
+    }
+
+    gDisplay.EnterGameMode();
+    gDisplay.Window_SetTo();
+
+    sPriv_Info.isPlaying = true;
+    sPriv_Info.levelEndDone = sPriv_Info.gameOver = sPriv_Info.waitingForLevelEnd = false;
+    sPriv_Info.levelID = static_cast<G_GameObject_ID>(level);
+
+    const int n = G_Level_Get1BasedNumForLevelID(level);
+    if (n < 1) {
+        sPriv_Info.isPlaying = false;
+    } else {
+        sPriv_Info.currentLevelNumber = n;
+        G_Level_LoadByLevelListNumber(n, &run.header, nullptr);
+        for (int i = 0; i < kG_Game_NumPlayers; ++i)
+            sPriv_Info.playerPtrs[i]->SetUpAtNewGameStart(static_cast<G_Game_PlayerNum>(i), sPriv_Info.gameType,
+                                                          sPriv_Info.gameTime, n);
+        G_Input_AssumeControl(true);
+        Priv_StartLevel(run);
+    }
+
+    while (sPriv_Info.isPlaying) {
+        bool process = false;
+        bool escape = false;
+        gameInterface.Process_StartFrame(&process, &escape);
+        if (escape)
+            sPriv_Info.isPlaying = false;
+        if (process) {
+            if (!sPriv_Info.levelMusicStarted &&
+                sPriv_Info.gameTime == Priv_PermInt(kPerm_Float_LevelMusicDelay)) {
+                if (live)
+                    U_Music_LoadAndPlay(run.header.music, true, false);
+                gDisplay.Unfade();
+                sPriv_Info.levelMusicStarted = true;
+            }
+            Priv_ProcessGameFrame(run);
+            Priv_CheckForLevelChange(run, gameInterface);
+            const int32_t before = sPriv_Info.gameTime;
+            ++sPriv_Info.gameTime;
+            if (sPriv_Hooks.frameProcessed != nullptr)
+                sPriv_Hooks.frameProcessed(before);
+            ++run.framesProcessed;
+            if (sPriv_FrameCap > 0 && run.framesProcessed >= sPriv_FrameCap)
+                sPriv_Info.isPlaying = false;
+        }
+        Priv_BuildDrawLists();
+        if (isFilm) {
+            if (U_App_Event_MouseDown() || run.film->IsFinished())
+                sPriv_Info.isPlaying = false;
+            else
+                Priv_DrawFilmCaption();
+        }
+        gameInterface.Process_EndFrame(true);
+    }
+
+    gDisplay.ExitGameMode();
+    if (live) {
+        U_Sound_StopAll();
+        U_Music_Unload(false);
+    }
+    gameInterface.ShutDown();
+    G_Input_ReleaseControl();
+    if (live)
+        run.film->Save(static_cast<long>(kG_Film_TagID_Last));
+    delete run.film;
+
+    for (int i = 0; i < kG_Game_NumPlayers; ++i) {
+        const G_Player* player = sPriv_Info.playerPtrs[i];
+        outResults->inGame[i] = player->GetNumber() != kG_Game_PlayerNum_None;
+        if (outResults->inGame[i]) {
+            outResults->score[i] = static_cast<int32_t>(player->Score_Get());
+            outResults->lastLevelAchieved[i] = static_cast<G_GameObject_ID>(player->Level_GetLastIDAchieved());
+            if (player->Cheating_Get())
+                outResults->cheated = true;
+        } else {
+            outResults->score[i] = 0;
+            outResults->lastLevelAchieved[i] = kG_GameObject_ID_None;
+        }
+    }
+    Priv_DeletePlayers();
+    outResults->allLevelsCompleted = sPriv_Info.allLevelsCompleted;
+
+    G_Bgnd_ResetAtEndOfGame();
+    Priv_ResizeBackgroundToFrontBuffer();
+    U_App_Log("    Ending Game");
+}
+
+bool G_Game_IsPlaying() { return sPriv_Info.isPlaying; }
+long G_Game_GetLevelID() { return static_cast<long>(sPriv_Info.levelID); }
+int G_Game_GetCurrentLevelNumber() { return sPriv_Info.currentLevelNumber; }
+int G_Game_GameTime_Get() { return sPriv_Info.gameTime; }
+bool G_Game_IsWaitingForLevelToEnd() { return sPriv_Info.waitingForLevelEnd; }
+G_Player* G_Game_Player_GetPtr(G_Game_PlayerNum inNumber) { return sPriv_Info.playerPtrs[inNumber]; }
+
+bool G_Game_Player_IsAnyActive()
+{
+    U_Utils_Vector loc;
+    return G_Game_Player_GetActiveLoc(kG_Game_PlayerNum_0, &loc) || G_Game_Player_GetActiveLoc(kG_Game_PlayerNum_1, &loc);
+}
+
+bool G_Game_Player_GetActiveLoc(G_Game_PlayerNum inNumber, U_Utils_Vector* outLoc)
+{
+    const G_Player* player = sPriv_Info.playerPtrs[inNumber];
+    if (player == nullptr) {
+        const Priv_TestPlayer& stand = sPriv_TestPlayers[inNumber];
+        if (!stand.active)
+            return false;
+        *outLoc = stand.loc;
+        return true;
+    }
+    if (!player->IsState(kG_Player_State_Active))
+        return false;
+    player->GetLoc(outLoc);
+    return true;
+}
+
+bool G_Game_Player_GetClosestActive(const U_Utils_Vector* inFrom, U_Utils_Vector* outLoc, float* outDistance,
                                     G_Game_PlayerNum* outNumber)
 {
-    *outLoc = {0.0f, 0.0f};
+    *outLoc = U_Utils_Vector{0.0f, 0.0f};
     *outDistance = 0.0f;
     *outNumber = kG_Game_PlayerNum_None;
     bool found = false;
-    for (int p = 0; p < kG_Game_NumPlayers; ++p) {
-        if (!sPriv_Players[p].active)
+    for (const G_Game_PlayerNum number : {kG_Game_PlayerNum_0, kG_Game_PlayerNum_1}) {
+        U_Utils_Vector loc;
+        if (!G_Game_Player_GetActiveLoc(number, &loc))
             continue;
-        const float dx = sPriv_Players[p].loc.x - inFrom->x;
-        const float dy = sPriv_Players[p].loc.y - inFrom->y;
-        const float d = U_Math_Sqrt(U_Utils_TruncateToInt(dx * dx + dy * dy));
-        if (!found || d < *outDistance) {
-            *outLoc = sPriv_Players[p].loc;
-            *outDistance = d;
-            *outNumber = static_cast<G_Game_PlayerNum>(p);
+        const float dx = loc.x - inFrom->x;
+        const float dy = loc.y - inFrom->y;
+        const float distance = U_Math_Sqrt(U_Utils_TruncateToInt(dx * dx + dy * dy));
+        if (!found || distance < *outDistance) {
+            *outLoc = loc;
+            *outDistance = distance;
+            *outNumber = number;
         }
         found = true;
     }
     return found;
 }
 
-bool G_Game_Player_GetClosestActive(U_Utils_Vector* inFrom, U_Utils_Vector* outLoc)
+bool G_Game_Player_GetClosestActive(const U_Utils_Vector* inFrom, U_Utils_Vector* outLoc)
 {
     float distance;
     G_Game_PlayerNum number;
     return G_Game_Player_GetClosestActive(inFrom, outLoc, &distance, &number);
 }
 
-void G_Game_Player_AdjustScore(G_Game_PlayerNum inPlayer, int inAmount, bool)
+void G_Game_Player_AdjustScore(G_Game_PlayerNum inNumber, int inAmount, bool inRaw)
 {
-    if (inPlayer == kG_Game_PlayerNum_0 || inPlayer == kG_Game_PlayerNum_1)
-        sPriv_Players[inPlayer].score += inAmount;
+    if (inNumber != kG_Game_PlayerNum_0 && inNumber != kG_Game_PlayerNum_1)
+        return;
+    if (sPriv_Info.playerPtrs[inNumber] != nullptr)
+        sPriv_Info.playerPtrs[inNumber]->Score_Adjust(inAmount, inRaw);
+    else
+        sPriv_TestPlayers[inNumber].score += inAmount;
 }
 
-void G_Game_GroundAccuracy_AddTarget() {}
-void G_Game_GroundAccuracy_AddDestroyed() {}
-bool G_Game_GroundAccuracy_CheckForRewardThisLevel() { return false; }
-void G_Game_GroundAccuracy_SetRewardDone() {}
+void G_Game_GroundAccuracy_AddTarget() { ++sPriv_Info.groundTargets; }
+void G_Game_GroundAccuracy_AddDestroyed() { ++sPriv_Info.groundDestroyed; }
+bool G_Game_GroundAccuracy_CheckForRewardThisLevel() { return sPriv_Info.rewardThisLevel; }
+void G_Game_GroundAccuracy_SetRewardDone() { sPriv_Info.rewardThisLevel = false; }
 
-void G_Game_Test_SetLevelNumber(int inLevel) { sPriv_LevelNumber = inLevel; }
-void G_Game_Test_SetPlayer(G_Game_PlayerNum inPlayer, bool inActive, float inX, float inY)
+bool G_Game_GetShadowsOption() { return sPriv_Info.shadowsOption; }
+
+void G_Game_DrawGridInRect(const U_Rect* inRect, bool inAlternateFrame, bool inDrawNow)
 {
-    sPriv_Players[inPlayer].active = inActive;
-    sPriv_Players[inPlayer].loc = {inX, inY};
+    U_Sprite_Settings tile = kU_Sprite_DefaultSettings;
+    tile.spriteID = G_Res_GetPermSpriteID(kPerm_Sprite_GridTile);
+    tile.frame = Priv_PermInt(inAlternateFrame ? kPerm_Float_GridFrameAlternate : kPerm_Float_GridFrame);
+    if (tile.frame < 0 || tile.frame >= U_Sprite_GetNumFramesInGroup(tile.spriteID))
+        return;
+    U_Utils_IntDimensions size = {0, 0};
+    U_Sprite_GetDimensions(tile.spriteID, tile.frame, &size, 1.0f);
+    if (size.width < 1 || size.height < 1)
+        return;
+    tile.clipRect = *inRect;
+    tile.renderLayer = kPriv_GridLayer;
+    tile.drawNow = inDrawNow;
+    const int columns = (inRect->right - inRect->left) / size.width + 1;
+    const int rows = (inRect->bottom - inRect->top) / size.height + 1;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            tile.x = inRect->left + size.width / 2 + column * size.width;
+            tile.y = inRect->top + size.height / 2 + row * size.height;
+            U_Sprite_Draw(&tile);
+        }
 }
-int G_Game_Test_GetScore(G_Game_PlayerNum inPlayer) { return sPriv_Players[inPlayer].score; }
+
+void G_Game_SetFrameHooks(const G_Game_FrameHooks* inHooks) { sPriv_Hooks = inHooks ? *inHooks : G_Game_FrameHooks{}; }
+void G_Game_SetSeedOverride(int64_t inSeed) { sPriv_SeedOverride = inSeed; }
+void G_Game_SetFrameCap(int32_t inFrames) { sPriv_FrameCap = inFrames; }
+int32_t G_Game_GetLevelsStarted() { return sPriv_Info.levelsStarted; }
+bool G_Game_IsGameOver() { return sPriv_Info.gameOver; }
+bool G_Game_IsTallyStarted() { return sPriv_Info.tallyStarted; }
+
+void G_Game_Test_SetGameTime(int inGameTime) { sPriv_Info.gameTime = inGameTime; }
+void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID) { sPriv_Info.levelID = inLevelID; }
+void G_Game_Test_SetShadowsOption(bool inShadows) { sPriv_Info.shadowsOption = inShadows; }
+void G_Game_Test_SetLevelNumber(int inLevelNumber) { sPriv_Info.currentLevelNumber = inLevelNumber; }
+
+void G_Game_Test_SetPlayer(G_Game_PlayerNum inNumber, bool inActive, float inX, float inY)
+{
+    if (inNumber == kG_Game_PlayerNum_0 || inNumber == kG_Game_PlayerNum_1)
+        sPriv_TestPlayers[inNumber] = Priv_TestPlayer{inActive, {inX, inY}, 0};
+}
+
+int G_Game_Test_GetScore(G_Game_PlayerNum inNumber)
+{
+    return inNumber == kG_Game_PlayerNum_0 || inNumber == kG_Game_PlayerNum_1 ? sPriv_TestPlayers[inNumber].score : 0;
+}

@@ -1,12 +1,14 @@
-// The game's shared types and the queries other game modules make of the running game: the
-// game time, the current level and the shadows option. Until the game loop is built they
-// answer from values that tests set.
+// The game: runs one game from its first level to game over, or one film, frame by frame in a
+// fixed order, and answers the queries other game modules make of the running game (the game
+// time, the current level, the players, the closest active player, the shadows option).
 #pragma once
 #include "G_GameObject_ID.h"
-
 #include "U_Utils.h"
 
 #include <cstdint>
+
+class G_Player;
+class U_LinkedList;
 
 // Player 0, player 1, or no player.
 enum G_Game_PlayerNum : int32_t {
@@ -21,29 +23,93 @@ enum G_Game_Type : int32_t {
     kG_Game_Type_TwoPlayer = 2,
 };
 
+enum G_Game_Mode : int32_t {
+    kG_Game_Mode_Live = 0,
+    kG_Game_Mode_Film = 1,
+};
+
+// The film selector of a request.
+constexpr int32_t kG_Game_Film_None = 0;
+constexpr int32_t kG_Game_Film_NextDemo = 2;
+// Any other value plays the last recorded film.
+constexpr int32_t kG_Game_Film_Last = 1;
+
+struct G_Game_Settings {
+    G_GameObject_ID levelID;
+    G_Game_Type gameType;
+    int32_t filmSelector;
+};
+
+struct G_Game_Results {
+    bool inGame[kG_Game_NumPlayers];
+    int32_t score[kG_Game_NumPlayers];
+    G_GameObject_ID lastLevelAchieved[kG_Game_NumPlayers];
+    bool allLevelsCompleted;
+    bool cheated;
+};
+
+// Runs one game; returns when it ends.
+void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults);
+
+bool G_Game_IsPlaying();
+long G_Game_GetLevelID();
+int G_Game_GetCurrentLevelNumber();
 // Game frames processed since the current level started.
 int G_Game_GameTime_Get();
-long G_Game_GetLevelID();
-// True before the first game.
-bool G_Game_GetShadowsOption();
-
-int G_Game_GetCurrentLevelNumber();
 bool G_Game_IsWaitingForLevelToEnd();
+// No range test: 0 or 1.
+G_Player* G_Game_Player_GetPtr(G_Game_PlayerNum inNumber);
 bool G_Game_Player_IsAnyActive();
-bool G_Game_Player_GetActiveLoc(G_Game_PlayerNum inPlayer, U_Utils_Vector* outLoc);
-bool G_Game_Player_GetClosestActive(U_Utils_Vector* inFrom, U_Utils_Vector* outLoc, float* outDistance,
+// When that player is active: its location, true; else false and the output untouched.
+bool G_Game_Player_GetActiveLoc(G_Game_PlayerNum inNumber, U_Utils_Vector* outLoc);
+// The active player nearest the point (a tie keeps player 0).
+bool G_Game_Player_GetClosestActive(const U_Utils_Vector* inFrom, U_Utils_Vector* outLoc, float* outDistance,
                                     G_Game_PlayerNum* outNumber);
-bool G_Game_Player_GetClosestActive(U_Utils_Vector* inFrom, U_Utils_Vector* outLoc);
-void G_Game_Player_AdjustScore(G_Game_PlayerNum inPlayer, int inAmount, bool inRaw);
+bool G_Game_Player_GetClosestActive(const U_Utils_Vector* inFrom, U_Utils_Vector* outLoc);
+// A number other than 0 or 1 does nothing.
+void G_Game_Player_AdjustScore(G_Game_PlayerNum inNumber, int inAmount, bool inRaw);
+// Ground accuracy, counted during a level for the level-end tally.
 void G_Game_GroundAccuracy_AddTarget();
 void G_Game_GroundAccuracy_AddDestroyed();
+// The reward earned by a perfect previous level is still to be handed out this level.
 bool G_Game_GroundAccuracy_CheckForRewardThisLevel();
 void G_Game_GroundAccuracy_SetRewardDone();
+// True before the first game.
+bool G_Game_GetShadowsOption();
+// Tiles the grid sprite over the rectangle; nothing when the grid frame is missing.
+void G_Game_DrawGridInRect(const U_Rect* inRect, bool inAlternateFrame, bool inDrawNow);
 
-// For tests, until the game loop sets these itself.
-void G_Game_Test_SetLevelNumber(int inLevel);
-void G_Game_Test_SetPlayer(G_Game_PlayerNum inPlayer, bool inActive, float inX, float inY);
-int G_Game_Test_GetScore(G_Game_PlayerNum inPlayer);
+// The modules of the frame that are not built yet (entity groups, notices' processing,
+// debris, particles, motion blurs, the score bar) join the loop through these hooks, each
+// called where its module's call stands in the frame order; a hook left NULL does nothing.
+// frameProcessed is called after game time advances on every processed frame.
+struct G_Game_FrameHooks {
+    void (*levelStart)(U_LinkedList* inLevelObjects);
+    void (*effectsProcess)(int inGameTime);
+    // True when some entity asks the terrain to hold.
+    bool (*entitiesProcess)(int inGameTime);
+    void (*requestSpawn)(G_GameObject_ID inUnit, float inX, float inY);
+    void (*buildDrawLists)();
+    void (*frameProcessed)(int inGameTimeBefore);
+};
+void G_Game_SetFrameHooks(const G_Game_FrameHooks* inHooks);
+
+// For the harness and the film checker: the next live game is seeded with this instead of
+// the tick count (-1: the tick count again); a game ends after this many processed frames
+// (0: no cap).
+void G_Game_SetSeedOverride(int64_t inSeed);
+void G_Game_SetFrameCap(int32_t inFrames);
+// The level-end counters, for the per-frame record.
+int32_t G_Game_GetLevelsStarted();
+bool G_Game_IsGameOver();
+bool G_Game_IsTallyStarted();
+
+// For tests of modules that read the game's state without a game running.
 void G_Game_Test_SetGameTime(int inGameTime);
 void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID);
 void G_Game_Test_SetShadowsOption(bool inShadows);
+void G_Game_Test_SetLevelNumber(int inLevelNumber);
+// Stand-in players the player queries answer from while no game has players: active or not,
+// where, and the score that G_Game_Player_AdjustScore gives them.
+void G_Game_Test_SetPlayer(G_Game_PlayerNum inNumber, bool inActive, float inX, float inY);
+int G_Game_Test_GetScore(G_Game_PlayerNum inNumber);

@@ -1,0 +1,55 @@
+// The headless start and stop of the program's modules.
+#include "FC_Start.h"
+
+#include "G_Bgnd.h"
+#include "G_Console.h"
+#include "G_Input.h"
+#include "G_Level.h"
+#include "G_Message.h"
+#include "G_PlayerDefinitions.h"
+#include "G_Res.h"
+#include "G_Res_PermResources.h"
+#include "G_Text.h"
+#include "G_UnitDefinitions.h"
+#include "G_WeaponDefinitions.h"
+#include "U_App.h"
+#include "U_Display.h"
+#include "U_Manager.h"
+#include "U_Math.h"
+#include "U_Mem.h"
+#include "U_Music.h"
+#include "U_Pak.h"
+#include "U_Prefs.h"
+#include "U_Sound.h"
+#include "U_Sprite.h"
+#include "WinMain.h"
+
+void FC_StartModules(Kit_AudioDevice inAudio)
+{
+    U_App_Init();
+    U_App_Log_Start(" Data", nullptr);
+    Main_InitCoreModules();
+    Kit_Audio_UseDevice(inAudio);
+    U_Music_Init(U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_MusicSpoolBufferSize)));
+    U_Sound_Init(U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_SoundChannels)));
+    gDisplay.Init(640, 480, 16, false);
+    U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
+    G_Text_Init();
+    G_Message_Init();
+    U_Math_Init();
+    G_Res_LoadPermResources();
+    G_Level_Init();
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_PlayerDef_Init();
+    G_Bgnd_Init();
+    // As fast as it can: no frame-rate limit.
+    U_Prefs_SetBoolean(kU_Prefs_Bool_FrameRateLimit, false);
+}
+
+void FC_StopModules()
+{
+    // The level list is not part of the program's sequence yet.
+    G_Level_ShutDown();
+    Main_ShutDownModules();
+}
