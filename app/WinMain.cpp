@@ -7,6 +7,7 @@
 #include "G_EntityGroup.h"
 #include "G_Input.h"
 #include "G_Interface_Progress.h"
+#include "G_Level.h"
 #include "G_Message.h"
 #include "G_MotionBlur.h"
 #include "G_Notice.h"
@@ -204,18 +205,8 @@ void Main_Priv_Init()
     gDisplay.Cursor_Show();
 
     // S12: the maths tables, the permanent resources, then the definitions, with progress lines.
-    U_Math_Init();
-    G_Res_LoadPermResources();
-    // The level list loads here, before the units, once the generated data carries the levels.
-    G_UnitDef_Init();
-    G_WepDef_Init();
-    G_PlayerDef_Init();
-    // The score bar comes here, before the entity groups.
-    G_EG_Init();
-    G_Particle_Init();
-    G_Debris_Init();
-    G_Bgnd_Init();
-    G_MotionBlur_Init();
+    // The level list joins the start-up once the data has levels.
+    Main_InitGameModules(false);
 
     // S13: loading complete.
     U_Utils_String256 str;
@@ -291,6 +282,23 @@ void Main_InitCoreModules()
     G_Res_Init();
     G_Res_LoadPermData();
     G_Notice_Init();
+}
+
+void Main_InitGameModules(bool inWithLevelList)
+{
+    U_Math_Init();
+    G_Res_LoadPermResources();
+    if (inWithLevelList)
+        G_Level_Init();
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_PlayerDef_Init();
+    // The score bar comes here, before the entity groups.
+    G_EG_Init();
+    G_Particle_Init();
+    G_Debris_Init();
+    G_Bgnd_Init();
+    G_MotionBlur_Init();
 }
 
 void Main_ShutDownModules()

@@ -13,6 +13,10 @@ bool Main_IsShuttingDown();
 // The core modules of the start-up order: the manager registry, memory, console, tag index,
 // preferences, input and the resource registry with the permanent data.
 void Main_InitCoreModules();
+// The game's modules of the start-up order, with their loading-screen lines: the maths
+// tables, the permanent sprites and sounds, the level list (when inWithLevelList), the unit,
+// weapon and player definitions, the entity groups, particles, debris, terrain and motion blur.
+void Main_InitGameModules(bool inWithLevelList);
 // The modules' part of the shut-down sequence, in its order, for those who start the modules
 // without the program around them.
 void Main_ShutDownModules();

@@ -1,6 +1,7 @@
 // The terrain scroller and the media mask.
 #include "G_Bgnd.h"
 
+#include "G_EntityGroup.h"
 #include "G_Level.h"
 #include "G_Res.h"
 #include "U_App.h"
@@ -38,8 +39,12 @@ U_PixelBuffer* Priv_BackgroundBuffer() { return gDisplay.GetPermanentBufferPtr(k
 
 void Priv_SpawnAtRow(int inRow)
 {
-    if (!sPriv_LevelSpawningDisabled && sPriv_MapSpawnHook != nullptr)
+    if (sPriv_LevelSpawningDisabled)
+        return;
+    if (sPriv_MapSpawnHook != nullptr)
         sPriv_MapSpawnHook(inRow);
+    else
+        G_EG_CheckForMapSpawnsAtRow(inRow);
 }
 
 void Priv_FreeMediaMask()

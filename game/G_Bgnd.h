@@ -70,8 +70,8 @@ bool G_Bgnd_IsLevelEndReached();
 // Terrain pixels per mask pixel; 0 without a mask.
 int G_Bgnd_GetMediaMaskElementSize();
 
-// Where the level objects of a terrain row are asked for. Until the entity groups take the
-// level objects over, the request goes to this hook (nothing when none is set).
+// The level objects of a terrain row are asked of the entity groups; a test may take the
+// requests itself with this hook instead (NULL: back to the entity groups).
 typedef void (*G_Bgnd_MapSpawnFunction)(int inRow);
 void G_Bgnd_SetMapSpawnHook(G_Bgnd_MapSpawnFunction inHook);
 

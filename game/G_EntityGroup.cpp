@@ -3,6 +3,8 @@
 // requests, entry notices, and disposal of entities with their children, coins and spawns.
 #include "G_EntityGroup.h"
 
+#include "G_Level.h"
+
 #include "G_Bgnd.h"
 #include "G_Console.h"
 #include "G_Message.h"
@@ -302,22 +304,22 @@ void G_EG_ResetAtLevelStart(U_LinkedList* inLevelObjects)
 
     Priv_DisposeGroupList(sPriv_RequiredGroupsListPtr);
     sPriv_RequiredGroupsListPtr = Priv_NewList("sPriv_RequiredGroupsListPtr");
-    G_UnitDef_ForEach<G_EG_LevelObject>(inLevelObjects, [](G_EG_LevelObject* object) {
-        if (object->unitID == kG_GameObject_ID_None)
+    G_UnitDef_ForEach<G_Level_Object>(inLevelObjects, [](G_Level_Object* object) {
+        if (object->unit == kG_GameObject_ID_None)
             return;
-        G_UnitDef* unit = G_UnitDef_MasterList_GetRefPtrForID(object->unitID);
+        G_UnitDef* unit = G_UnitDef_MasterList_GetRefPtrForID(object->unit);
         if (unit == nullptr) {
             char text[5];
-            G_GameObject_GetStringID(object->unitID, text);
+            G_GameObject_GetStringID(object->unit, text);
             U_App_Log("\n    NOTE:  An invalid Unit ID ('%s') was found in a Level Object. It will be skipped.", text);
             return;
         }
         G_UnitDef_LoadResourcesForUnit(unit);
         G_EG_Group* group = Priv_NewGroup("newGroupPtr");
-        group->unitID = object->unitID;
+        group->unitID = object->unit;
         group->editorHeading = object->heading;
-        group->stationary = object->stationary;
-        group->terrainEffects = object->terrainEffects;
+        group->stationary = object->isStationary;
+        group->terrainEffects = object->enableTerrainEffects;
         group->x = static_cast<float>(object->x);
         group->y = static_cast<float>(object->y);
         if (unit->unitType == kG_UnitDef_Type_Ground)

@@ -36,17 +36,6 @@ constexpr G_EG_SpawnRequest kG_EG_DefaultSpawnRequest = {
     kG_Entity_NoRef, 1.0f,
 };
 
-// One level object as the level hands it over.
-struct G_EG_LevelObject {
-    G_GameObject_ID unitID;
-    G_GameObject_ID drawLayer;
-    int32_t x;
-    int32_t y;
-    int32_t heading;
-    bool stationary;
-    bool terrainEffects;
-};
-
 struct G_EG_Group {
     G_GameObject base;  // its integrity word and identity
     int32_t groupNum;
@@ -64,7 +53,7 @@ struct G_EG_Group {
 
 void G_EG_Init();
 void G_EG_ShutDown();
-// levelObjects: a list of G_EG_LevelObject (may be null).
+// levelObjects: the level's list of G_Level_Object (may be null).
 void G_EG_ResetAtLevelStart(U_LinkedList* inLevelObjects);
 void G_EG_CheckForMapSpawnsAtRow(int inRow);
 // A refused request leaves outRef empty.

@@ -4,11 +4,16 @@
 
 #include "G_Bgnd.h"
 #include "G_Console.h"
+#include "G_Debris.h"
+#include "G_EntityGroup.h"
 #include "G_Film.h"
 #include "G_GameInterface.h"
 #include "G_Input.h"
 #include "G_Level.h"
 #include "G_Message.h"
+#include "G_MotionBlur.h"
+#include "G_Notice.h"
+#include "G_Particle.h"
 #include "G_Player.h"
 #include "G_Res.h"
 #include "G_Text.h"
@@ -98,10 +103,15 @@ void Priv_DeletePlayers()
 
 void Priv_RequestSpawnAtCentre(G_GameObject_ID inUnit)
 {
-    if (inUnit == kG_GameObject_ID_None || sPriv_Hooks.requestSpawn == nullptr)
+    if (inUnit == kG_GameObject_ID_None)
         return;
-    sPriv_Hooks.requestSpawn(inUnit, G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth) / 2.0f,
-                             G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight) / 2.0f);
+    G_EG_SpawnRequest request = kG_EG_DefaultSpawnRequest;
+    request.id = inUnit;
+    request.loc = {G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth) / 2.0f,
+                   G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight) / 2.0f};
+    G_EG_RequestSpawn(&request, nullptr, nullptr);
+    if (sPriv_Hooks.requestSpawn != nullptr)
+        sPriv_Hooks.requestSpawn(inUnit, request.loc.x, request.loc.y);
 }
 
 void Priv_ResizeBackgroundToFrontBuffer()
@@ -216,11 +226,16 @@ void Priv_StartLevel(Priv_Run& inOutRun)
         U_Music_Unload(false);
 
     G_Message_ResetAtLevelStart();
+    G_Debris_ResetAtLevelStart();
+    G_Particle_ResetAtLevelStart();
     G_Bgnd_ResetAtLevelStart(&inOutRun.header);
+    G_EG_ResetAtLevelStart(&objects);
     if (sPriv_Hooks.levelStart != nullptr)
         sPriv_Hooks.levelStart(&objects);
     G_Level_DisposeLevelObjects(&objects);
+    G_MotionBlur_ResetAtLevelStart();
     G_Input_ResetAtLevelStart();
+    G_Notice_ResetAtLevelStart();
     U_Sprite_RenderLists_Clear();
     G_Bgnd_DoInitialMapSpawns();
 
@@ -281,6 +296,10 @@ void Priv_ProcessGameFrame(Priv_Run& inOutRun)
         G_Input_CachePlayerInputs();
     if (!inOutRun.p1Appeared && sPriv_Info.playerPtrs[0]->IsState(kG_Player_State_Active))
         inOutRun.p1Appeared = true;
+    G_Notice_Process(t);
+    G_Debris_Process();
+    G_Particle_Process();
+    G_MotionBlur_Process();
     if (sPriv_Hooks.effectsProcess != nullptr)
         sPriv_Hooks.effectsProcess(t);
     for (G_Player* player : sPriv_Info.playerPtrs)
@@ -303,7 +322,9 @@ void Priv_ProcessGameFrame(Priv_Run& inOutRun)
         Priv_LevelEnd(t);
     }
 
-    const bool hold = sPriv_Hooks.entitiesProcess != nullptr && sPriv_Hooks.entitiesProcess(t);
+    bool hold = G_EG_Process(t);
+    if (sPriv_Hooks.entitiesProcess != nullptr && sPriv_Hooks.entitiesProcess(t))
+        hold = true;
     if (hold)
         G_Bgnd_StopVerticalScrolling();
     else
@@ -330,10 +351,13 @@ void Priv_CheckForLevelChange(Priv_Run& inOutRun, G_GameInterface& inOutInterfac
 
 void Priv_BuildDrawLists()
 {
-    if (sPriv_Hooks.buildDrawLists != nullptr)
-        sPriv_Hooks.buildDrawLists();
+    G_EG_BuildDrawList();
+    G_MotionBlur_BuildDrawList();
     for (G_Player* player : sPriv_Info.playerPtrs)
         player->BuildDrawList();
+    if (sPriv_Hooks.buildDrawLists != nullptr)
+        sPriv_Hooks.buildDrawLists();
+    G_Notice_BuildDrawList();
 }
 
 void Priv_DrawFilmCaption()

@@ -79,10 +79,9 @@ bool G_Game_GetShadowsOption();
 // Tiles the grid sprite over the rectangle; nothing when the grid frame is missing.
 void G_Game_DrawGridInRect(const U_Rect* inRect, bool inAlternateFrame, bool inDrawNow);
 
-// The modules of the frame that are not built yet (entity groups, notices' processing,
-// debris, particles, motion blurs, the score bar) join the loop through these hooks, each
-// called where its module's call stands in the frame order; a hook left NULL does nothing.
-// frameProcessed is called after game time advances on every processed frame.
+// Probes for tests and tools, each called where its name stands in the frame order, after
+// the modules the loop calls there itself; a hook left NULL does nothing. frameProcessed is
+// called after game time advances on every processed frame.
 struct G_Game_FrameHooks {
     void (*levelStart)(U_LinkedList* inLevelObjects);
     void (*effectsProcess)(int inGameTime);

@@ -1,17 +1,22 @@
 // The whole-game harness.
 #include "TestGame.h"
 
+#include "F_LevelOrder.h"
 #include "G_Bgnd.h"
 #include "G_Console.h"
+#include "G_Debris.h"
 #include "G_Digest.h"
+#include "G_EntityGroup.h"
 #include "G_GameInterface.h"
 #include "G_Input.h"
 #include "G_Level.h"
 #include "G_Message.h"
+#include "G_MotionBlur.h"
+#include "G_Notice.h"
+#include "G_Particle.h"
 #include "G_Res.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
-#include "F_LevelOrder.h"
 #include "TestEngine.h"
 #include "TestPermData.h"
 #include "TestScreen.h"
@@ -92,7 +97,12 @@ void TestStartGame(Kit_AudioDevice inAudio)
     G_Level_Init();
     G_UnitDef_Init();
     G_WepDef_Init();
+    G_Notice_Init();
+    G_EG_Init();
+    G_Particle_Init();
+    G_Debris_Init();
     G_Bgnd_Init();
+    G_MotionBlur_Init();
 }
 
 void TestStopGame()
@@ -102,6 +112,8 @@ void TestStopGame()
     G_Game_SetSeedOverride(-1);
     G_Game_SetFrameCap(0);
     G_Console_ShutDown();
+    G_Notice_ShutDown();
+    G_EG_ShutDown();
     G_Bgnd_ShutDown();
     U_Math_ShutDown();
     U_Sound_ShutDown();
@@ -110,6 +122,9 @@ void TestStopGame()
     G_Level_ShutDown();
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
+    G_Debris_ShutDown();
+    G_Particle_ShutDown();
+    G_MotionBlur_ShutDown();
     G_Message_ShutDown();
     Kit_Audio_UseDevice(Kit_AudioDevice::kAutomatic);
     gDisplay.ShutDown();

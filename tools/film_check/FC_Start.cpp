@@ -36,13 +36,7 @@ void FC_StartModules(Kit_AudioDevice inAudio)
     U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
     G_Text_Init();
     G_Message_Init();
-    U_Math_Init();
-    G_Res_LoadPermResources();
-    G_Level_Init();
-    G_UnitDef_Init();
-    G_WepDef_Init();
-    G_PlayerDef_Init();
-    G_Bgnd_Init();
+    Main_InitGameModules(true);
     // As fast as it can: no frame-rate limit.
     U_Prefs_SetBoolean(kU_Prefs_Bool_FrameRateLimit, false);
 }
