@@ -2,6 +2,8 @@
 #include "G_Digest.h"
 
 #include "G_Bgnd.h"
+#include "G_Entity.h"
+#include "G_EntityGroup.h"
 #include "G_Game.h"
 #include "G_Player.h"
 #include "U_Utils.h"
@@ -62,6 +64,21 @@ uint64_t G_Digest_Frame()
         hash.Add(player->Score_Get());
         hash.Add(player->MoneyCounter_IsActive());
     }
+
+    // The entity pool in group order.
+    G_EG_Priv_ForEachEntity([&hash](G_EG_Group* inGroup, G_Entity* inEntity) {
+        hash.Add(inGroup->groupNum);
+        hash.Add(inEntity->fUnit != nullptr ? static_cast<uint32_t>(inEntity->fUnit->unitID) : 0u);
+        hash.Add(inEntity->fUniqueNum);
+        hash.Add(inEntity->fCurrentState);
+        hash.Add(inEntity->fLoc.x);
+        hash.Add(inEntity->fLoc.y);
+        hash.Add(inEntity->fVelocity.x);
+        hash.Add(inEntity->fVelocity.y);
+        hash.Add(inEntity->fShields);
+        hash.Add(inEntity->fEntryDelay);
+        return true;
+    });
 
     hash.Add(G_Game_IsWaitingForLevelToEnd());
     hash.Add(G_Game_IsTallyStarted());

@@ -1,7 +1,7 @@
 // A digest of the game's state, taken once per processed game frame (after game time
 // advances), so that two runs of the same film can be compared frame by frame without
 // watching them: the random generator, the game time and level, the terrain, the players and
-// the level-end state. Modules that join the game add their fields here.
+// the entity pool and the level-end state. Modules that join the game add their fields here.
 #pragma once
 #include <cstdint>
 

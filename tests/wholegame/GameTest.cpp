@@ -480,6 +480,9 @@ TEST_F(GameTest, TheFilmCheckerReplaysAFilmWithTheGamesDigests)
     fs::create_directory_symlink(std::string(CORVANE_DATA_DIR) + "/Paks", "check/Paks");
     for (const char* type : {"leve", "im16"})
         fs::copy(std::string(" Data/Local/") + type, std::string("check/Local/") + type, fs::copy_options::recursive);
+    // The harness's object list too, so that both runs spawn the same notices and drops.
+    fs::create_directories("check/Local/edli");
+    fs::copy(" Data/Local/edli/Objects[gaob].id", "check/Local/edli/Objects[gaob].id");
     const std::string film = "\" Data/Local/film/Last Film[last].film\"";
     for (const char* audio : {"", "--audio none ", "--audio virtual "}) {
         SCOPED_TRACE(audio);
