@@ -2,23 +2,13 @@
 // a game frame of play (processing, draw lists, the terrain copy, the draw of the render
 // layers and the present to the page) against the 16.7 ms of a frame at 60 per second, and a
 // film replayed as fast as it goes, in frames per second.
-#include "FC_Start.h"
+#include "BenchGameFolder.h"
 #include "G_Game.h"
 #include "G_Input.h"
-#include "Kit_Clock.h"
-#include "Kit_System.h"
-#include "Kit_Video.h"
-#include "TestLevels.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 constexpr int kFrames = 1200;  // a level of 20 seconds
@@ -40,26 +30,8 @@ void Inputs(int inGameFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers])
 // on a virtual clock, and the modules started.
 class Session {
 public:
-    Session()
+    Session() : fFolder(kFrames + 200, Kit_AudioDevice::kVirtual)
     {
-        char pattern[] = "/tmp/corvane_bench_game_XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            std::abort();
-        fFolder = pattern;
-        fs::create_directories(fFolder / " Data" / "Local");
-        fs::create_directory_symlink(fs::path(CORVANE_DATA_DIR) / "Paks", fFolder / " Data" / "Paks");
-        for (const TestTagFile& file : TestLevelSetFiles(kFrames + 200)) {
-            fs::create_directories(fFolder / " Data" / "Local" / file.type);
-            std::ofstream(fFolder / " Data" / "Local" / file.type / file.fileName, std::ios::binary) << file.bytes;
-        }
-        if (::chdir(fFolder.c_str()) != 0)
-            std::abort();
-        Kit_SetHeadless(true);
-        Kit_Clock_UseVirtual(0, 1);
-        Kit_SetApplicationFolder(fFolder.string());
-        if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
-            std::abort();
-        FC_StartModules(Kit_AudioDevice::kVirtual);
         G_Input_Test_SetFeed(Inputs);
         G_Game_FrameHooks hooks = {};
         hooks.frameProcessed = CountFrame;
@@ -71,11 +43,6 @@ public:
     {
         G_Game_SetFrameHooks(nullptr);
         G_Input_Test_SetFeed(nullptr);
-        FC_StopModules();
-        Kit_Video_DestroyWindow();
-        Kit_ShutDown();
-        std::error_code error;
-        fs::remove_all(fFolder, error);
     }
 
     // Plays one game; the frames it processed.
@@ -89,7 +56,7 @@ public:
     }
 
 private:
-    fs::path fFolder;
+    BenchGameFolder fFolder;
 };
 
 void Report(benchmark::State& inOutState, int64_t inFrames)

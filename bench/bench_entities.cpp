@@ -1,0 +1,68 @@
+// Entity processing and draw lists on the generated content: 200 and 1,000 active enemies
+// (fighters and gunships that move, aim and fire) advanced one game frame, their draw lists
+// built and the render layers drawn into the front buffer, against the 16.7 ms of a frame.
+#include "BenchGameFolder.h"
+#include "G_EntityGroup.h"
+#include "G_UnitDefinitions.h"
+#include "U_Sprite.h"
+#include "U_Utils.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr double kFrameMs = 1000.0 / 60.0;
+const char* const kUnits[] = {"adrt", "aswp", "agun", "adrn"};
+
+class Session {
+public:
+    Session() : fFolder(600, Kit_AudioDevice::kNone)
+    {
+        U_Utils_RandomSeed(1);
+        G_UnitDef_ResetResourceLoadingList();
+        for (const char* unit : kUnits)
+            G_UnitDef_LoadResourcesForUnitDefID(G_GameObject_ConvertStringToID(unit));
+        G_EG_ResetAtLevelStart(nullptr);
+    }
+
+    // Spawns enemies over the upper play area until inCount entities are active.
+    static void TopUp(int inCount)
+    {
+        for (int n = 0; G_EG_Test_GetNumInUse() < inCount && n < inCount; ++n) {
+            G_EG_SpawnRequest request = kG_EG_DefaultSpawnRequest;
+            request.id = G_GameObject_ConvertStringToID(kUnits[n % 4]);
+            request.loc = {static_cast<float>(U_Utils_RandomInt(20, 400)), static_cast<float>(U_Utils_RandomInt(20, 300))};
+            G_EG_RequestSpawn(&request, nullptr, nullptr);
+        }
+    }
+
+private:
+    BenchGameFolder fFolder;
+};
+
+void BM_EntityFrame(benchmark::State& inOutState)
+{
+    Session session;
+    const int count = static_cast<int>(inOutState.range(0));
+    int gameTime = 0;
+    int64_t active = 0;
+    for (auto _ : inOutState) {
+        inOutState.PauseTiming();
+        Session::TopUp(count);
+        active += G_EG_Test_GetNumInUse();
+        inOutState.ResumeTiming();
+        G_EG_Process(gameTime++);
+        G_EG_BuildDrawList();
+        for (U_Sprite_RenderGroup group : {kU_Sprite_RenderGroup_0, kU_Sprite_RenderGroup_1, kU_Sprite_RenderGroup_2})
+            U_Sprite_RenderLists_Draw(group);
+        U_Sprite_RenderLists_Clear();
+    }
+    const auto perFrame = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    inOutState.counters["active"] =
+        benchmark::Counter(static_cast<double>(active) / static_cast<double>(inOutState.iterations()));
+    // The share of a 60 Hz frame that one frame of the entities takes.
+    inOutState.counters["of16.7ms"] = benchmark::Counter(kFrameMs / 1000.0, perFrame);
+}
+BENCHMARK(BM_EntityFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();
