@@ -3,6 +3,7 @@
 #include "G_UnitDefinitions.h"
 
 #include "G_Console.h"
+#include "G_Entity.h"
 #include "G_Interface_Progress.h"
 #include "G_Message.h"
 #include "G_PlayerDefinitions.h"
@@ -112,6 +113,17 @@ void Priv_CheckStateCount(const G_UnitDef* inUnit)
     U_Assert_DataFailure("unitPtr->fileData.numStatesUsed > 0 and unitPtr->fileData.numStatesUsed <= "
                          "kG_UnitDef_MaxNumStates",
                          kPriv_File, __LINE__);
+}
+
+// A first state named like the two state changes that remove an entity would leave every
+// entity of the unit without a state as it appears: refused at load.
+void Priv_CheckFirstStateName(const G_UnitDef* inUnit)
+{
+    const char* name = inUnit->fileData.states[0].stateName;
+    if (!G_Entity_IsDeleteName(name) && !G_Entity_IsDestroyName(name))
+        return;
+    U_App_Log("\nERROR:  the first state of Unit Def \"%s\" is named \"%s\"", G_UnitDef_GetFileName(inUnit), name);
+    U_Assert_DataFailure("unitPtr->fileData.states[0] is not \"Delete\" or \"Destroy\"", kPriv_File, __LINE__);
 }
 
 // The units a unit refers to, in the order its resources follow them: its drops and spawns,
@@ -302,6 +314,7 @@ void G_UnitDef_MasterList_Build(bool inShowProgress)
             break;
         sPriv_MasterUnitListPtr->CreateAndAddLink(unit);
         Priv_CheckStateCount(unit);
+        Priv_CheckFirstStateName(unit);
         Priv_AddToFamily(unit);
         if (inShowProgress) {
             G_Interface_Progress_DisplayItem(loading, U_Pak_Tag_GetResourceName(kU_Pak_TagType_UnitDef, unit->unitID));

@@ -448,6 +448,10 @@ TEST_F(Definitions, BrokenUnitsEndTheProgram)
         {"21 states", TestUnitText(21), "\nERROR:  incorrect number of states (21) in Unit Def \"Broken[brok].unde\""},
         {"plain text without a name", TestReplace(TestUnitText(), "#name_STR <Gunboat>", ""),
          "\n    FILE PARSING ERROR:  \"Couldn't find KEY for an Integer\""},
+        {"first state Delete", TestReplace(TestUnitText(), "#stateName_STR <Cruise>", "#stateName_STR <Delete>"),
+         "\nERROR:  the first state of Unit Def \"Broken[brok].unde\" is named \"Delete\""},
+        {"first state Destroy", TestReplace(TestUnitText(), "#stateName_STR <Cruise>", "#stateName_STR <Destroy>"),
+         "\nERROR:  the first state of Unit Def \"Broken[brok].unde\" is named \"Destroy\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
