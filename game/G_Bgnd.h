@@ -6,6 +6,12 @@
 #include "U_Utils.h"
 
 int G_Bgnd_GetSideScrolling();
+// Moves the side scroll one pixel left (0) or right (1), within -32..31.
+enum G_Bgnd_SideScrollingDirection : int32_t {
+    kG_Bgnd_SideScrolling_Left = 0,
+    kG_Bgnd_SideScrolling_Right = 1,
+};
+void G_Bgnd_AdjustSideScroll(G_Bgnd_SideScrollingDirection inDirection);
 // The terrain row at the top of the view.
 int G_Bgnd_GetUpdateRectTop();
 // The whole pixels the terrain moved down this frame.

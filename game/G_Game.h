@@ -21,6 +21,12 @@ enum G_Game_Type : int32_t {
     kG_Game_Type_TwoPlayer = 2,
 };
 
+// Live play (inputs read from the devices and recorded), or a film played back.
+enum G_Game_Mode : int32_t {
+    kG_Game_Mode_Live = 0,
+    kG_Game_Mode_Film = 1,
+};
+
 // Game frames processed since the current level started.
 int G_Game_GameTime_Get();
 long G_Game_GetLevelID();
