@@ -5,6 +5,7 @@
 #include "G_UnitDefinitions.h"
 #include "TestPermData.h"
 #include "U_Pak.h"
+#include "F_ListText.h"
 
 #include <cstring>
 #include <map>
@@ -91,17 +92,10 @@ void PlayerWorld::SetUp()
     objects[37] = "mx04";
     objects[38] = "mx05";
     objects[39] = "mx10";
-    std::string list;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        list += '#';
-        list += std::to_string(i);
-        list += ' ';
-        list += objects[i];
-        list += "\r\n";
-    }
-    TestWriteLocalTag("edli", "Objects[gaob].id", list, true);
+    TestWriteLocalTag("edli", "Objects[gaob].id", F_ListText_Numbered(objects, kF_ListText_LineEnd_CRLF), true);
     U_Pak_BuildTagIndex(false, false);
     G_Res_LoadPermData();
+    G_Res_LoadPermGameStrings();
     for (const char* unit : {"c050", "c010", "c005", "c001", "mx02", "mx03", "mx04", "mx05", "mx10"})
         MakeUnit(unit);
 
