@@ -3,11 +3,14 @@
 // the one random draw of a level start.
 #include "PlayerFixture.h"
 #include "G_Bgnd.h"
+#include "G_Entity.h"
 #include "G_Input.h"
+#include "G_UnitDef.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -393,10 +396,35 @@ TEST_F(Players, EntitiesReachThePlayersThroughTheirHooks)
 {
     G_Player second;
     second.SetUpAtNewGameStart(kG_Game_PlayerNum_1, kG_Game_Type_TwoPlayer, 0, 1);
+    second.ResetAtLevelStart(static_cast<long>(ID("lev1")), 0);
     G_Player_RegisterWithEntities(&fPlayer, &second);
     Appear();
-    EXPECT_TRUE(fPlayer.IsState(kG_Player_State_Active));
-    EXPECT_FALSE(second.IsState(kG_Player_State_Active));
+    G_UnitDef unit;
+    std::memset(static_cast<void*>(&unit), 0, sizeof(unit));
+    G_UnitDef_SetToDefaults(&unit);
+    G_Entity pickup;
+    pickup.fUnit = &unit;
+    struct Case {
+        const char* type;
+        int value;
+    };
+    for (const Case& c : {Case{"coin", 7}, Case{"exli", 0}, Case{"mult", 0}, Case{"shie", -30}}) {
+        unit.fileData.pickup_Type = ID(c.type);
+        unit.fileData.pickup_Value = c.value;
+        EXPECT_TRUE(G_EG_Priv_ApplyCollisionToPlayer(kG_Game_PlayerNum_1, &pickup)) << c.type;
+    }
+    EXPECT_EQ(second.Money_Get(), 7);
+    EXPECT_TRUE(second.fGlowing);
+    EXPECT_EQ(second.Lives_Get(), 4);
+    EXPECT_EQ(second.Multiplier_Get(), 1) << "a multiplier needs an active craft";
+    EXPECT_EQ(second.Shields_GetPercentage(), 70.0f);
+    EXPECT_EQ(fPlayer.Money_Get(), 0) << "the other player is untouched";
+
+    unit.fileData.pickup_Type = ID("mult");
+    G_EG_Priv_ApplyCollisionToPlayer(kG_Game_PlayerNum_0, &pickup);
+    EXPECT_EQ(fPlayer.Multiplier_Get(), 2);
+    EXPECT_EQ(CountSpawns("mx02"), 1);
+    pickup.fUnit = nullptr;
 }
 
 }  // namespace
