@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "G_Film.h"
+
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -425,6 +428,65 @@ TEST_F(Players, EntitiesReachThePlayersThroughTheirHooks)
     EXPECT_EQ(fPlayer.Multiplier_Get(), 2);
     EXPECT_EQ(CountSpawns("mx02"), 1);
     pickup.fUnit = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A scripted live game of one craft recorded into a film, then replayed from the film alone:
+// every frame's position, banking frame, score, spawns and generator state must match.
+class PlayerFilm : public PlayerWorld {
+protected:
+    static void Script(int inFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers])
+    {
+        const int f = inFrame % 40;
+        outInputs[0] = In(f < 10 ? "ra" : f < 20 ? "lg" : f < 25 ? "uas" : f < 30 ? "dga" : "");
+        outInputs[1] = {};
+    }
+
+    std::vector<std::string> Run(G_Film* inFilm, G_Game_Mode inMode)
+    {
+        G_Player player;
+        U_Utils_RandomSeed(77);
+        Spawns().clear();
+        player.SetUpAtNewGameStart(kG_Game_PlayerNum_0, kG_Game_Type_OnePlayer, 0, 1);
+        player.ResetAtLevelStart(static_cast<long>(ID("lev1")), 0);
+        std::vector<std::string> digests;
+        for (int t = 1; t <= 120; ++t) {
+            G_Game_Test_SetGameTime(t);
+            G_Input_CachePlayerInputs();
+            player.Process(true, inMode == kG_Game_Mode_Film, t, inFilm, inMode, false);
+            if (t % 30 == 0)
+                player.Score_Adjust(10, false);
+            (void)U_Utils_RandomInt(0, 9);  // the rest of the frame draws too
+            char line[160];
+            std::snprintf(line, sizeof(line), "%d %.3f %.3f %d %d %zu %u", t, player.fLoc.x, player.fLoc.y,
+                          player.fFrame, player.Score_Get(), Spawns().size(), U_Utils_RandomGetState());
+            digests.push_back(line);
+        }
+        return digests;
+    }
+};
+
+TEST_F(PlayerFilm, ReplaysFromItsFilm)
+{
+    G_Film film;
+    film.StartRecording(static_cast<long>(ID("lev1")), kG_Game_Type_OnePlayer, 77);
+    G_Input_Test_SetFeed(Script);
+    const std::vector<std::string> live = Run(&film, kG_Game_Mode_Live);
+    G_Input_Test_SetFeed([](int, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers]) {
+        outInputs[0] = In("rlud");  // the devices must be ignored in a film
+        outInputs[1] = {};
+    });
+    long level = 0;
+    G_Game_Type type = kG_Game_Type_TwoPlayer;
+    long seed = 0;
+    film.StartPlayback(&level, &type, &seed);
+    const std::vector<std::string> replayed = Run(&film, kG_Game_Mode_Film);
+    G_Input_Test_SetFeed(nullptr);
+    EXPECT_EQ(live, replayed);
+    EXPECT_GT(CountSpawns("shot") + CountSpawns("bomb"), 0) << "the script fires";
 }
 
 }  // namespace
