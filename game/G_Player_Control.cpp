@@ -300,19 +300,17 @@ bool G_Player::MoneyCounter_Process(int inGameTime)
         break;
     }
     case 3:
+    case 4: {
+        // The value per unit, then the total, join the text.
+        const int32_t state = fCounterState;
         if (G_WepHandler_IsPast(t, fCounterStateTime, step)) {
-            next(4);
-            U_Sound_Play(tick, 50, 100, false);
-            Priv_SetCounterText(2);
+            next(state + 1);
+            const bool nothing = state == 4 && fCounterTotal <= 0;
+            U_Sound_Play(nothing ? G_Res_GetPermSoundID(kPerm_Sound_TallyNoBonus) : tick, 50, 100, false);
+            Priv_SetCounterText(state - 1);
         }
         break;
-    case 4:
-        if (G_WepHandler_IsPast(t, fCounterStateTime, step)) {
-            next(5);
-            U_Sound_Play(fCounterTotal > 0 ? tick : G_Res_GetPermSoundID(kPerm_Sound_TallyNoBonus), 50, 100, false);
-            Priv_SetCounterText(3);
-        }
-        break;
+    }
     case 5:
         if (G_WepHandler_IsPast(t, fCounterStateTime, step))
             next(6);

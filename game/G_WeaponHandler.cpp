@@ -122,20 +122,18 @@ void G_WeaponHandler::SetUpAtNewGameStart(G_Game_PlayerNum inPlayer, int inGameT
     } else {
         Priv_WeaponInfoList_RemoveObjects(fWeaponInfo_AuxilaryListPtr);
     }
-    G_WepDef* ground = G_WepHandler_Priv_GetDefaultWeapon(true);
-    if (ground == nullptr) {
-        U_App_Log("\nGAME DATA INCORRECT.  No default Ground Weapon for Level %i was found.", inLevelNumber);
-        U_Assert_DataFailure("FALSE", kPriv_File, __LINE__);
-    }
-    Priv_SetUpSlot(&fGroundWeapon, ground);
-    fGroundWeapon.lastLaunchTime = fGroundWeapon.lastLoadLaunchTime = inGameTime;
-    G_WepDef* air = G_WepHandler_Priv_GetBestAirWeaponForLevel(inLevelNumber);
-    if (air == nullptr) {
-        U_App_Log("\nGAME DATA INCORRECT.  No suitable Air Weapon for Level %i was found.", inLevelNumber);
-        U_Assert_DataFailure("FALSE", kPriv_File, __LINE__);
-    }
-    Priv_SetUpSlot(&fAirWeapon, air);
-    fAirWeapon.lastLaunchTime = fAirWeapon.lastLoadLaunchTime = inGameTime;
+    auto install = [&](Priv_WeaponInfo* outSlot, G_WepDef* inWeapon, const char* inMissing) {
+        if (inWeapon == nullptr) {
+            U_App_Log(inMissing, inLevelNumber);
+            U_Assert_DataFailure("FALSE", kPriv_File, __LINE__);
+        }
+        Priv_SetUpSlot(outSlot, inWeapon);
+        outSlot->lastLaunchTime = outSlot->lastLoadLaunchTime = inGameTime;
+    };
+    install(&fGroundWeapon, G_WepHandler_Priv_GetDefaultWeapon(true),
+            "\nGAME DATA INCORRECT.  No default Ground Weapon for Level %i was found.");
+    install(&fAirWeapon, G_WepHandler_Priv_GetBestAirWeaponForLevel(inLevelNumber),
+            "\nGAME DATA INCORRECT.  No suitable Air Weapon for Level %i was found.");
 }
 
 void G_WeaponHandler::SetUpForAppearance(bool inLevelStart)
