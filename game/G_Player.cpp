@@ -518,9 +518,10 @@ void G_Player::PowerupOverload_Process(int inGameTime)
             if (fTintCurrent >= 100.0f) {
                 fTintCurrent = 100.0f;
                 fOverloadFlashPending = false;
-                fOverloadFramesBetweenWarnings = fOverloadFramesBetweenWarnings - 1 < def.powerupOverload_MinimumTimeBetweenWarnings
+                const int32_t shorter = G_Player_ClampAdd(fOverloadFramesBetweenWarnings, -1);
+                fOverloadFramesBetweenWarnings = shorter < def.powerupOverload_MinimumTimeBetweenWarnings
                                                      ? def.powerupOverload_MinimumTimeBetweenWarnings
-                                                     : fOverloadFramesBetweenWarnings - 1;
+                                                     : shorter;
                 ++fOverloadWarningsGiven;
                 if (fOverloadWarningsGiven >= def.powerupOverload_NumWarnings) {
                     Destroy(inGameTime);

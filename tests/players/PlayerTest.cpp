@@ -490,3 +490,38 @@ TEST_F(PlayerFilm, ReplaysFromItsFilm)
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever numbers the data holds, a craft flies, fires, charges, is hit and counts its money
+// without overflowing (the sanitizer build checks each step).
+TEST_F(Players, ExtremeDataStaysDefined)
+{
+    for (int32_t v : {INT32_MIN, -1, 0, INT32_MAX}) {
+        SCOPED_TRACE(v);
+        fDef->shieldHitDelay = fDef->gameOverTime = fDef->entry_InvulnerabilityTime = v;
+        fDef->powerupOverload_NumWarnings = fDef->powerupOverload_InitialTimeBetweenWarnings = v;
+        fDef->powerupOverload_MinimumTimeBetweenWarnings = v;
+        fDef->life_AdditionalRequiredScore = fDef->life_InitialRequiredScore = v;
+        fAir->delayBetweenLaunches = fGround->delayBetweenLaunches = fGround->delayBetweenLoadLaunches = v;
+        fGround->crosshairYOffset = fGround->crosshairXOffset = v;
+        fAir->powerup_Air = {v, ID("actv"), v, v, v, ID("rele"), v, true};
+        fPlayer.SetUpAtNewGameStart(kG_Game_PlayerNum_0, kG_Game_Type_OnePlayer, 0, 1);
+        fPlayer.ResetAtLevelStart(static_cast<long>(ID("lev1")), fTime);
+        fPlayer.Money_Set(v);
+        fPlayer.Score_Set(v);
+        for (int i = 0; i < 30; ++i) {
+            sFeed = In(i % 3 == 0 ? "adg" : "rag");
+            Step();
+            fPlayer.Hit(static_cast<float>(v), fTime);
+            fPlayer.Score_Adjust(v, i % 2 == 0);
+        }
+        fPlayer.MoneyCounter_Start(fTime, true);
+        for (int i = 0; i < 40; ++i)
+            fPlayer.MoneyCounter_Process(fTime + i);
+        fPlayer.Destroy(fTime);
+    }
+    sFeed = {};
+}
+
+}  // namespace
