@@ -9,7 +9,7 @@ G_Bgnd_MediaMaskSurface sPriv_Surface = kG_Bgnd_MediaMaskSurface_Ground;
 }  // namespace
 
 int G_Bgnd_GetSideScrolling() { return sPriv_SideScroll; }
-void G_Bgnd_AdjustSideScroll(G_Bgnd_SideScrollingDirection inDirection) { sPriv_SideScroll = inDirection == kG_Bgnd_SideScrolling_Left ? (sPriv_SideScroll > -32 ? sPriv_SideScroll - 1 : -32) : (sPriv_SideScroll < 31 ? sPriv_SideScroll + 1 : 31); }
+void G_Bgnd_AdjustSideScroll(G_Bgnd_SideScrollingDirection inDirection) { sPriv_SideScroll = inDirection == 0 ? (sPriv_SideScroll > -32 ? sPriv_SideScroll - 1 : -32) : (sPriv_SideScroll < 31 ? sPriv_SideScroll + 1 : 31); }
 int G_Bgnd_GetUpdateRectTop() { return sPriv_UpdateRectTop; }
 int G_Bgnd_GetVerticalScrollingThisFrame() { return sPriv_VerticalThisFrame; }
 void G_Bgnd_CopyToFrontBuffer() {}

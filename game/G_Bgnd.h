@@ -6,11 +6,8 @@
 #include "U_Utils.h"
 
 int G_Bgnd_GetSideScrolling();
-// Moves the side scroll one pixel left (0) or right (1), within -32..31.
-enum G_Bgnd_SideScrollingDirection : int32_t {
-    kG_Bgnd_SideScrolling_Left = 0,
-    kG_Bgnd_SideScrolling_Right = 1,
-};
+// 0 moves the view a pixel to the left, anything else a pixel to the right.
+typedef int G_Bgnd_SideScrollingDirection;
 void G_Bgnd_AdjustSideScroll(G_Bgnd_SideScrollingDirection inDirection);
 // The terrain row at the top of the view.
 int G_Bgnd_GetUpdateRectTop();

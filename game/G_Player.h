@@ -158,3 +158,6 @@ private:
 // Lets the entities touch, hit and pay the game's two players (null for no player); the game
 // registers its players when it creates them and clears them before deleting them.
 void G_Player_RegisterWithEntities(G_Player* inPlayer0, G_Player* inPlayer1);
+
+// For tests: the player leaves the game at that game time of any level (-1: never).
+void G_Player_Test_SetLeaveGameAt(G_Game_PlayerNum inNumber, int inGameTime);

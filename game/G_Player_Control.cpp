@@ -12,6 +12,8 @@
 #include <cstdio>
 
 namespace {
+int sPriv_LeaveGameAt[kG_Game_NumPlayers] = {-1, -1};
+
 int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 
 // The banking frame after this one: 0 level, 1 to 3 banking left, 4 to 6 banking right.
@@ -55,6 +57,10 @@ void G_Player::Process(bool inPlayerOneHasAppeared, bool inIsFilm, int inGameTim
     if (!fInGame)
         return;
     const int t = inGameTime;
+    if ((fNumber == kG_Game_PlayerNum_0 || fNumber == kG_Game_PlayerNum_1) && sPriv_LeaveGameAt[fNumber] == t) {
+        fInGame = false;
+        return;
+    }
     if (inWaitingForLevelEnd && !fHitThisLevel) {
         fHitThisLevel = true;
         Priv_SpawnUnit(fPlayerDefRef->active_DefenceBonusObject);
@@ -110,9 +116,9 @@ void G_Player::Process(bool inPlayerOneHasAppeared, bool inIsFilm, int inGameTim
     fLoc.x += fVelocity.x;
     fLoc.y += fVelocity.y;
     if (fInputs.left)
-        G_Bgnd_AdjustSideScroll(kG_Bgnd_SideScrolling_Left);
+        G_Bgnd_AdjustSideScroll(0);
     else if (fInputs.right)
-        G_Bgnd_AdjustSideScroll(kG_Bgnd_SideScrolling_Right);
+        G_Bgnd_AdjustSideScroll(1);
 
     const float w = static_cast<float>(Priv_PermInt(kPerm_Float_PlayAreaWidth));
     const float h = static_cast<float>(Priv_PermInt(kPerm_Float_PlayAreaHeight));
@@ -164,6 +170,12 @@ void G_Player::Priv_PlaceCrosshair(bool inAtBottom)
     if (y < least)
         y = least;
     crosshair->SetLoc(fLoc.x + static_cast<float>(ground->crosshairXOffset), y);
+}
+
+void G_Player_Test_SetLeaveGameAt(G_Game_PlayerNum inNumber, int inGameTime)
+{
+    if (inNumber == kG_Game_PlayerNum_0 || inNumber == kG_Game_PlayerNum_1)
+        sPriv_LeaveGameAt[inNumber] = inGameTime;
 }
 
 void G_Player::Priv_GetInputs(G_Film* inFilm, G_Game_Mode inMode)
