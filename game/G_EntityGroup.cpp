@@ -379,10 +379,20 @@ G_Entity* G_EG_Priv_GetFreeEntity()
 int32_t G_EG_Priv_NextUniqueNum() { return sPriv_NextUniqueNum++; }
 void G_EG_Priv_CountGroundTarget() { ++sPriv_NumGroundAccuracyLive; }
 
+namespace {
+G_EG_Test_SpawnSink sPriv_TestSpawnSink = nullptr;
+}  // namespace
+
+void G_EG_Test_SetSpawnSink(G_EG_Test_SpawnSink inSink) { sPriv_TestSpawnSink = inSink; }
+
 void G_EG_RequestSpawn(const G_EG_SpawnRequest* inRequest, G_Entity_Ref* outRef, G_UnitDef* inUnit)
 {
     if (outRef != nullptr)
         *outRef = kG_Entity_NoRef;
+    if (sPriv_TestSpawnSink != nullptr) {
+        sPriv_TestSpawnSink(inRequest, outRef);
+        return;
+    }
     if (inRequest->id == kG_GameObject_ID_None)
         U_Assert_DataFailure("inRequestPtr->id not_eq kG_GameObject_ID_None", kPriv_File, __LINE__);
     if (sPriv_ActiveGroupListPtr == nullptr)

@@ -124,6 +124,10 @@ void G_EG_SetPlayerHooks(const G_EG_PlayerHooks* inHooks);
 // Applies a pick-up's effect to the player; true when the player collects it.
 bool G_EG_Priv_ApplyCollisionToPlayer(G_Game_PlayerNum inPlayer, G_Entity* inEntity);
 
+// For tests: while a sink is set, every spawn request goes to it instead of the pool (null
+// restores the pool).
+typedef void (*G_EG_Test_SpawnSink)(const G_EG_SpawnRequest* inRequest, G_Entity_Ref* outRef);
+void G_EG_Test_SetSpawnSink(G_EG_Test_SpawnSink inSink);
 // For tests: the pool's count in use, and whether every group's counts match its list.
 int G_EG_Test_GetNumInUse();
 bool G_EG_Test_CheckInvariant();

@@ -95,6 +95,7 @@ int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(
 
 void Priv_DeletePlayers()
 {
+    G_Player_RegisterWithEntities(nullptr, nullptr);
     for (G_Player*& player : sPriv_Info.playerPtrs) {
         delete player;
         player = nullptr;
@@ -403,6 +404,7 @@ void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
         if (player == nullptr)
             U_Assert_MemFailure("sPriv_Info.playerPtrs[i]", "G_Game", 340);
     }
+    G_Player_RegisterWithEntities(sPriv_Info.playerPtrs[0], sPriv_Info.playerPtrs[1]);
     Priv_Run run;
     run.film = new (std::nothrow) G_Film;
     if (run.film == nullptr)

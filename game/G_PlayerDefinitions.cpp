@@ -240,3 +240,11 @@ bool G_PlayerDef_IsUnitReferencedInAnyPlayerDef(G_GameObject_ID inUnitID)
     });
     return found;
 }
+
+void G_PlayerDef_MasterList_Test_Add(G_PlayerDef* inDef)
+{
+    if (sPriv_ListPtr == nullptr)
+        sPriv_ListPtr = new U_LinkedList;
+    sPriv_ListPtr->CreateAndAddLink(inDef);
+    sPriv_Initialised = true;
+}

@@ -87,3 +87,6 @@ void G_PlayerDef_SetToDefaults(G_PlayerDef* outDef);
 
 // Whether any definition names the unit in one of its seven unit fields.
 bool G_PlayerDef_IsUnitReferencedInAnyPlayerDef(G_GameObject_ID inUnitID);
+
+// For tests: appends a definition (owned by the list from then on) as if read from a tag.
+void G_PlayerDef_MasterList_Test_Add(G_PlayerDef* inDef);

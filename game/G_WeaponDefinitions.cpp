@@ -315,3 +315,11 @@ bool G_WepDef_IsUnitReferencedInAnyWepDef(G_GameObject_ID inUnitID)
     });
     return found;
 }
+
+void G_WepDef_MasterList_Test_Add(G_WepDef* inDef)
+{
+    if (sPriv_MasterWepDefListPtr == nullptr)
+        sPriv_MasterWepDefListPtr = new U_LinkedList;
+    sPriv_MasterWepDefListPtr->CreateAndAddLink(inDef);
+    sPriv_Initialised = true;
+}

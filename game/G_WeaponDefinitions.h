@@ -105,3 +105,6 @@ int32_t G_WepDef_WrapAngle(int32_t inAngle);
 
 // Whether any weapon launches, activates or releases the unit.
 bool G_WepDef_IsUnitReferencedInAnyWepDef(G_GameObject_ID inUnitID);
+
+// For tests: appends a definition (owned by the list from then on) as if read from a tag.
+void G_WepDef_MasterList_Test_Add(G_WepDef* inDef);

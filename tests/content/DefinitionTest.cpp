@@ -5,6 +5,9 @@
 // Also writes a contact sheet of every unit and its explosion when CORVANE_CONTACT_SHEET names
 // a file.
 #include "ContentFixture.h"
+#include "G_EntityGroup.h"
+#include "G_Input.h"
+#include "G_Player.h"
 #include "G_PlayerDefinitions.h"
 #include "G_Res_Perm.h"
 #include "G_UnitDefinitions.h"
@@ -14,6 +17,7 @@
 #include "U_Music.h"
 #include "U_Sound.h"
 #include "U_Sprite.h"
+#include "U_Math.h"
 #include "U_Token.h"
 
 #include <algorithm>
@@ -760,5 +764,55 @@ TEST_F(RegistryTest, EveryDefinitionAndWhatItNamesLoadsWithoutAReport)
     EXPECT_NE(log.find("    Units Loaded:  " + std::to_string(units) + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("    Player Definitions Loaded:  2\n"), std::string::npos) << log;
     for (const char* report : {"MISSING", "FYI", "NOTE", "ERROR", "FILE:", "FAILURE", "INVALID", "Could not"})
+        EXPECT_EQ(log.find(report), std::string::npos) << report << " in\n" << log;
+}
+
+// Two craft of the generated content fly, fire both weapons, charge and switch their air
+// weapons for a while over the real entity groups, without a report.
+TEST_F(RegistryTest, CraftFlyAndFireOnTheGeneratedContent)
+{
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_PlayerDef_Init();
+    U_Math_Init();
+    G_EG_Init();
+    G_EG_ResetAtLevelStart(nullptr);
+    G_Game_Test_SetLevelNumber(1);
+    G_Game_Test_SetGameTime(0);
+    U_Utils_RandomSeed(5);
+    {
+        G_Player players[kG_Game_NumPlayers];
+        for (int p = 0; p < kG_Game_NumPlayers; ++p) {
+            players[p].SetUpAtNewGameStart(static_cast<G_Game_PlayerNum>(p), kG_Game_Type_TwoPlayer, 0, 1);
+            players[p].ResetAtLevelStart(static_cast<long>(G_GameObject_ConvertStringToID("lev1")), 0);
+        }
+        G_Player_RegisterWithEntities(&players[0], &players[1]);
+        G_Input_Test_SetFeed([](int inFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers]) {
+            const int f = inFrame % 90;
+            outInputs[0] = {f < 20, f >= 40, false, f < 40, f % 10 < 5, f < 70, f == 80};
+            outInputs[1] = {false, f < 45, f >= 45, f >= 45, f % 20 < 2, f % 4 < 2, false};
+        });
+        int mostEntities = 0;
+        for (int t = 1; t <= 400; ++t) {
+            G_Game_Test_SetGameTime(t);
+            G_Input_CachePlayerInputs();
+            for (G_Player& player : players)
+                player.Process(true, false, t, nullptr, kG_Game_Mode_Live, false);
+            G_EG_Process(t);
+            for (G_Player& player : players)
+                player.BuildDrawList();
+            G_EG_BuildDrawList();
+            mostEntities = std::max(mostEntities, G_EG_GetNumActive());
+        }
+        G_Input_Test_SetFeed(nullptr);
+        G_Player_RegisterWithEntities(nullptr, nullptr);
+        for (const G_Player& player : players)
+            EXPECT_TRUE(player.IsState(kG_Player_State_Active));
+        EXPECT_GT(mostEntities, 0) << "the shots are entities";
+    }
+    G_EG_ShutDown();
+    U_Math_ShutDown();
+    const std::string log = Log();
+    for (const char* report : {"MISSING", "ERROR", "FILE:", "FAILURE", "INVALID", "Could not", "INCORRECT"})
         EXPECT_EQ(log.find(report), std::string::npos) << report << " in\n" << log;
 }

@@ -14,6 +14,7 @@
 #include "G_MotionBlur.h"
 #include "G_Notice.h"
 #include "G_Particle.h"
+#include "G_PlayerDefinitions.h"
 #include "G_Res.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
@@ -28,6 +29,7 @@
 #include "U_Sprite.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 TestInputScript sInputs;
@@ -84,7 +86,10 @@ void TestStartGame(Kit_AudioDevice inAudio)
     for (int i = 0; i < 17; ++i)
         lines += "Line " + std::to_string(i) + "\r";
     TestWriteLocalTag("stli", "Interface[inte].txt", lines, true);
+    // The game's own object list (craft, notices, drops) in place of the test's empty one.
+    std::filesystem::remove(" Data/Local/edli/Objects[gaob].id");
     U_Pak_BuildTagIndex(false, false);
+    G_Res_LoadPermData();
     gDisplay.Init(640, 480, 16, false);
     U_Sprite_Init(kU_Display_Buffer_Front, kU_Display_Buffer_Background);
     Kit_Audio_UseDevice(inAudio);
@@ -97,6 +102,7 @@ void TestStartGame(Kit_AudioDevice inAudio)
     G_Level_Init();
     G_UnitDef_Init();
     G_WepDef_Init();
+    G_PlayerDef_Init();
     G_Notice_Init();
     G_EG_Init();
     G_Particle_Init();
@@ -111,6 +117,10 @@ void TestStopGame()
     G_Game_SetFrameHooks(nullptr);
     G_Game_SetSeedOverride(-1);
     G_Game_SetFrameCap(0);
+    // The registry outlives the modules here: forget what it loaded, so that a restart loads
+    // its sprites and sounds again.
+    G_Res_UnloadAll(kG_Res_Type_Sprite);
+    G_Res_UnloadAll(kG_Res_Type_Sound);
     G_Console_ShutDown();
     G_Notice_ShutDown();
     G_EG_ShutDown();
@@ -122,6 +132,7 @@ void TestStopGame()
     G_Level_ShutDown();
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
+    G_PlayerDef_ShutDown();
     G_Debris_ShutDown();
     G_Particle_ShutDown();
     G_MotionBlur_ShutDown();

@@ -42,6 +42,9 @@ protected:
 
     void Start(Kit_AudioDevice inAudio, int inHeightAboveView)
     {
+        // The generated packs give the craft, weapons and units; the test writes its own levels.
+        if (!std::filesystem::exists(" Data/Paks"))
+            TestInstallGameData(fFolder);
         StartEngine({.boxes = &kTestBoxes_ToFile, .window = true, .app = true, .permData = TestGameNumbers()});
         fSaved = std::make_unique<U_Prefs>();
         U_Prefs_GetCopy(fSaved.get());
@@ -148,11 +151,21 @@ struct ClosestCase {
     float distance;
 };
 std::vector<ClosestCase> sClosest;
-void AskClosest(int inGameTime)
+U_Utils_Vector sPlayerLocs[kG_Game_NumPlayers];
+// On the first frame both craft are in play: from the point half-way between them (a tie),
+// and from points beside each, 100 pixels further out.
+void AskClosest(int)
 {
-    if (inGameTime != 0)
+    if (!sClosest.empty() || !G_Game_Player_GetActiveLoc(kG_Game_PlayerNum_0, &sPlayerLocs[0]) ||
+        !G_Game_Player_GetActiveLoc(kG_Game_PlayerNum_1, &sPlayerLocs[1]))
         return;
-    for (const U_Utils_Vector from : {U_Utils_Vector{200, 400}, U_Utils_Vector{201, 400}, U_Utils_Vector{100, 300}}) {
+    const U_Utils_Vector p0 = sPlayerLocs[0];
+    const U_Utils_Vector p1 = sPlayerLocs[1];
+    const bool p0Left = p0.x <= p1.x;
+    const U_Utils_Vector points[] = {{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2},
+                                     {p1.x + (p0Left ? 100.0f : -100.0f), p1.y},
+                                     {p0.x + (p0Left ? -100.0f : 100.0f), p0.y}};
+    for (const U_Utils_Vector from : points) {
         ClosestCase c = {from, kG_Game_PlayerNum_None, -1};
         U_Utils_Vector loc;
         G_Game_Player_GetClosestActive(&from, &loc, &c.distance, &c.number);
@@ -162,19 +175,20 @@ void AskClosest(int inGameTime)
 
 TEST_F(GameTest, TheClosestActivePlayerKeepsPlayerZeroOnATie)
 {
+    Restart(Kit_AudioDevice::kVirtual, 400);
     sClosest.clear();
     G_Game_FrameHooks hooks = {};
     hooks.effectsProcess = AskClosest;
     G_Game_SetFrameHooks(&hooks);
     G_Game_Settings settings = {kLevel1, kG_Game_Type_TwoPlayer, kG_Game_Film_None};
     G_Game_Results results = {};
-    G_Game_SetFrameCap(1);
+    G_Game_SetFrameCap(400);
     G_Game_Play(&settings, &results);
     G_Game_SetFrameHooks(nullptr);
-    ASSERT_EQ(sClosest.size(), 3u);
-    EXPECT_EQ(sClosest[0].number, kG_Game_PlayerNum_0);
-    EXPECT_EQ(sClosest[0].distance, 100.0f);
+    ASSERT_EQ(sClosest.size(), 3u) << "both craft never in play together";
+    EXPECT_EQ(sClosest[0].number, kG_Game_PlayerNum_0) << "a tie keeps player 0";
     EXPECT_EQ(sClosest[1].number, kG_Game_PlayerNum_1);
+    EXPECT_EQ(sClosest[1].distance, 100.0f);
     EXPECT_EQ(sClosest[2].number, kG_Game_PlayerNum_0);
     EXPECT_EQ(sClosest[2].distance, 100.0f);
     // Without a game no player is active.
@@ -268,6 +282,7 @@ TEST_F(GameTest, LevelMusicStartsAtItsDelayOnlyInLiveGames)
 
 TEST_F(GameTest, DemoFilmsInIndexOrderWrappingAround)
 {
+    Restart(Kit_AudioDevice::kVirtual, 400);
     // Three demonstration films of different lengths and one that is not a demonstration.
     const std::pair<const char*, int> films[] = {{"Demo One[dm01].film", 3}, {"Other[oth1].film", 9},
                                                  {"Demo Two[dm02].film", 5}, {"Third Demo[dm03].film", 7}};
@@ -291,13 +306,18 @@ TEST_F(GameTest, DemoFilmsInIndexOrderWrappingAround)
     for (size_t i = 0; i < expected.size(); ++i)
         played.push_back(TestRunGame(request).digests.size());
     // The counter lives on from game to game: where it starts depends on earlier tests, so
-    // compare the rotation.
+    // compare the rotation. A film's frames start when player 1's craft has appeared, the
+    // same number of frames into every film.
     std::vector<size_t> doubled = expected;
     doubled.insert(doubled.end(), expected.begin() + 1, expected.end());
     bool rotated = false;
-    for (size_t s = 0; s < 3; ++s)
-        rotated = rotated || std::equal(played.begin(), played.end(), doubled.begin() + static_cast<ptrdiff_t>(s));
-    EXPECT_TRUE(rotated);
+    for (size_t s = 0; s < 3 && !rotated; ++s) {
+        const size_t appear = played[0] - doubled[s];
+        rotated = played[0] >= doubled[s];
+        for (size_t i = 0; i < played.size(); ++i)
+            rotated = rotated && played[i] == doubled[s + i] + appear;
+    }
+    EXPECT_TRUE(rotated) << ::testing::PrintToString(played) << " " << ::testing::PrintToString(expected);
 }
 
 TEST_F(GameTest, FilmsThatCannotBePlayedEndTheGameAtOnce)
@@ -478,11 +498,10 @@ TEST_F(GameTest, TheFilmCheckerReplaysAFilmWithTheGamesDigests)
     namespace fs = std::filesystem;
     fs::create_directories("check/Local");
     fs::create_directory_symlink(std::string(CORVANE_DATA_DIR) + "/Paks", "check/Paks");
-    for (const char* type : {"leve", "im16"})
+    // The harness's levels and terrains, and its numbers, rectangles and colours, which the
+    // craft fly by.
+    for (const char* type : {"leve", "im16", "flli", "reli", "coli"})
         fs::copy(std::string(" Data/Local/") + type, std::string("check/Local/") + type, fs::copy_options::recursive);
-    // The harness's object list too, so that both runs spawn the same notices and drops.
-    fs::create_directories("check/Local/edli");
-    fs::copy(" Data/Local/edli/Objects[gaob].id", "check/Local/edli/Objects[gaob].id");
     const std::string film = "\" Data/Local/film/Last Film[last].film\"";
     for (const char* audio : {"", "--audio none ", "--audio virtual "}) {
         SCOPED_TRACE(audio);
