@@ -79,8 +79,9 @@ T_Terrain::T_Terrain(const T_TerrainTheme& inTheme, int inHeight, uint32_t inSee
     for (int i = 0; i < buildings && fTheme.roads > 0; ++i) {
         // Buildings line the roads and the cross roads.
         Stamp s;
-        s.w = static_cast<int>(draw(10, 30));
-        s.h = static_cast<int>(draw(10, 26));
+        const float big = std::min(3.0f, fTheme.buildings / 3.0f);
+        s.w = static_cast<int>(draw(10, 20 + 10 * big));
+        s.h = static_cast<int>(draw(10, 18 + 8 * big));
         s.y = static_cast<int>(draw(40, static_cast<float>(fHeight - 60)));
         const int road = static_cast<int>(draw(0, static_cast<float>(fTheme.roads) - 0.01f));
         const float side = draw(0, 1) < 0.5f ? -1.0f : 1.0f;
@@ -107,7 +108,7 @@ T_Terrain::T_Terrain(const T_TerrainTheme& inTheme, int inHeight, uint32_t inSee
     fGridW = kT_Terrain_Width / kPriv_GridStep + 3;
     fGridH = fHeight / kPriv_GridStep + 3;
     fGrid.resize(static_cast<size_t>(fGridW) * fGridH);
-    const float scale = kPriv_GridStep / (fTheme.ground == kT_Terrain_Sand ? 110.0f : 170.0f);
+    const float scale = kPriv_GridStep / 170.0f;
     for (int gy = 0; gy < fGridH; ++gy)
         for (int gx = 0; gx < fGridW; ++gx) {
             float v = T_Noise(gx * scale, gy * scale, fSeed * 7 + 1, 5);
@@ -175,7 +176,8 @@ float T_Terrain::WaterAt(const Row& inRow, int inX) const
         if (std::fabs(inRow.y - lake.y) > lake.ry * 1.6f)
             continue;
         const float dx = (inX - lake.x) / lake.rx, dy = (inRow.y - lake.y) / lake.ry;
-        const float wobble = 0.15f * std::sin(std::atan2(dy, dx) * 5.0f + lake.x);
+        const float angle = std::atan2(dy, dx);
+        const float wobble = 0.08f * std::sin(angle * 3.0f + lake.x) + 0.05f * std::sin(angle * 7.0f + lake.y);
         depth = std::max(depth, (1.0f + wobble - std::sqrt(dx * dx + dy * dy)) * 2.5f);
     }
     return std::min(1.0f, depth);
@@ -189,8 +191,8 @@ float T_Terrain::Height(int inX, int inY) const
 {
     const int gx = std::clamp(inX, 0, kT_Terrain_Width - 1) / kPriv_GridStep;
     const int gy = std::clamp(inY, 0, fHeight - 1) / kPriv_GridStep;
-    const float tx = static_cast<float>(std::clamp(inX, 0, kT_Terrain_Width - 1) % kPriv_GridStep) / kPriv_GridStep;
-    const float ty = static_cast<float>(std::clamp(inY, 0, fHeight - 1) % kPriv_GridStep) / kPriv_GridStep;
+    const float tx = Priv_Smooth(0, 1, static_cast<float>(std::clamp(inX, 0, kT_Terrain_Width - 1) % kPriv_GridStep) / kPriv_GridStep);
+    const float ty = Priv_Smooth(0, 1, static_cast<float>(std::clamp(inY, 0, fHeight - 1) % kPriv_GridStep) / kPriv_GridStep);
     const float* row = &fGrid[static_cast<size_t>(gy) * fGridW + gx];
     const float top = row[0] + (row[1] - row[0]) * tx;
     const float bottom = row[fGridW] + (row[fGridW + 1] - row[fGridW]) * tx;
@@ -247,7 +249,7 @@ std::vector<uint16_t> T_Terrain::Paint() const
                 break;
             }
             case kT_Terrain_Sand:
-                relief *= 2.0f;
+                relief *= 0.6f;
                 c = Priv_Mix(c, fTheme.patch, 0.25f * Priv_Smooth(0.6f, 0.9f, d));
                 break;
             case kT_Terrain_Rock:
@@ -275,13 +277,14 @@ std::vector<uint16_t> T_Terrain::Paint() const
 
             // Canyons: a dry bed deep in shadow, its walls lit on the left.
             for (int r = 0; fTheme.canyons && r < fTheme.rivers; ++r) {
-                const float half = row.riverHalf[r] * 1.6f;
+                const float half = row.riverHalf[r] * 2.2f;
                 const float off = static_cast<float>(x - row.riverX[r]);
                 if (std::fabs(off) < half + 6) {
                     const float inside = 1.0f - std::fabs(off) / (half + 6);
-                    c = T_Color_Scale(c, 1.0f - 0.55f * Priv_Smooth(0.0f, 0.5f, inside));
-                    if (off < 0 && off > -half - 6 && off < -half + 2)
-                        c = T_Color_Scale(c, 1.5f);
+                    c = T_Color_Scale(c, 1.0f - 0.6f * Priv_Smooth(0.0f, 0.35f, inside));
+                    // The wall facing the light (the right one) is lit, the left one in shade.
+                    if (inside < 0.3f)
+                        c = T_Color_Scale(c, off > 0 ? 1.35f : 0.75f);
                 }
             }
 
