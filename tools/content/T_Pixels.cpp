@@ -62,7 +62,11 @@ void T_Pixels_Row555(const float* inRgb, int inCount, int inY, uint16_t* outRow)
         return Priv_Quantise(table[static_cast<size_t>(i)], inThreshold);
     };
     for (int x = 0; x < inCount; ++x) {
-        const double threshold = Priv_Threshold(x, inY);
+        // Priv_Threshold with floors in place of fmod (the positions are never negative).
+        double a = 0.06711056 * x + 0.00583715 * inY;
+        a -= std::floor(a);
+        double threshold = 52.9829189 * a;
+        threshold -= std::floor(threshold);
         const float* p = inRgb + 3 * x;
         outRow[x] = static_cast<uint16_t>((level(p[0], threshold) << 10) | (level(p[1], threshold) << 5) |
                                           level(p[2], threshold));

@@ -173,7 +173,7 @@ float T_Terrain::WaterAt(const Row& inRow, int inX) const
             depth = std::max(depth, (half - std::fabs(static_cast<float>(inX - inRow.riverX[r]))) / half);
         }
     for (const Lake& lake : fLakes) {
-        if (std::fabs(inRow.y - lake.y) > lake.ry * 1.6f)
+        if (std::fabs(inRow.y - lake.y) > lake.ry * 1.6f || std::fabs(inX - lake.x) > lake.rx * 1.6f)
             continue;
         const float dx = (inX - lake.x) / lake.rx, dy = (inRow.y - lake.y) / lake.ry;
         const float angle = std::atan2(dy, dx);
@@ -186,18 +186,6 @@ float T_Terrain::WaterAt(const Row& inRow, int inX) const
 bool T_Terrain::IsRoad(int inX, int inY) const { return RoadAt(RowAt(inY), inX); }
 
 float T_Terrain::Water(int inX, int inY) const { return WaterAt(RowAt(inY), inX); }
-
-float T_Terrain::Height(int inX, int inY) const
-{
-    const int gx = std::clamp(inX, 0, kT_Terrain_Width - 1) / kPriv_GridStep;
-    const int gy = std::clamp(inY, 0, fHeight - 1) / kPriv_GridStep;
-    const float tx = Priv_Smooth(0, 1, static_cast<float>(std::clamp(inX, 0, kT_Terrain_Width - 1) % kPriv_GridStep) / kPriv_GridStep);
-    const float ty = Priv_Smooth(0, 1, static_cast<float>(std::clamp(inY, 0, fHeight - 1) % kPriv_GridStep) / kPriv_GridStep);
-    const float* row = &fGrid[static_cast<size_t>(gy) * fGridW + gx];
-    const float top = row[0] + (row[1] - row[0]) * tx;
-    const float bottom = row[fGridW] + (row[fGridW + 1] - row[fGridW]) * tx;
-    return top + (bottom - top) * ty;
-}
 
 std::vector<uint16_t> T_Terrain::Paint() const
 {
@@ -219,22 +207,48 @@ std::vector<uint16_t> T_Terrain::Paint() const
     };
     // A detail field of blobs a few pixels across: tree crowns, scrub, frost, slag.
     const int dw = w / kPriv_DetailStep + 2;
+    std::vector<float> nodes(static_cast<size_t>(dw) * (fHeight / kPriv_DetailStep + 2));
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i] = T_Hash01(static_cast<uint32_t>(i), 77u, fSeed);
     auto detail = [&](int x, int y) {
         const int gx = x / kPriv_DetailStep, gy = y / kPriv_DetailStep;
         const float tx = static_cast<float>(x % kPriv_DetailStep) / kPriv_DetailStep;
         const float ty = static_cast<float>(y % kPriv_DetailStep) / kPriv_DetailStep;
-        auto node = [&](int ax, int ay) { return T_Hash01(static_cast<uint32_t>(ax + ay * dw), 77u, fSeed); };
+        auto node = [&](int ax, int ay) { return nodes[static_cast<size_t>(ax + ay * dw)]; };
         const float top = node(gx, gy) + (node(gx + 1, gy) - node(gx, gy)) * tx;
         const float bottom = node(gx, gy + 1) + (node(gx + 1, gy + 1) - node(gx, gy + 1)) * tx;
         return top + (bottom - top) * ty;
     };
     const T_Color shore = Priv_Mix(fTheme.mid, T_RGB(150, 140, 110), 0.45f);
+    // The height at every pixel, worked out once: the relief reads it three times.
+    // Row by row: the grid's columns are blended for the row once, then across.
+    std::vector<float> heights(static_cast<size_t>(w) * fHeight);
+    std::vector<float> across(static_cast<size_t>(kPriv_GridStep));
+    for (int i = 0; i < kPriv_GridStep; ++i)
+        across[static_cast<size_t>(i)] = Priv_Smooth(0, 1, static_cast<float>(i) / kPriv_GridStep);
+    std::vector<float> column(static_cast<size_t>(fGridW));
+    for (int y = 0; y < fHeight; ++y) {
+        const int gy = y / kPriv_GridStep;
+        const float ty = across[static_cast<size_t>(y % kPriv_GridStep)];
+        const float* top = &fGrid[static_cast<size_t>(gy) * fGridW];
+        for (int gx = 0; gx < fGridW; ++gx)
+            column[static_cast<size_t>(gx)] = top[gx] + (top[gx + fGridW] - top[gx]) * ty;
+        float* out = &heights[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+            const int gx = x / kPriv_GridStep;
+            const float a = column[static_cast<size_t>(gx)], b = column[static_cast<size_t>(gx) + 1];
+            out[x] = a + (b - a) * across[static_cast<size_t>(x % kPriv_GridStep)];
+        }
+    }
+    auto height = [&](int x, int y) {
+        return heights[static_cast<size_t>(std::clamp(y, 0, fHeight - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
 
     for (int y = 0; y < fHeight; ++y) {
         const Row row = RowAt(y);
         for (int x = 0; x < w; ++x) {
-            const float h = Height(x, y);
-            float relief = (Height(x - 3, y - 3) - Height(x + 3, y + 3)) * 5.0f;
+            const float h = heights[static_cast<size_t>(y) * w + x];
+            float relief = (height(x - 3, y - 3) - height(x + 3, y + 3)) * 5.0f;
             T_Color c = h < 0.5f ? Priv_Mix(fTheme.low, fTheme.mid, Priv_Smooth(0.2f, 0.5f, h))
                                  : Priv_Mix(fTheme.mid, fTheme.high, Priv_Smooth(0.5f, 0.78f, h));
             const float d = detail(x, y);

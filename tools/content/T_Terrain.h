@@ -85,7 +85,6 @@ private:
     Row RowAt(int inY) const;
     float WaterAt(const Row& inRow, int inX) const;
     bool RoadAt(const Row& inRow, int inX) const;
-    float Height(int inX, int inY) const;
     float RiverHalfWidth(int inRiver, int inY) const;
 
     T_TerrainTheme fTheme;
