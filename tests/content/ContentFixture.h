@@ -30,7 +30,8 @@ namespace content {
 namespace fs = std::filesystem;
 
 
-inline const char* const kPacks[] = {"Corvane Interface.zip", "Corvane Font.zip", "Corvane Sounds.zip", "Corvane Music.zip", "Corvane Arsenal.zip"};
+inline const char* const kPacks[] = {"Corvane Interface.zip", "Corvane Font.zip", "Corvane Sounds.zip", "Corvane Music.zip", "Corvane Arsenal.zip",
+                                     "Corvane Levels.zip"};
 
 // Runs a shell command; its exit status and standard output.
 inline int RunShell(const std::string& inCommand, std::string* outOutput = nullptr)
@@ -113,6 +114,7 @@ protected:
 
     static std::string Generated(const std::string& inName) { return sGenerated->Path() + "/ Data/" + inName; }
 
+public:
     // Every tag of a type, in index order.
     static std::vector<G_GameObject_ID> TagsOfType(U_Pak_TagType inType)
     {
@@ -137,6 +139,7 @@ protected:
         return bytes;
     }
 
+protected:
     // The frame rectangles of a sprite group, as the game's plate scan finds them in its alpha
     // plate (both plates must be there and of one size).
     static std::vector<U_Rect> ScanPlate(G_GameObject_ID inID)

@@ -229,13 +229,28 @@ TEST_F(ContentTest, PicturesHaveTheSizesOfTheirScreens)
     }
 }
 
+// The music: the menu and pre-level pieces and every level's.
+static std::vector<G_GameObject_ID> MusicPieces()
+{
+    std::vector<G_GameObject_ID> pieces = {kG_Res_TagID_Music_Interface, kG_Res_TagID_Music_PreLevel};
+    U_Token_SetUpForParsing("music", false);
+    for (G_GameObject_ID level : ContentTest::TagsOfType(kU_Pak_TagType_Level)) {
+        const std::string text = ContentTest::TagBytes(kU_Pak_TagType_Level, level, true);
+        int at = 0;
+        G_GameObject_ID music = 0;
+        U_Token_GetID(text.c_str(), at, "#music_ID", music);
+        if (std::find(pieces.begin(), pieces.end(), music) == pieces.end())
+            pieces.push_back(music);
+    }
+    return pieces;
+}
+
 TEST_F(ContentTest, EverySoundParsesAsOneChannelAiff)
 {
     std::vector<G_GameObject_ID> sounds = TagsOfType(kU_Pak_TagType_Sound);
+    const std::vector<G_GameObject_ID> music = MusicPieces();
     sounds.erase(std::remove_if(sounds.begin(), sounds.end(),
-                                [](G_GameObject_ID id) {
-                                    return id == kG_Res_TagID_Music_Interface || id == kG_Res_TagID_Music_PreLevel;
-                                }),
+                                [&](G_GameObject_ID id) { return std::find(music.begin(), music.end(), id) != music.end(); }),
                  sounds.end());
     EXPECT_GT(sounds.size(), 25u);  // the 24 permanent sounds, the publisher's and those of play
     for (G_GameObject_ID id : sounds) {
@@ -258,11 +273,13 @@ TEST_F(ContentTest, EverySoundParsesAsOneChannelAiff)
     }
 }
 
-// The music reader recognises both pieces from their headers, and their packets decode to
-// music at a sound level: neither silent nor driven into the rails.
+// The music reader recognises every piece from its header, and their packets decode to music
+// at a sound level: neither silent nor driven into the rails.
 TEST_F(ContentTest, MusicPiecesDecodeAsTheMusicReaderReadsThem)
 {
-    for (G_GameObject_ID id : {kG_Res_TagID_Music_Interface, kG_Res_TagID_Music_PreLevel}) {
+    const std::vector<G_GameObject_ID> pieces = MusicPieces();
+    EXPECT_GE(pieces.size(), 2u + 6u);   // six level pieces at least
+    for (G_GameObject_ID id : pieces) {
         const std::string bytes = TagBytes(kU_Pak_TagType_Sound, id, false);
         ASSERT_GT(bytes.size(), 4096u);
         SSP_SoundDescription description{};
@@ -303,7 +320,7 @@ TEST(ContentGenerator, GivesTheSameBytesEveryRun)
         EXPECT_TRUE(a == TestReadFile(second.Path() + "/ Data/Paks/" + pack)) << pack;
         total += a.size();
     }
-    EXPECT_LT(total, 30u * 1024 * 1024);
+    EXPECT_LT(total, 200u * 1024 * 1024);
 }
 
 // Running again over a played installation keeps what the player saved and other packs,

@@ -3,6 +3,7 @@
 // start so that the loop has no seam, and stored as two-channel IMA4 AIFC.
 //   'inmu' Corvane Theme: loading screen and menus, A minor, 120 beats a minute.
 //   'ammu' Sector Briefing: level selection, D minor, 132 beats a minute, driving.
+// and one piece a level theme ('mu01'..'mu07'), each with its own tempo, key and instruments.
 #include "T_Areas.h"
 
 #include "F_TagTypes.h"
@@ -32,6 +33,9 @@ struct Priv_Piece {
     std::vector<std::vector<Priv_Note>> melody;  // per bar
     bool driving;                                // sixteenth bass and busier drums
     uint32_t seed;
+    // Instruments: the lead, bass and arpeggio waves and the lead's brightness.
+    T_Wave lead = kT_Wave_Square, bass = kT_Wave_Saw, arp = kT_Wave_Pulse25;
+    double leadCutoff = 2600;
 };
 
 class Priv_Mix {
@@ -123,21 +127,21 @@ F_Bytes Priv_Render(const Priv_Piece& inPiece)
         for (double beat = 0; beat < 4; beat += step) {
             const bool offBeat = std::fmod(beat, 1.0) != 0.0;
             const int note = root + (offBeat && !inPiece.driving ? 12 : 0);
-            mix.Add(Priv_Voice(kT_Wave_Saw, T_Synth_NoteHz(note), step * beatSeconds * 0.95, 0.004,
+            mix.Add(Priv_Voice(inPiece.bass, T_Synth_NoteHz(note), step * beatSeconds * 0.95, 0.004,
                                step * beatSeconds * 1.2, inPiece.driving ? 700 : 900),
                     at(bar, beat), 0.34f, 0.5f);
         }
         // Arpeggio: chord tones in sixteenths, an octave up, quiet and to the right.
         for (int k = 0; k < 16; ++k) {
             const int note = chord[static_cast<size_t>(k) % chord.size()] + 12 + (k % 8 >= 6 ? 12 : 0);
-            mix.Add(Priv_Voice(kT_Wave_Pulse25, T_Synth_NoteHz(note), 0.25 * beatSeconds, 0.002, 0.2 * beatSeconds, 3200),
+            mix.Add(Priv_Voice(inPiece.arp, T_Synth_NoteHz(note), 0.25 * beatSeconds, 0.002, 0.2 * beatSeconds, 3200),
                     at(bar, k * 0.25), 0.05f, 0.75f);
         }
         // Lead with a soft echo three eighths later on the other side.
         for (const Priv_Note& note : inPiece.melody[static_cast<size_t>(bar) % inPiece.melody.size()]) {
             const int pitch = note.note + (inPiece.driving && bar >= inPiece.bars / 2 ? 12 : 0);
-            const T_Signal voice = Priv_Voice(kT_Wave_Square, T_Synth_NoteHz(pitch), note.length * beatSeconds, 0.01,
-                                              note.length * beatSeconds * 1.6, 2600, 0.006);
+            const T_Signal voice = Priv_Voice(inPiece.lead, T_Synth_NoteHz(pitch), note.length * beatSeconds, 0.01,
+                                              note.length * beatSeconds * 1.6, inPiece.leadCutoff, 0.006);
             mix.Add(voice, at(bar, note.beat), 0.16f, 0.45f);
             mix.Add(voice, at(bar, note.beat + 1.5), 0.06f, 0.85f);
             mix.Add(voice, at(bar, note.beat + 3.0), 0.025f, 0.15f);
@@ -231,10 +235,94 @@ Priv_Piece Priv_Briefing()
     return piece;
 }
 
+// The level pieces: one row a theme. Eight bars over four chords; the melody is written in
+// steps of the scale (minor or major) from the key's root, one bar a line.
+struct Priv_LevelPiece {
+    const char* id;
+    const char* name;
+    double bpm;
+    int key;                                      // root note of the key (MIDI)
+    bool minor;
+    std::vector<int> degrees;                     // four chords, by scale step of their root
+    std::vector<std::vector<double>> melody;      // per bar: beat, length, step, ...
+    bool driving;
+    T_Wave lead, bass, arp;
+    double leadCutoff;
+};
+
+const Priv_LevelPiece kPriv_LevelPieces[] = {
+    {"mu01", "Saltmarsh Patrol", 126, 62, false, {0, 4, 5, 3},
+     {{0, 1, 4, 1, 1, 5, 2, 2, 7}, {0, 3, 6, 3, 1, 4}, {0, 1, 5, 1, 1, 7, 2, 2, 9}, {0, 4, 8},
+      {0, 1, 9, 1, 1, 8, 2, 2, 7}, {0, 2, 5, 2, 2, 6}, {0, 1, 4, 1, 1, 5, 2, 1, 6, 3, 1, 5}, {0, 4, 4}},
+     false, kT_Wave_Triangle, kT_Wave_Saw, kT_Wave_Pulse25, 3000},
+    {"mu02", "Dune Convoy", 104, 57, true, {0, 5, 3, 4},
+     {{0, 1.5, 7, 1.5, 0.5, 8, 2, 2, 7}, {0, 1, 4, 1, 1, 3, 2, 2, 2}, {0, 1.5, 9, 1.5, 0.5, 8, 2, 2, 7}, {0, 4, 4},
+      {0, 1, 11, 1, 1, 9, 2, 1, 8, 3, 1, 7}, {0, 3, 8, 3, 1, 7}, {0, 1.5, 6, 1.5, 0.5, 5, 2, 2, 4}, {0, 4, 3}},
+     false, kT_Wave_Saw, kT_Wave_Triangle, kT_Wave_Sine, 1800},
+    {"mu03", "Delta Run", 140, 64, true, {0, 2, 5, 6},
+     {{0, 0.5, 7, 0.5, 0.5, 9, 1, 1, 11, 2, 2, 9}, {0, 1, 8, 1, 1, 7, 2, 2, 5}, {0, 0.5, 7, 0.5, 0.5, 9, 1, 1, 11, 2, 2, 12},
+      {0, 4, 11}, {0, 1, 12, 1, 1, 11, 2, 1, 9, 3, 1, 7}, {0, 2, 8, 2, 2, 9}, {0, 1, 7, 1, 1, 5, 2, 2, 4}, {0, 4, 7}},
+     true, kT_Wave_Pulse25, kT_Wave_Square, kT_Wave_Triangle, 2200},
+    {"mu04", "Foundry Shift", 150, 55, true, {0, 0, 5, 6},
+     {{0, 0.75, 7, 0.75, 0.75, 7, 1.5, 0.5, 8, 2, 2, 7}, {0, 0.75, 5, 0.75, 0.75, 4, 1.5, 2.5, 3},
+      {0, 0.75, 7, 0.75, 0.75, 7, 1.5, 0.5, 10, 2, 2, 9}, {0, 4, 7}},
+     true, kT_Wave_Saw, kT_Wave_Square, kT_Wave_Square, 1600},
+    {"mu05", "Glare", 96, 66, false, {0, 5, 3, 4},
+     {{0, 2, 9, 2, 2, 11}, {0, 3, 12, 3, 1, 11}, {0, 2, 10, 2, 2, 9}, {0, 4, 7},
+      {0, 2, 9, 2, 1, 11, 3, 1, 12}, {0, 3, 14, 3, 1, 12}, {0, 2, 11, 2, 2, 10}, {0, 4, 9}},
+     false, kT_Wave_Sine, kT_Wave_Triangle, kT_Wave_Sine, 4000},
+    {"mu06", "Ash and Cinder", 118, 52, true, {0, 1, 0, 6},
+     {{0, 1, 7, 1, 0.5, 8, 1.5, 0.5, 7, 2, 2, 5}, {0, 1, 4, 1, 1, 5, 2, 2, 3}, {0, 1, 7, 1, 0.5, 8, 1.5, 0.5, 10, 2, 2, 8},
+      {0, 4, 7}},
+     true, kT_Wave_Square, kT_Wave_Saw, kT_Wave_Saw, 1400},
+    {"mu07", "Citadel Core", 160, 59, true, {0, 6, 5, 4},
+     {{0, 0.5, 7, 0.5, 0.5, 9, 1, 0.5, 10, 1.5, 0.5, 9, 2, 2, 7}, {0, 0.5, 6, 0.5, 0.5, 7, 1, 3, 4},
+      {0, 0.5, 7, 0.5, 0.5, 9, 1, 0.5, 10, 1.5, 0.5, 12, 2, 2, 11}, {0, 4, 9},
+      {0, 1, 14, 1, 1, 12, 2, 1, 11, 3, 1, 10}, {0, 3, 9, 3, 1, 7}, {0, 1, 6, 1, 1, 7, 2, 2, 9}, {0, 4, 7}},
+     true, kT_Wave_Pulse25, kT_Wave_Saw, kT_Wave_Square, 3400},
+};
+
+int Priv_ScaleNote(int inKey, bool inMinor, int inStep)
+{
+    static const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+    static const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
+    const int octave = inStep >= 0 ? inStep / 7 : (inStep - 6) / 7;
+    const int within = inStep - octave * 7;
+    return inKey + 12 * octave + (inMinor ? kMinor : kMajor)[within];
+}
+
+Priv_Piece Priv_FromLevelPiece(const Priv_LevelPiece& inRow)
+{
+    Priv_Piece piece;
+    piece.bpm = inRow.bpm;
+    piece.bars = 8;
+    for (int degree : inRow.degrees) {
+        piece.chords.push_back({Priv_ScaleNote(inRow.key, inRow.minor, degree),
+                                Priv_ScaleNote(inRow.key, inRow.minor, degree + 2),
+                                Priv_ScaleNote(inRow.key, inRow.minor, degree + 4)});
+        piece.roots.push_back(Priv_ScaleNote(inRow.key, inRow.minor, degree) - 24);
+    }
+    for (const std::vector<double>& bar : inRow.melody) {
+        std::vector<Priv_Note> notes;
+        for (size_t i = 0; i + 2 < bar.size(); i += 3)
+            notes.push_back({bar[i], bar[i + 1], Priv_ScaleNote(inRow.key + 12, inRow.minor, static_cast<int>(bar[i + 2]))});
+        piece.melody.push_back(notes);
+    }
+    piece.driving = inRow.driving;
+    piece.seed = static_cast<uint32_t>(inRow.key * 97 + static_cast<int>(inRow.bpm));
+    piece.lead = inRow.lead;
+    piece.bass = inRow.bass;
+    piece.arp = inRow.arp;
+    piece.leadCutoff = inRow.leadCutoff;
+    return piece;
+}
+
 } // namespace
 
 void T_Area_Music(T_Packs& ioPacks)
 {
     ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "inmu", "Corvane Theme", Priv_Render(Priv_Theme()));
     ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "ammu", "Sector Briefing", Priv_Render(Priv_Briefing()));
+    for (const Priv_LevelPiece& row : kPriv_LevelPieces)
+        ioPacks.Add(kPriv_Pack, kF_TagType_Sound, row.id, row.name, Priv_Render(Priv_FromLevelPiece(row)));
 }

@@ -19,4 +19,5 @@ void T_Areas_BuildAll(T_Packs& ioPacks)
     T_Area_Craft(ioPacks, catalogue);
     T_Defs_AddCatalogue(ioPacks, kT_Arsenal_Pack, catalogue,
                         std::vector<std::string>(std::begin(kT_Objects_Permanent), std::end(kT_Objects_Permanent)));
+    T_Area_Levels(ioPacks, catalogue);
 }

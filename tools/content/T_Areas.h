@@ -26,5 +26,8 @@ void T_Area_Weapons(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
 // The two player craft and the units they spawn.
 void T_Area_Craft(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
 
+// The twelve levels: terrains, media masks, previews and level files placing the catalogue's units.
+void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue);
+
 // Every area in order.
 void T_Areas_BuildAll(T_Packs& ioPacks);

@@ -5,6 +5,10 @@
 // catalogue check makes sure that every unit, sprite and sound a definition names is made.
 #pragma once
 #include "T_Pack.h"
+#include "T_TagText.h"
+
+#include <cctype>
+#include <stdexcept>
 
 #include <set>
 #include <string>
@@ -219,3 +223,61 @@ std::string T_Defs_CraftText(const T_CraftDef& inCraft);
 // name real units and craft; then adds the definitions to the pack. Throws on the first fault.
 void T_Defs_AddCatalogue(T_Packs& ioPacks, const std::string& inPack, const T_Catalogue& inCatalogue,
                          const std::vector<std::string>& inPermanentObjects);
+
+// Writes "#key_TYPE <value>" lines, refusing values their readers would take differently.
+class T_Defs_Writer {
+public:
+    explicit T_Defs_Writer(std::string inWhat) : fWhat(std::move(inWhat)) {}
+
+    void Str(const std::string& inKey, const std::string& inValue, size_t inFieldSize)
+    {
+        if (inValue.size() + 1 > inFieldSize)
+            Fail(inKey + " is longer than its field: " + inValue);
+        Raw(inKey, inValue);
+    }
+    void Id(const std::string& inKey, const std::string& inValue)
+    {
+        if (inValue.size() != 4)
+            Fail(inKey + " is not four characters: " + inValue);
+        Raw(inKey, inValue);
+    }
+    void Int(const std::string& inKey, int inValue) { Raw(inKey, std::to_string(inValue)); }
+    void Float(const std::string& inKey, double inValue) { Raw(inKey, T_TagText_Number(inValue)); }
+    void Bool(const std::string& inKey, bool inValue) { Raw(inKey, T_TagText_Bool(inValue)); }
+    void Color(const std::string& inKey, const std::string& inValue)
+    {
+        bool hex = inValue.size() == 6;
+        for (char c : inValue)
+            hex = hex && std::isxdigit(static_cast<unsigned char>(c));
+        if (!hex)
+            Fail(inKey + " is not six hex digits: " + inValue);
+        Raw(inKey, inValue);
+    }
+    // The six keys of a sound group.
+    void Sound(const std::string& inPrefix, const T_Sound& inSound)
+    {
+        if (inSound.minVolume > inSound.maxVolume || inSound.minPitch > inSound.maxPitch || inSound.minVolume < 0 ||
+            inSound.maxVolume > 100 || inSound.minPitch <= 0)
+            Fail(inPrefix + " has a bad volume or pitch range");
+        Id("#" + inPrefix + "_ID", inSound.id);
+        Int("#" + inPrefix + "_MinVolume_INT", inSound.minVolume);
+        Int("#" + inPrefix + "_MaxVolume_INT", inSound.maxVolume);
+        Int("#" + inPrefix + "_Priority_INT", inSound.priority);
+        Float("#" + inPrefix + "_MinPitch_FLOAT", inSound.minPitch);
+        Float("#" + inPrefix + "_MaxPitch_FLOAT", inSound.maxPitch);
+    }
+    // A key searched for without its number sign is still written with one.
+    void Raw(const std::string& inKey, const std::string& inValue)
+    {
+        if (!F_ListText_IsPlainEntryText(inValue) || inValue.find('\n') != std::string::npos)
+            Fail(inKey + " holds markup: " + inValue);
+        fText += inKey + " <" + inValue + ">\n";
+    }
+    void Comment(const std::string& inText) { fText += "\n// " + inText + "\n"; }
+    [[noreturn]] void Fail(const std::string& inWhy) const { throw std::runtime_error(fWhat + ": " + inWhy); }
+    const std::string& Text() const { return fText; }
+
+private:
+    std::string fWhat;
+    std::string fText;
+};

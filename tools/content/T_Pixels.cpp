@@ -48,6 +48,31 @@ uint16_t T_Pixels_To555(const T_Color& inColor, int x, int y, bool inDither)
     return static_cast<uint16_t>((r << 10) | (g << 5) | b);
 }
 
+void T_Pixels_Row555(const float* inRgb, int inCount, int inY, uint16_t* outRow)
+{
+    constexpr int kSteps = 4096;
+    static const std::array<float, kSteps + 1> table = [] {
+        std::array<float, kSteps + 1> t{};
+        for (int i = 0; i <= kSteps; ++i)
+            t[static_cast<size_t>(i)] = static_cast<float>(Priv_StoredLevel(static_cast<float>(i) / kSteps, 1.0f));
+        return t;
+    }();
+    auto level = [&](float inValue, double inThreshold) {
+        const int i = static_cast<int>(std::min(1.0f, std::max(0.0f, inValue)) * kSteps + 0.5f);
+        return Priv_Quantise(table[static_cast<size_t>(i)], inThreshold);
+    };
+    for (int x = 0; x < inCount; ++x) {
+        // Priv_Threshold with floors in place of fmod (the positions are never negative).
+        double a = 0.06711056 * x + 0.00583715 * inY;
+        a -= std::floor(a);
+        double threshold = 52.9829189 * a;
+        threshold -= std::floor(threshold);
+        const float* p = inRgb + 3 * x;
+        outRow[x] = static_cast<uint16_t>((level(p[0], threshold) << 10) | (level(p[1], threshold) << 5) |
+                                          level(p[2], threshold));
+    }
+}
+
 std::vector<uint16_t> T_Pixels_ImageTo555(const T_Image& inImage, bool inDither)
 {
     const int w = inImage.Width(), h = inImage.Height();

@@ -1,0 +1,361 @@
+// Content area: the twelve levels. One row a theme (palette, ground, water, lanes), one row a
+// level (theme, length, music, roster of enemies, guardian); the waves are laid out from the
+// level's row by a seeded schedule: a gentle opening, a wave every few seconds with one idea
+// each (a V of fighters, a column of tanks down a road, boats down a river, turrets by a
+// crossing), air and ground in turn, a lull and a set piece in the middle, another lull and
+// the guardian at the top of the terrain, which holds the scroll until it falls.
+#include "T_Areas.h"
+
+#include "F_Scramble.h"
+#include "F_TagTypes.h"
+#include "T_Arsenal.h"
+#include "T_Pixels.h"
+#include "T_TagText.h"
+#include "T_Terrain.h"
+#include "T_Tga.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+const char* kPriv_Pack = "Levels";
+constexpr int kPriv_FramesPerSecond = 60;
+constexpr int kPriv_ViewHeight = 480;
+constexpr int kPriv_SpawnAhead = 64;     // objects spawn this many rows above the view
+constexpr int kPriv_PreviewWidth = 176;  // the level selection's preview slot
+constexpr int kPriv_PreviewHeight = 232;
+
+// The level order: the identifiers the program matches, one per level in play order. The
+// program's table of the same twelve must stay equal to this one.
+const char* const kPriv_Identifiers[12] = {
+    "Corvane Level 01", "Corvane Level 02", "Corvane Level 03", "Corvane Level 04",
+    "Corvane Level 05", "Corvane Level 06", "Corvane Level 07", "Corvane Level 08",
+    "Corvane Level 09", "Corvane Level 10", "Corvane Level 11", "Corvane Level 12",
+};
+
+enum Priv_ThemeIndex { kCoast, kDesert, kForest, kIndustry, kIce, kVolcano, kFortress, kPriv_ThemeCount };
+
+// Terrain is darker and less saturated than anything that moves on it.
+const T_TerrainTheme kPriv_Themes[kPriv_ThemeCount] = {
+    {"Coast", kT_Terrain_Grass, T_RGB(62, 78, 52), T_RGB(84, 96, 62), T_RGB(112, 110, 84), T_RGB(104, 106, 66),
+     T_RGB(20, 44, 74), T_RGB(44, 86, 104), false, false, T_RGB(70, 68, 66), T_RGB(120, 74, 60), T_RGB(150, 140, 124),
+     0.42f, 1, 1, 1, false, 3.0f, 1.0f},
+    {"Desert", kT_Terrain_Sand, T_RGB(96, 76, 54), T_RGB(116, 94, 66), T_RGB(132, 110, 80), T_RGB(92, 70, 52),
+     T_RGB(30, 60, 74), T_RGB(60, 96, 96), false, true, T_RGB(84, 74, 64), T_RGB(150, 124, 96), T_RGB(120, 100, 80),
+     0.0f, 2, 1, 1, false, 1.5f, 3.0f},
+    {"Forest", kT_Terrain_Grass, T_RGB(36, 62, 40), T_RGB(52, 80, 46), T_RGB(82, 96, 62), T_RGB(96, 100, 58),
+     T_RGB(22, 48, 66), T_RGB(40, 78, 86), false, false, T_RGB(80, 72, 60), T_RGB(110, 60, 50), T_RGB(130, 120, 100),
+     0.0f, 2, 2, 2, false, 2.0f, 1.5f},
+    {"Industry", kT_Terrain_Rock, T_RGB(70, 70, 68), T_RGB(88, 86, 80), T_RGB(104, 100, 92), T_RGB(76, 64, 52),
+     T_RGB(30, 44, 50), T_RGB(50, 66, 66), false, false, T_RGB(56, 56, 58), T_RGB(96, 92, 88), T_RGB(120, 104, 90),
+     0.0f, 1, 0, 3, true, 30.0f, 2.0f},
+    {"Ice", kT_Terrain_Snow, T_RGB(70, 80, 94), T_RGB(86, 94, 108), T_RGB(102, 108, 120), T_RGB(64, 82, 102),
+     T_RGB(16, 40, 66), T_RGB(40, 78, 104), false, false, T_RGB(92, 96, 104), T_RGB(90, 70, 64), T_RGB(120, 124, 130),
+     0.30f, 1, 3, 1, false, 1.0f, 1.0f},
+    {"Volcano", kT_Terrain_Rock, T_RGB(40, 34, 34), T_RGB(60, 50, 46), T_RGB(86, 72, 62), T_RGB(30, 28, 30),
+     T_RGB(96, 26, 14), T_RGB(140, 58, 24), true, false, T_RGB(60, 54, 52), T_RGB(80, 70, 64), T_RGB(100, 90, 80),
+     0.0f, 2, 2, 1, false, 0.8f, 4.0f},
+    {"Fortress", kT_Terrain_Plates, T_RGB(60, 62, 72), T_RGB(74, 76, 88), T_RGB(90, 92, 104), T_RGB(54, 58, 76),
+     T_RGB(20, 30, 50), T_RGB(34, 52, 72), false, false, T_RGB(40, 42, 50), T_RGB(96, 100, 116), T_RGB(70, 74, 88),
+     0.0f, 1, 0, 2, true, 20.0f, 1.0f},
+};
+
+struct Priv_Level {
+    const char* id;            // the level tag; its terrain, mask and preview take its last two characters
+    const char* name;
+    const char* description;
+    Priv_ThemeIndex theme;
+    int seconds;               // of scrolling
+    const char* music;
+    const char* guardian;
+    std::vector<const char*> air, ground, water, plates;
+    const char* setPiece;      // the heavy unit in the middle of the level
+};
+
+const Priv_Level kPriv_Levels[12] = {
+    {"lv01", "Saltmarsh Coast", "Patrol boats and light fighters hold the coast road. Learn both guns here.", kCoast, 95,
+     "mu01", "bgl1", {"adrt", "aswp"}, {"gjep", "gtnk"}, {"wptb"}, {"itur"}, "wgbt"},
+    {"lv02", "Amber Dunes", "Convoys cross the dunes under a thin fighter screen.", kDesert, 100, "mu02", "bgl2",
+     {"adrt", "aswp", "adrn"}, {"gjep", "gtnk", "gaaa"}, {"whov"}, {"itur", "ibnk"}, "abmb"},
+    {"lv03", "Red Canyons", "Artillery on the canyon rims; interceptors use the gorges.", kDesert, 100, "mu02", "bgl3",
+     {"aswp", "aint", "adrn"}, {"gtnk", "gart", "gjep"}, {"whov"}, {"ibnk", "irad"}, "agun"},
+    {"lv04", "Delta Woods", "Rivers split the forest; gunboats and flak guard every crossing.", kForest, 110, "mu03",
+     "bgl4", {"adrt", "aint", "abmb"}, {"gtnk", "gaaa", "gmsl"}, {"wptb", "wgbt", "wsub"}, {"itur", "islo"}, "wdes"},
+    {"lv05", "Highland Pass", "Armour pushes through the passes under missile cover.", kForest, 115, "mu03", "bgl5",
+     {"aswp", "aint", "agun"}, {"ghvy", "gtnk", "gmsl", "gart"}, {"wgbt"}, {"ibnk", "islo", "irad"}, "agun"},
+    {"lv06", "Foundry Row", "Smelters and rail yards; the generators feed the defences.", kIndustry, 120, "mu04", "bgl6",
+     {"adrt", "aint", "adrn", "abmb"}, {"gaaa", "ghvy", "gmsl"}, {"wgbt"}, {"itur", "igen", "islo"}, "abmb"},
+    {"lv07", "Iron Junction", "The main line runs north. Stop the armoured train.", kIndustry, 125, "mu04", "bgl7",
+     {"aint", "agun", "adrn"}, {"ghvy", "gmsl", "gart", "gaaa"}, {"wgbt"}, {"itur", "ibnk", "igen"}, "agun"},
+    {"lv08", "White Shelf", "Ice fields with open leads; fast fighters out of the glare.", kIce, 130, "mu05", "bgl8",
+     {"aswp", "aint", "adrt", "agun"}, {"gtnk", "gaaa", "gmsl"}, {"wsub", "wgbt"}, {"itur", "islo", "irad"}, "wdes"},
+    {"lv09", "Floe Sea", "A fleet breaks the pack ice. Submarines below, gunships above.", kIce, 135, "mu05", "bgl9",
+     {"aint", "agun", "abmb", "adrn"}, {"ghvy", "gmsl"}, {"wdes", "wgbt", "wsub"}, {"islo", "ibnk", "irad"}, "wdes"},
+    {"lv10", "Ash Fields", "Lava channels and dug-in guns under a sky of bombers.", kVolcano, 140, "mu06", "bg10",
+     {"abmb", "aint", "agun", "adrt"}, {"ghvy", "gart", "gmsl", "gaaa"}, {}, {"ibnk", "islo", "igen"}, "abmb"},
+    {"lv11", "Caldera", "The crater's rim bristles with silos. Keep moving.", kVolcano, 145, "mu06", "bg11",
+     {"aint", "agun", "adrn", "aswp"}, {"ghvy", "gmsl", "gart"}, {}, {"islo", "itur", "igen", "irad"}, "agun"},
+    {"lv12", "The Citadel", "The last fortress. Everything it has left stands between you and its core.", kFortress,
+     155, "mu07", "bg12", {"aint", "agun", "abmb", "adrn", "adrt"}, {"ghvy", "gmsl", "gart", "gaaa"}, {},
+     {"itur", "ibnk", "islo", "igen", "irad"}, "agun"},
+};
+
+struct Priv_Object {
+    std::string unit;
+    int x, y, heading;
+    bool stationary, terrainEffects;
+};
+
+// The schedule's draws: seeded per level, one stream.
+class Priv_Dice {
+public:
+    explicit Priv_Dice(uint32_t inSeed) : fSeed(inSeed) {}
+    float Real(float inLo, float inHi) { return inLo + (inHi - inLo) * T_Hash01(fCount++, 0xD1CEu, fSeed); }
+    int Int(int inLo, int inHi) { return std::min(inHi, inLo + static_cast<int>(Real(0, 1) * (inHi - inLo + 1))); }
+    template <typename T>
+    const T& Pick(const std::vector<T>& inFrom) { return inFrom[static_cast<size_t>(Int(0, static_cast<int>(inFrom.size()) - 1))]; }
+
+private:
+    uint32_t fSeed;
+    uint32_t fCount = 0;
+};
+
+enum Priv_WaveKind { kAirV, kAirLine, kAirPair, kGroundColumn, kBoats, kPlates, kWaveKinds };
+
+class Priv_Planner {
+public:
+    Priv_Planner(const Priv_Level& inLevel, int inNumber, const T_Terrain& inTerrain)
+        : fLevel(inLevel), fNumber(inNumber), fTerrain(inTerrain), fDice(static_cast<uint32_t>(inNumber) * 7919u)
+    {
+    }
+
+    std::vector<Priv_Object> Plan()
+    {
+        const float end = static_cast<float>(fLevel.seconds) - 14.0f;
+        const float middle = fLevel.seconds * 0.5f;
+        // Opening: a parked vehicle and a turret to try the ground gun on, then slow fighters.
+        Ground(fLevel.ground.front(), 2.0f, true);
+        Plate(fLevel.plates.front(), 5.0f);
+        Air(kAirLine, fLevel.air.front(), 4.0f, 2);
+        Air(kAirV, fLevel.air.front(), 9.0f, 3);
+        if (fNumber <= 3) {
+            Drop(fNumber == 1 ? "dr02" : "dr03", 12.0f);
+        }
+        // Waves every few seconds, sooner as the levels go on; one idea each, air and ground in turn.
+        const float gap = 5.6f - 0.22f * fNumber;
+        bool air = false;
+        bool setPieceDone = false;
+        for (float t = 15.0f; t < end; t += fDice.Real(gap * 0.8f, gap * 1.25f)) {
+            if (!setPieceDone && t > middle - 4) {
+                SetPiece(t + 3);
+                setPieceDone = true;
+                t += 10;   // the lull around it
+                continue;
+            }
+            const int extra = (fNumber - 1) / 3;
+            if (air) {
+                const int kind = fDice.Int(0, 2);
+                Air(static_cast<Priv_WaveKind>(kind), fDice.Pick(fLevel.air), t, 2 + extra + fDice.Int(0, 1));
+            } else if (!fLevel.water.empty() && fDice.Real(0, 1) < 0.35f) {
+                Boats(fDice.Pick(fLevel.water), t, 2 + extra / 2);
+            } else if (fDice.Real(0, 1) < 0.4f) {
+                Plate(fDice.Pick(fLevel.plates), t);
+                if (fNumber >= 5)
+                    Plate(fDice.Pick(fLevel.plates), t + 1.0f);
+            } else {
+                Ground(fDice.Pick(fLevel.ground), t, false, 3 + extra);
+            }
+            // From the fourth level on the other family joins in: crossfire.
+            if (fNumber >= 4 && fDice.Real(0, 1) < 0.1f * fNumber - 0.2f)
+                air ? Plate(fDice.Pick(fLevel.plates), t + 1.5f) : Air(kAirPair, fDice.Pick(fLevel.air), t + 1.0f, 2);
+            air = !air;
+        }
+        Drop("dr04", end - 2);   // a shield cell before the guardian
+        // The guardian waits at the top of the terrain; it holds the scroll until destroyed.
+        Add(fLevel.guardian, kT_Terrain_Width / 2, 180, 180, false, false);
+        return fObjects;
+    }
+
+private:
+    int Row(float inSeconds) const
+    {
+        return fTerrain.Height() - kPriv_ViewHeight - kPriv_SpawnAhead - static_cast<int>(inSeconds * kPriv_FramesPerSecond);
+    }
+    void Add(const std::string& inUnit, int inX, int inY, int inHeading, bool inStationary, bool inEffects)
+    {
+        if (inY > 0 && inY < fTerrain.Height())
+            fObjects.push_back({inUnit, std::clamp(inX, 40, kT_Terrain_Width - 40), inY, inHeading, inStationary, inEffects});
+    }
+    // A point on open land near a column, or false.
+    bool Land(int& ioX, int inY)
+    {
+        for (int tries = 0; tries < 12; ++tries) {
+            const int x = std::clamp(ioX + (tries == 0 ? 0 : fDice.Int(-120, 120)), 48, kT_Terrain_Width - 48);
+            if (fTerrain.Water(x, inY) < -0.3f && !fTerrain.IsRoad(x, inY)) {
+                ioX = x;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Air(Priv_WaveKind inKind, const char* inUnit, float inSeconds, int inCount)
+    {
+        const int y = Row(inSeconds);
+        const int centre = fDice.Int(120, kT_Terrain_Width - 120);
+        for (int i = 0; i < inCount; ++i) {
+            switch (inKind) {
+            case kAirV: {   // leader first, wingmen behind either side
+                const int rank = (i + 1) / 2, side = i % 2 == 0 ? 1 : -1;
+                Add(inUnit, centre + side * rank * 36, y - rank * 30, 180, false, false);
+                break;
+            }
+            case kAirLine:   // a line abreast
+                Add(inUnit, centre + (i - inCount / 2) * 48, y, 180, false, false);
+                break;
+            default:         // pairs crossing in from the flanks one after another
+                Add(inUnit, i % 2 == 0 ? 80 : kT_Terrain_Width - 80, y - (i / 2) * 50, i % 2 == 0 ? 160 : 200, false,
+                    false);
+                break;
+            }
+        }
+    }
+    void Ground(const char* inUnit, float inSeconds, bool inParked, int inCount = 1)
+    {
+        const int y = Row(inSeconds);
+        if (fTerrain.Roads() > 0) {   // a column down a road toward the player
+            const int road = fDice.Int(0, fTerrain.Roads() - 1);
+            for (int i = 0; i < inCount; ++i)
+                Add(inUnit, fTerrain.RoadX(road, y - i * 44), y - i * 44, 180, inParked, true);
+            return;
+        }
+        for (int i = 0; i < inCount; ++i) {
+            int x = fDice.Int(80, kT_Terrain_Width - 80);
+            if (Land(x, y - i * 40))
+                Add(inUnit, x, y - i * 40, 180, inParked, true);
+        }
+    }
+    void Boats(const char* inUnit, float inSeconds, int inCount)
+    {
+        const int y = Row(inSeconds);
+        for (int i = 0; i < inCount; ++i) {
+            const int row = y - i * 56;
+            int x = fTerrain.SeaEdge(row) > 100 ? fDice.Int(50, fTerrain.SeaEdge(row) - 50)
+                    : fTerrain.Rivers() > 0     ? fTerrain.RiverX(fDice.Int(0, fTerrain.Rivers() - 1), row)
+                                                : -1;
+            if (x > 0 && fTerrain.IsWater(x, row) && fTerrain.IsWater(x, row - 24) && fTerrain.IsWater(x, row + 24))
+                Add(inUnit, x, row, 180, false, true);
+        }
+    }
+    void Plate(const char* inUnit, float inSeconds)
+    {
+        const int y = Row(inSeconds);
+        // Beside a road or a river where there is one: guarding the lane.
+        int x = fTerrain.Roads() > 0 ? fTerrain.RoadX(0, y) + (fDice.Int(0, 1) ? 40 : -40) : fDice.Int(80, 400);
+        if (Land(x, y))
+            Add(inUnit, x, y, 180, true, false);
+    }
+    void Drop(const char* inUnit, float inSeconds) { Add(inUnit, fDice.Int(140, 340), Row(inSeconds), 180, false, false); }
+    void SetPiece(float inSeconds)
+    {
+        const bool water = fLevel.setPiece[0] == 'w';
+        if (water)
+            Boats(fLevel.setPiece, inSeconds, 1);
+        else
+            Add(fLevel.setPiece, kT_Terrain_Width / 2, Row(inSeconds), 180, false, false);
+        // Guns around it, and a reward for reaching them.
+        for (int i = 0; i < 2 + fNumber / 4; ++i)
+            Plate(fDice.Pick(fLevel.plates), inSeconds - 1.5f + i * 0.8f);
+        Drop(fNumber % 4 == 0 ? "dr01" : "dr08", inSeconds + 4);
+    }
+
+    const Priv_Level& fLevel;
+    int fNumber;
+    const T_Terrain& fTerrain;
+    Priv_Dice fDice;
+    std::vector<Priv_Object> fObjects;
+};
+
+std::string Priv_LevelText(const Priv_Level& inLevel, int inNumber, int inHeight, const std::vector<Priv_Object>& inObjects,
+                           const std::map<std::string, const T_UnitDef*>& inUnits)
+{
+    const std::string n = std::string(inLevel.id).substr(2);
+    T_Defs_Writer w(std::string("Level ") + inLevel.id);
+    w.Str("#name_STR", inLevel.name, 32);
+    w.Str("#indentifier_STR", kPriv_Identifiers[inNumber - 1], 64);
+    w.Str("#description_STR", inLevel.description, 256);
+    w.Str("#copyright_STR", "Corvane", 256);
+    w.Raw("#background_RECT", T_TagText_Rect(0, 0, kT_Terrain_Width, inHeight));
+    w.Id("#backgroundImage_ID", "tv" + n);
+    w.Id("#previewImage_ID", "pv" + n);
+    w.Id("#music_ID", inLevel.music);
+    w.Id("#mediaMask_ID", "mv" + n);
+    w.Id("#briefing_ID", kT_Defs_None);
+    w.Int("#numObjects_INT", static_cast<int>(inObjects.size()));
+    for (const Priv_Object& o : inObjects) {
+        const auto unit = inUnits.find(o.unit);
+        if (unit == inUnits.end())
+            w.Fail("places a unit that is not made: " + o.unit);
+        w.Id("#unit_ID", o.unit);
+        w.Id("#layer_ID", unit->second->drawLayer);
+        w.Int("#xLoc_INT", o.x);
+        w.Int("#yLoc_INT", o.y);
+        w.Int("#headingDegrees_INT", o.heading);
+        w.Bool("#isStationary_BOOL", o.stationary);
+        w.Bool("#enableTerrainEffects_BOOL", o.terrainEffects);
+    }
+    return w.Text();
+}
+
+// With CORVANE_LEVEL_SUMMARY set, a line per level on standard output: what the level holds.
+void Priv_Summary(const Priv_Level& inLevel, int inHeight, const std::vector<Priv_Object>& inObjects,
+                  const std::map<std::string, const T_UnitDef*>& inUnits)
+{
+    if (std::getenv("CORVANE_LEVEL_SUMMARY") == nullptr)
+        return;
+    int enemies = 0, ground = 0, coins = 0;
+    double shields = 0;
+    for (const Priv_Object& o : inObjects) {
+        const T_UnitDef& u = *inUnits.at(o.unit);
+        if (u.family == kT_Arsenal_FamilyPickups)
+            continue;
+        ++enemies;
+        shields += u.shieldsMax;
+        ground += u.groundAccuracy ? 1 : 0;
+        coins += u.coin == kT_Defs_None ? 0 : u.coins;
+    }
+    std::printf("%s\t%s\t%s\t%d\t%d\t%.0f\t%d\t%d\t%s\n", inLevel.id, inLevel.name, kPriv_Themes[inLevel.theme].name,
+                inHeight - kPriv_ViewHeight - 1, enemies, shields, ground, coins, inLevel.music);
+}
+
+} // namespace
+
+void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue)
+{
+    std::map<std::string, const T_UnitDef*> units;
+    for (const T_UnitDef& u : inCatalogue.units)
+        units[u.id] = &u;
+    for (int i = 0; i < 12; ++i) {
+        const Priv_Level& level = kPriv_Levels[i];
+        const std::string n = std::string(level.id).substr(2);
+        // The scrolling time plus the view, rounded to whole mask elements.
+        int height = level.seconds * kPriv_FramesPerSecond + kPriv_ViewHeight + 1;
+        height += (kT_Terrain_MaskElement - height % kT_Terrain_MaskElement) % kT_Terrain_MaskElement;
+        const T_Terrain terrain(kPriv_Themes[level.theme], height, 4001u + static_cast<uint32_t>(i) * 131u);
+        const std::vector<uint16_t> pixels = terrain.Paint();
+        ioPacks.Add(kPriv_Pack, kF_TagType_Image16, "tv" + n, "Terrain " + n,
+                    T_Tga_Write16(kT_Terrain_Width, height, pixels));
+        ioPacks.Add(kPriv_Pack, kF_TagType_Image16, "mv" + n, "Media Mask " + n,
+                    T_Tga_Write16(kT_Terrain_Width / kT_Terrain_MaskElement, height / kT_Terrain_MaskElement, terrain.Mask()));
+        const T_Image preview = terrain.Preview(pixels, height / 2 - 300, kPriv_PreviewWidth, kPriv_PreviewHeight);
+        ioPacks.Add(kPriv_Pack, kF_TagType_Image16, "pv" + n, "Preview " + n,
+                    T_Tga_Write16(kPriv_PreviewWidth, kPriv_PreviewHeight, T_Pixels_ImageTo555(preview, true)));
+        const std::vector<Priv_Object> objects = Priv_Planner(level, i + 1, terrain).Plan();
+        ioPacks.Add(kPriv_Pack, kF_TagType_Level, level.id, level.name,
+                    T_TagText_Scrambled(Priv_LevelText(level, i + 1, height, objects, units)));
+        Priv_Summary(level, height, objects, units);
+    }
+}
