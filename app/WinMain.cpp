@@ -205,8 +205,7 @@ void Main_Priv_Init()
     gDisplay.Cursor_Show();
 
     // S12: the maths tables, the permanent resources, then the definitions, with progress lines.
-    // The level list joins the start-up once the data has levels.
-    Main_InitGameModules(false);
+    Main_InitGameModules(true);
 
     // S13: loading complete.
     U_Utils_String256 str;
@@ -315,7 +314,7 @@ void Main_ShutDownModules()
     U_Music_ShutDown();
     U_Pak_ShutDown();
     U_Sprite_ShutDown();
-    // The level list shuts down here, before the units.
+    G_Level_ShutDown();
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
     G_PlayerDef_ShutDown();

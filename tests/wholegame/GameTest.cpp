@@ -260,11 +260,11 @@ TEST_F(GameTest, LevelMusicStartsAtItsDelayOnlyInLiveGames)
     TestLevelSpec level;
     level.id = "lv01";
     level.identifier = "Corvane Level 01";
-    level.music = "mu01";
+    level.music = "mzzz";
     TestWriteLevel(level);
     U_Pak_BuildTagIndex(false, false);
     // The music tag is missing, so each start of it leaves a line in the log.
-    auto musicAsked = [this] { return Log().find("Tag 'mu01'") != std::string::npos; };
+    auto musicAsked = [this] { return Log().find("Tag 'mzzz'") != std::string::npos; };
     std::vector<bool> asked;
     TestGameRequest request;
     request.frameCap = 8;

@@ -6,6 +6,7 @@
 // the guardian at the top of the terrain, which holds the scroll until it falls.
 #include "T_Areas.h"
 
+#include "F_LevelOrder.h"
 #include "F_Scramble.h"
 #include "F_TagTypes.h"
 #include "T_Arsenal.h"
@@ -29,13 +30,8 @@ constexpr int kPriv_SpawnAhead = 64;     // objects spawn this many rows above t
 constexpr int kPriv_PreviewWidth = 176;  // the level selection's preview slot
 constexpr int kPriv_PreviewHeight = 232;
 
-// The level order: the identifiers the program matches, one per level in play order. The
-// program's table of the same twelve must stay equal to this one.
-const char* const kPriv_Identifiers[12] = {
-    "Corvane Level 01", "Corvane Level 02", "Corvane Level 03", "Corvane Level 04",
-    "Corvane Level 05", "Corvane Level 06", "Corvane Level 07", "Corvane Level 08",
-    "Corvane Level 09", "Corvane Level 10", "Corvane Level 11", "Corvane Level 12",
-};
+// The level order: the identifiers the program matches, one per level in play order.
+const char* const* const kPriv_Identifiers = kF_LevelOrder_Identifiers;
 
 enum Priv_ThemeIndex { kCoast, kDesert, kForest, kIndustry, kIce, kVolcano, kFortress, kPriv_ThemeCount };
 

@@ -4,7 +4,6 @@
 #include "G_Bgnd.h"
 #include "G_Console.h"
 #include "G_Input.h"
-#include "G_Level.h"
 #include "G_Message.h"
 #include "G_PlayerDefinitions.h"
 #include "G_Res.h"
@@ -43,7 +42,5 @@ void FC_StartModules(Kit_AudioDevice inAudio)
 
 void FC_StopModules()
 {
-    // The level list is not part of the program's sequence yet.
-    G_Level_ShutDown();
     Main_ShutDownModules();
 }
