@@ -18,10 +18,6 @@
 namespace {
 constexpr const char* kPriv_File = "G_Entity";
 
-constexpr G_GameObject_ID kPriv_Pickup_Air = G_GameObject_MakeID("air ");
-constexpr G_GameObject_ID kPriv_Pickup_Ground = G_GameObject_MakeID("grnd");
-constexpr G_GameObject_ID kPriv_Pickup_Special = G_GameObject_MakeID("spec");
-
 enum Priv_Condition : int {
     kPriv_TrackingPlayer = 0,
     kPriv_NotTrackingPlayer,
@@ -65,11 +61,11 @@ const char* const kPriv_ConditionTexts[kPriv_NumConditions] = {
 
 G_WepDef_Type Priv_WeaponTypeForPickup(G_GameObject_ID inPickupType)
 {
-    if (inPickupType == kPriv_Pickup_Air)
+    if (inPickupType == kG_Entity_Pickup_Air)
         return kG_WepDef_Type_AirToAir;
-    if (inPickupType == kPriv_Pickup_Ground)
+    if (inPickupType == kG_Entity_Pickup_Ground)
         return kG_WepDef_Type_AirToGround;
-    if (inPickupType == kPriv_Pickup_Special)
+    if (inPickupType == kG_Entity_Pickup_Special)
         return kG_WepDef_Type_Special;
     return kG_GameObject_ID_None;
 }

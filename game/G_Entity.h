@@ -35,6 +35,15 @@ constexpr G_UnitDef_FleeID kG_Entity_Flee_Centre = G_GameObject_MakeID("cega");
 constexpr G_UnitDef_FleeID kG_Entity_Flee_NorthRandom = G_GameObject_MakeID("nora");
 constexpr G_UnitDef_FleeID kG_Entity_Flee_SouthRandom = G_GameObject_MakeID("sora");
 
+// What a pick-up gives, by its unit's pick-up type.
+constexpr G_GameObject_ID kG_Entity_Pickup_Air = G_GameObject_MakeID("air ");
+constexpr G_GameObject_ID kG_Entity_Pickup_Ground = G_GameObject_MakeID("grnd");
+constexpr G_GameObject_ID kG_Entity_Pickup_Special = G_GameObject_MakeID("spec");
+constexpr G_GameObject_ID kG_Entity_Pickup_Shields = G_GameObject_MakeID("shie");
+constexpr G_GameObject_ID kG_Entity_Pickup_ExtraLife = G_GameObject_MakeID("exli");
+constexpr G_GameObject_ID kG_Entity_Pickup_Coin = G_GameObject_MakeID("coin");
+constexpr G_GameObject_ID kG_Entity_Pickup_Multiplier = G_GameObject_MakeID("mult");
+
 // The highest number of state changes one change may chain through its entry counters.
 constexpr int kG_Entity_MaxCounterChain = 20;
 

@@ -19,14 +19,6 @@
 #include <cstring>
 
 namespace {
-constexpr G_GameObject_ID kPriv_Pickup_Air = G_GameObject_MakeID("air ");
-constexpr G_GameObject_ID kPriv_Pickup_Ground = G_GameObject_MakeID("grnd");
-constexpr G_GameObject_ID kPriv_Pickup_Special = G_GameObject_MakeID("spec");
-constexpr G_GameObject_ID kPriv_Pickup_Shields = G_GameObject_MakeID("shie");
-constexpr G_GameObject_ID kPriv_Pickup_ExtraLife = G_GameObject_MakeID("exli");
-constexpr G_GameObject_ID kPriv_Pickup_Coin = G_GameObject_MakeID("coin");
-constexpr G_GameObject_ID kPriv_Pickup_Multiplier = G_GameObject_MakeID("mult");
-
 G_EG_PlayerHooks sPriv_PlayerHooks = {};
 bool sPriv_HaveHooks = false;
 
@@ -290,20 +282,20 @@ bool G_EG_Priv_ApplyCollisionToPlayer(G_Game_PlayerNum inPlayer, G_Entity* inEnt
 {
     const G_GameObject_ID type = inEntity->fUnit->fileData.pickup_Type;
     const int value = inEntity->fUnit->fileData.pickup_Value;
-    if (type == kPriv_Pickup_Air || type == kPriv_Pickup_Ground)
+    if (type == kG_Entity_Pickup_Air || type == kG_Entity_Pickup_Ground)
         return !sPriv_PlayerHooks.isInvulnerable(inPlayer);
-    if (type == kPriv_Pickup_Special)
+    if (type == kG_Entity_Pickup_Special)
         return true;
-    if (type == kPriv_Pickup_Shields)
+    if (type == kG_Entity_Pickup_Shields)
         sPriv_PlayerHooks.shieldsIncreasePercentage(inPlayer, static_cast<float>(value));
-    else if (type == kPriv_Pickup_ExtraLife)
+    else if (type == kG_Entity_Pickup_ExtraLife)
         sPriv_PlayerHooks.livesAdd(inPlayer);
-    else if (type == kPriv_Pickup_Coin) {
+    else if (type == kG_Entity_Pickup_Coin) {
         if (value != 0) {
             sPriv_PlayerHooks.moneyChange(inPlayer, value);
             sPriv_PlayerHooks.glowWhite(inPlayer);
         }
-    } else if (type == kPriv_Pickup_Multiplier)
+    } else if (type == kG_Entity_Pickup_Multiplier)
         sPriv_PlayerHooks.multiplierAdvance(inPlayer);
     return true;
 }

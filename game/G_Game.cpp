@@ -111,8 +111,6 @@ void Priv_RequestSpawnAtCentre(G_GameObject_ID inUnit)
     request.loc = {G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth) / 2.0f,
                    G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight) / 2.0f};
     G_EG_RequestSpawn(&request, nullptr, nullptr);
-    if (sPriv_Hooks.requestSpawn != nullptr)
-        sPriv_Hooks.requestSpawn(inUnit, request.loc.x, request.loc.y);
 }
 
 void Priv_ResizeBackgroundToFrontBuffer()
@@ -231,8 +229,6 @@ void Priv_StartLevel(Priv_Run& inOutRun)
     G_Particle_ResetAtLevelStart();
     G_Bgnd_ResetAtLevelStart(&inOutRun.header);
     G_EG_ResetAtLevelStart(&objects);
-    if (sPriv_Hooks.levelStart != nullptr)
-        sPriv_Hooks.levelStart(&objects);
     G_Level_DisposeLevelObjects(&objects);
     G_MotionBlur_ResetAtLevelStart();
     G_Input_ResetAtLevelStart();
@@ -323,10 +319,7 @@ void Priv_ProcessGameFrame(Priv_Run& inOutRun)
         Priv_LevelEnd(t);
     }
 
-    bool hold = G_EG_Process(t);
-    if (sPriv_Hooks.entitiesProcess != nullptr && sPriv_Hooks.entitiesProcess(t))
-        hold = true;
-    if (hold)
+    if (G_EG_Process(t))
         G_Bgnd_StopVerticalScrolling();
     else
         G_Bgnd_ResumeVerticalScrolling();
@@ -356,8 +349,6 @@ void Priv_BuildDrawLists()
     G_MotionBlur_BuildDrawList();
     for (G_Player* player : sPriv_Info.playerPtrs)
         player->BuildDrawList();
-    if (sPriv_Hooks.buildDrawLists != nullptr)
-        sPriv_Hooks.buildDrawLists();
     G_Notice_BuildDrawList();
 }
 

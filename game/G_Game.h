@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class G_Player;
-class U_LinkedList;
 
 // Player 0, player 1, or no player.
 enum G_Game_PlayerNum : int32_t {
@@ -79,16 +78,11 @@ bool G_Game_GetShadowsOption();
 // Tiles the grid sprite over the rectangle; nothing when the grid frame is missing.
 void G_Game_DrawGridInRect(const U_Rect* inRect, bool inAlternateFrame, bool inDrawNow);
 
-// Probes for tests and tools, each called where its name stands in the frame order, after
-// the modules the loop calls there itself; a hook left NULL does nothing. frameProcessed is
-// called after game time advances on every processed frame.
+// Probes for tests and tools; a hook left NULL does nothing. effectsProcess is called after
+// the notices, debris, particles and motion blurs advance; frameProcessed after game time
+// advances on every processed frame.
 struct G_Game_FrameHooks {
-    void (*levelStart)(U_LinkedList* inLevelObjects);
     void (*effectsProcess)(int inGameTime);
-    // True when some entity asks the terrain to hold.
-    bool (*entitiesProcess)(int inGameTime);
-    void (*requestSpawn)(G_GameObject_ID inUnit, float inX, float inY);
-    void (*buildDrawLists)();
     void (*frameProcessed)(int inGameTimeBefore);
 };
 void G_Game_SetFrameHooks(const G_Game_FrameHooks* inHooks);
