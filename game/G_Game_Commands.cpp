@@ -16,6 +16,7 @@
 namespace {
 constexpr U_Sound_Priority kPriv_SoundPriority = 50;
 constexpr int kPriv_SoundVolume = 100;
+constexpr int kPriv_Sound_CheatAccepted = kPerm_Sound_TallyPerfectLevel;
 
 constexpr int kPriv_FundsAmount = 20;
 constexpr int kPriv_ScoreAmount = 10000;
@@ -128,7 +129,7 @@ bool Priv_UseCheat(Priv_Cheat inCheat)
         return true;
 
     Priv_Message(rule.success, kG_Message_Type_Plain);
-    Priv_PlaySound(kPerm_Sound_TallyPerfectLevel);
+    Priv_PlaySound(kPriv_Sound_CheatAccepted);
     sPriv_CheatTookEffect = true;
     if (inCheat == kPriv_Cheat_Accuracy)
         G_Game_GroundAccuracy_Set(kPriv_PerfectGroundCount, kPriv_PerfectGroundCount);

@@ -72,6 +72,15 @@ std::vector<std::string> Messages()
     return texts;
 }
 
+// The line's characters and Enter, typed from now on.
+std::vector<Kit_ScriptEvent> Typed(const std::string& inLine)
+{
+    std::vector<Kit_ScriptEvent> script;
+    for (const char c : inLine + "\r")
+        script.push_back({Kit_Clock_Milliseconds(), Kit_ScriptKind::kChar, static_cast<unsigned char>(c), 0, 0, 0});
+    return script;
+}
+
 bool Started(int inPermSound) { return U_Sound_IsPlaying(G_Res_GetPermSoundID(inPermSound)); }
 
 // One line typed during a game, and what it did by kStepFrames later.
@@ -109,8 +118,8 @@ public:
                 Kit_Input_SetScript({{now, Kit_ScriptKind::kKeyDown, kKeyConsole, 0, 0, 0}});
             } else if (inFrames == step.atFrame + 1) {
                 std::vector<Kit_ScriptEvent> script = {{now, Kit_ScriptKind::kKeyUp, kKeyConsole, 0, 0, 0}};
-                for (const char c : std::string(step.line) + "\r")
-                    script.push_back({now, Kit_ScriptKind::kChar, static_cast<unsigned char>(c), 0, 0, 0});
+                const std::vector<Kit_ScriptEvent> line = Typed(step.line);
+                script.insert(script.end(), line.begin(), line.end());
                 Kit_Input_SetScript(script);
             } else if (inFrames == step.atFrame + kStepFrames) {
                 Outcome& outcome = fOutcomes[i];
@@ -188,10 +197,7 @@ protected:
     void TypeOutsideAGame(const std::string& inLine)
     {
         G_Console_Activate(++fTime);
-        std::vector<Kit_ScriptEvent> script;
-        for (const char c : inLine + "\r")
-            script.push_back({Kit_Clock_Milliseconds(), Kit_ScriptKind::kChar, static_cast<unsigned char>(c), 0, 0, 0});
-        Kit_Input_SetScript(script);
+        Kit_Input_SetScript(Typed(inLine));
         for (size_t i = 0; i <= inLine.size(); ++i)
             G_Console_Process(++fTime);
     }
