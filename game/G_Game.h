@@ -102,6 +102,8 @@ void G_Game_Test_SetGameTime(int inGameTime);
 void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID);
 void G_Game_Test_SetShadowsOption(bool inShadows);
 void G_Game_Test_SetLevelNumber(int inLevelNumber);
+// Whether the ground-accuracy reward of the level is still to be given.
+void G_Game_Test_SetRewardThisLevel(bool inReward);
 // Stand-in players the player queries answer from while no game has players: active or not,
 // where, and the score that G_Game_Player_AdjustScore gives them.
 void G_Game_Test_SetPlayer(G_Game_PlayerNum inNumber, bool inActive, float inX, float inY);
