@@ -652,6 +652,7 @@ void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID) { sPriv_Info.levelID = in
 void G_Game_Test_SetShadowsOption(bool inShadows) { sPriv_Info.shadowsOption = inShadows; }
 void G_Game_Test_SetLevelNumber(int inLevelNumber) { sPriv_Info.currentLevelNumber = inLevelNumber; }
 void G_Game_Test_ForgetFirstPlay() { sPriv_FirstCallDone = false; }
+void G_Game_Test_SetRewardThisLevel(bool inReward) { sPriv_Info.rewardThisLevel = inReward; }
 
 void G_Game_Test_SetPlayer(G_Game_PlayerNum inNumber, bool inActive, float inX, float inY)
 {

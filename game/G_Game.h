@@ -109,6 +109,8 @@ void G_Game_Test_SetLevelNumber(int inLevelNumber);
 // The next game is played as if it were the first of the program: it registers the game's
 // console commands again (for tests that start the console afresh).
 void G_Game_Test_ForgetFirstPlay();
+// Whether the ground-accuracy reward of the level is still to be given.
+void G_Game_Test_SetRewardThisLevel(bool inReward);
 // Stand-in players the player queries answer from while no game has players: active or not,
 // where, and the score that G_Game_Player_AdjustScore gives them.
 void G_Game_Test_SetPlayer(G_Game_PlayerNum inNumber, bool inActive, float inX, float inY);
