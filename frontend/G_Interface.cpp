@@ -196,7 +196,12 @@ void Priv_FlashButton(int32_t inID)
         return;
     Priv_SetHighlight(inID, true);
     Priv_RedrawButtons(false);
-    U_App_Wait(static_cast<uint32_t>(std::max(Priv_PermInt(kPerm_Float_ButtonFlashTicks), 0)));
+    // The window keeps answering while the flash shows.
+    const int64_t until = int64_t(U_App_GetTickCount()) + std::max(Priv_PermInt(kPerm_Float_ButtonFlashTicks), 0);
+    while (int64_t(U_App_GetTickCount()) < until) {
+        CVKeyboardKbhit();
+        Kit_Clock_Sleep(1);
+    }
     Priv_SetHighlight(inID, false);
     Priv_RedrawButtons(false);
 }

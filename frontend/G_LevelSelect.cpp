@@ -11,6 +11,7 @@
 #include "G_Notice.h"
 #include "G_Res.h"
 #include "G_Text.h"
+#include "Kit_Input.h"
 #include "U_App.h"
 #include "U_Display.h"
 #include "U_Error.h"
@@ -401,7 +402,8 @@ G_GameObject_ID G_LevelSelect_GetStartingLevelIDFromUser(int* outNumber)
                 U_App_Event_GetMouseLoc(mouse);
                 mouse.x -= game.left;
                 mouse.y -= game.top;
-                const bool mouseDown = U_App_Event_MouseDown();
+                // Held now, or pressed and let go since the last frame (a quick click).
+                const bool mouseDown = U_App_Event_MouseDown() || Kit_MouseHasBeenPressedClear();
                 for (int b = 0; b < 3; ++b) {
                     Priv_Button& button = screen->buttons[b];
                     const bool inside = Priv_Inside(button.rect, mouse.x, mouse.y);
