@@ -2,23 +2,14 @@
 // sound watch and the poll routine.
 #include "MenuWorld.h"
 
-#include "G_Bgnd.h"
 #include "G_Console.h"
-#include "G_Debris.h"
-#include "G_EntityGroup.h"
-#include "G_Level.h"
-#include "G_MotionBlur.h"
-#include "G_Particle.h"
-#include "G_PlayerDefinitions.h"
-#include "G_UnitDefinitions.h"
-#include "G_WeaponDefinitions.h"
-#include "U_Math.h"
 #include "G_Game.h"
 #include "G_Message.h"
 #include "G_Notice.h"
 #include "G_Res.h"
 #include "Kit_Audio.h"
 #include "Kit_Video.h"
+#include "TestGame.h"
 #include "U_Prefs.h"
 #include "U_Sound.h"
 #include "WinMain.h"
@@ -77,28 +68,10 @@ void MenuWorld::TearDown()
 {
     Kit_KeyboardRemoveRoutine(Poll);
     Kit_Input_ClearScript();
-    G_Input_Test_SetFeed(nullptr);
     sFeed = nullptr;
     sRoutine = nullptr;
-    G_Game_SetFrameHooks(nullptr);
-    G_Game_SetSeedOverride(-1);
-    G_Game_SetFrameCap(0);
-    G_Res_UnloadAll(kG_Res_Type_Sprite);
-    G_Res_UnloadAll(kG_Res_Type_Sound);
-    G_Console_ShutDown();
-    G_Notice_ShutDown();
-    G_EG_ShutDown();
-    G_Bgnd_ShutDown();
     G_Input_ShutDown();
-    U_Math_ShutDown();
-    G_Level_ShutDown();
-    G_UnitDef_ShutDown();
-    G_WepDef_ShutDown();
-    G_PlayerDef_ShutDown();
-    G_Debris_ShutDown();
-    G_Particle_ShutDown();
-    G_MotionBlur_ShutDown();
-    G_Message_ShutDown();
+    TestStopGameModules();
     FrontEndWorld::TearDown();
 }
 
