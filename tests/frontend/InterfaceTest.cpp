@@ -213,8 +213,8 @@ TEST_F(InterfaceTest, AGameFromTheMenuEndsWithANameInTheTable)
 
     const uint32_t t0 = Now();
     Kit_Input_SetScript({Char(t0 + 60, '1')});
-    bool clicked = false, played = false, typed = false;
-    uint32_t selectionSeen = 0;
+    bool clicked = false, played = false, typed = false, saved = false;
+    uint32_t selectionSeen = 0, typedAt = 0;
     OnPoll([&] {
         const uint32_t now = Now();
         if (!clicked && G_LevelSelect_IsRunning()) {
@@ -226,8 +226,13 @@ TEST_F(InterfaceTest, AGameFromTheMenuEndsWithANameInTheTable)
             }
         }
         played = played || G_Game_IsPlaying();
+        if (typed && !saved && now > typedAt + 225) {
+            saved = true;
+            SavePage(PresentedPage(), "name-entry");
+        }
         if (played && !typed && !G_Game_IsPlaying()) {
             typed = true;
+            typedAt = now;
             std::vector<Kit_ScriptEvent> script;
             const char* name = "ACE\r";
             for (int i = 0; name[i] != 0; ++i)
