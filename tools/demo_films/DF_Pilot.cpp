@@ -18,20 +18,21 @@ namespace {
 // Frames the pilot looks ahead when it tries a stick position.
 constexpr int kPriv_LookAhead = 12;
 // Clearance, in pixels between outlines, below which a threat costs.
-constexpr float kPriv_Clearance = 18.0f;
+constexpr float kPriv_Clearance = 12.0f;
 // How far a pick-up may be for the pilot to go for it.
 constexpr float kPriv_PickupReach = 220.0f;
 // Shields below this send the pilot to shield cells first.
 constexpr float kPriv_LowShields = 50.0f;
 // A power-up charge is started this often, and is let go this many frames before it would
 // overload.
-constexpr int kPriv_ChargeEvery = 420;
+constexpr int kPriv_ChargeEvery = 900;
 constexpr int kPriv_OverloadMargin = 40;
 
 struct Priv_Thing {
     U_Utils_Vector loc;
     U_Utils_Vector velocity;
     float radius;
+    bool guardian;  // holds the scroll: the level goes on only once it falls
 };
 
 struct Priv_View {
@@ -89,7 +90,7 @@ Priv_View Priv_Look()
         e->GetBounds(&bounds);
         if (bounds.bottom < 0 || bounds.top > h || bounds.right < 0 || bounds.left > w)
             return true;
-        const Priv_Thing thing = {e->fLoc, e->fVelocity, Priv_Radius(bounds)};
+        const Priv_Thing thing = {e->fLoc, e->fVelocity, Priv_Radius(bounds), state->statePauseVerticalScrolling};
         if (unit.pickup_Type != kG_GameObject_ID_None) {
             view.pickups.emplace_back(thing, unit.pickup_Type);
             return true;
@@ -130,22 +131,36 @@ U_Utils_Vector Priv_ChooseGoal(const Priv_View& inView, const G_Player& inPlayer
         return {pickup->loc.x + pickup->velocity.x * 8.0f, clampY(pickup->loc.y + pickup->velocity.y * 8.0f)};
 
     // The air target closest above the craft: stand under it, leading it a little.
+    // A guardian comes first unless something else is close.
+    auto better = [&](const Priv_Thing& inThing, const Priv_Thing* inBest) {
+        if (inBest == nullptr)
+            return true;
+        const bool close = inThing.loc.y > inMe.y - 200.0f;
+        const bool bestClose = inBest->loc.y > inMe.y - 200.0f;
+        if (inThing.guardian != inBest->guardian && close == bestClose)
+            return inThing.guardian;
+        return inThing.loc.y > inBest->loc.y;
+    };
     const Priv_Thing* air = nullptr;
     for (const Priv_Thing& thing : inView.airTargets)
-        if (thing.loc.y < inMe.y - 30.0f && (air == nullptr || thing.loc.y > air->loc.y))
+        if (thing.loc.y < inMe.y - 30.0f && better(thing, air))
             air = &thing;
     // The ground target closest ahead of the crosshair.
     const Priv_Thing* ground = nullptr;
     for (const Priv_Thing& thing : inView.groundTargets)
-        if (thing.loc.y > 20.0f && (ground == nullptr || thing.loc.y > ground->loc.y))
+        if (thing.loc.y > 20.0f && better(thing, ground))
             ground = &thing;
     // Ground targets take turns with air targets, so that both guns get their work.
-    const bool groundTurn = ground != nullptr && (air == nullptr || (inFrame / 240) % 3 == 2);
+    const bool groundTurn = ground != nullptr && (air == nullptr || ground->guardian || (inFrame / 240) % 3 == 2);
+    // Weaving a little about the aim, as a player does, so that no one spot is tried forever.
+    const float weave = 24.0f * std::sin(static_cast<float>(inFrame) / 37.0f);
     if (groundTurn)
-        return {ground->loc.x - inCrosshairOffset.x, clampY(ground->loc.y + 30.0f - inCrosshairOffset.y)};
+        return {ground->loc.x - inCrosshairOffset.x + weave, clampY(ground->loc.y + 30.0f - inCrosshairOffset.y)};
     if (air != nullptr) {
         const float lead = (inMe.y - air->loc.y) / 10.0f;
-        return {air->loc.x + air->velocity.x * lead, clampY(air->loc.y + 190.0f)};
+        // A guardian is big and slow: closer in, where fewer of its shots get in the way.
+        const float below = air->guardian ? air->radius + 90.0f : 190.0f;
+        return {air->loc.x + air->velocity.x * lead + weave, std::min(lowest, std::max(h * 0.3f, air->loc.y + below))};
     }
     // Nothing to do: sweep across the screen and back, bobbing up and down.
     const float t = static_cast<float>(inFrame);
