@@ -59,52 +59,21 @@ std::string LevelText(G_GameObject_ID inLevel)
     return text;
 }
 
-std::string sAppFolder;
-void RemoveAppFolder()
-{
-    if (sAppFolder.empty())
-        return;
-    std::error_code error;
-    fs::remove_all(sAppFolder, error);
-    sAppFolder.clear();
-}
-
-[[noreturn]] void Fail(const std::string& inReason)
-{
-    std::fprintf(stderr, "%s: %s\n", kTool, inReason.c_str());
-    std::exit(1);
-}
-
-const Kit_MessageBoxSink kBoxes = {
-    [](const std::string& inTitle, const std::string& inText) {
-        std::string line = inText;
-        for (char& c : line)
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        std::fprintf(stderr, "%s: %s: %s\n", kTool, inTitle.c_str(), line.c_str());
-    },
-    [](const std::string&, const std::string&) { return false; },
-};
-
 // A temporary application folder that sees the generated packs of the data folder, and
 // neither the films of an earlier run nor anything a player saved there.
 std::string MakeAppFolder(const fs::path& inData, const fs::path& inPack)
 {
-    char pattern[] = "/tmp/corvane_demo_films_XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        Fail("cannot make a temporary folder");
-    sAppFolder = pattern;
-    std::atexit(RemoveAppFolder);
-    const fs::path paks = fs::path(sAppFolder) / " Data" / "Paks";
+    const std::string app = FC_MakeTemporaryFolder();
+    const fs::path paks = fs::path(app) / " Data" / "Paks";
     std::error_code error;
     fs::create_directories(paks, error);
-    fs::create_directories(fs::path(sAppFolder) / " Data" / "Local" / "film", error);
+    fs::create_directories(fs::path(app) / " Data" / "Local" / "film", error);
     if (!fs::is_directory(inData / "Paks"))
-        Fail("no packs in \"" + inData.string() + "\"");
+        FC_Fail("no packs in \"" + inData.string() + "\"");
     for (const fs::directory_entry& entry : fs::directory_iterator(inData / "Paks"))
         if (entry.path().extension() == ".zip" && entry.path().filename() != inPack.filename())
             fs::create_symlink(fs::absolute(entry.path()), paks / entry.path().filename(), error);
-    return sAppFolder;
+    return app;
 }
 
 std::vector<uint64_t> sDigests;
@@ -148,17 +117,18 @@ void WriteWhole(const fs::path& inPath, const void* inBytes, size_t inSize)
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(static_cast<const char*>(inBytes), static_cast<std::streamsize>(inSize));
         if (!out)
-            Fail("cannot write \"" + part.string() + "\"");
+            FC_Fail("cannot write \"" + part.string() + "\"");
     }
     std::error_code error;
     fs::rename(part, inPath, error);
     if (error)
-        Fail("cannot write \"" + inPath.string() + "\"");
+        FC_Fail("cannot write \"" + inPath.string() + "\"");
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    FC_SetToolName(kTool);
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s DATA_FOLDER PACK DIGEST_FOLDER\n", kTool);
         return 1;
@@ -168,13 +138,13 @@ int main(int argc, char** argv)
     const fs::path digests = fs::absolute(argv[3]);
     const std::string app = MakeAppFolder(data, packFile);
     if (::chdir(app.c_str()) != 0)
-        Fail("cannot enter the temporary folder");
+        FC_Fail("cannot enter the temporary folder");
     Kit_SetHeadless(true);
     Kit_Clock_UseVirtual(0, 1);
-    Kit_SetMessageBoxSink(&kBoxes);
+    Kit_SetMessageBoxSink(&kFC_ReportSink);
     Kit_SetApplicationFolder(app);
     if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
-        Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
+        FC_Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
     FC_StartModules(Kit_AudioDevice::kNone);
 
     std::error_code error;
@@ -187,7 +157,7 @@ int main(int argc, char** argv)
         int tries = 1;
         while (!Record(demo, seed)) {
             if (tries == kSeedsToTry)
-                Fail(std::string("the pilot did not last ") + std::to_string(demo.frames) + " frames of " +
+                FC_Fail(std::string("the pilot did not last ") + std::to_string(demo.frames) + " frames of " +
                      LevelText(demo.level) + " with any of " + std::to_string(kSeedsToTry) + " seeds");
             ++seed;
             ++tries;
@@ -195,10 +165,10 @@ int main(int argc, char** argv)
         std::ifstream in(" Data/Local/film/Last Film[last].film", std::ios::binary);
         const F_Bytes film((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (film.size() != static_cast<size_t>(kG_Film_DataSize))
-            Fail("the game saved no film for " + std::string(demo.id));
+            FC_Fail("the game saved no film for " + std::string(demo.id));
         const std::string entry = std::string("film/") + demo.name + "[" + demo.id + "]" + filmType->packSuffix;
         if (!pack.AddEntry(entry, film.data(), film.size()))
-            Fail("cannot add " + entry + " to the pack");
+            FC_Fail("cannot add " + entry + " to the pack");
         std::string lines;
         char line[20];
         for (const uint64_t digest : sDigests) {
