@@ -54,18 +54,11 @@ protected:
 
 // ---- Each level completed
 
-// The one level whose guardian the pilot cannot bring down in time yet; its content is to be
-// eased (or the pilot taught better) before the check covers it.
-constexpr int kLevelThePilotCannotFinish = 11;
-
 class LevelCompletion : public Playthrough, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
 {
     const int number = GetParam();
-    if (number == kLevelThePilotCannotFinish)
-        GTEST_SKIP() << "the guardian of level 11 outlasts the pilot: it has 20,000 frames to take 880 shields "
-                        "off it with the level's lance and does not";
     Start(Kit_AudioDevice::kNone, false);
     const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(number));
     ASSERT_NE(level, kG_GameObject_ID_None);

@@ -813,7 +813,7 @@ const Priv_GuardianKind kPriv_Guardians[] = {
     {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(170, 200, 220), T_RGB(90, 200, 255)}, false, 640, 12000, "endl", "ebul", "aswp", false},
     {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(120, 140, 160), T_RGB(140, 220, 255)}, true, 720, 13000, "ehom", "eaim", "wgbt", true},
     {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 800, 14000, "eshl", "eflk", "ghvy", false},
-    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 880, 15000, "endl", "ehom", "agun", true},
+    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 520, 15000, "endl", "ehom", "agun", true},
     {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 1100, 25000, "eaim", "emsl", "adrn", true},
 };
 
