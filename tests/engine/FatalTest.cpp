@@ -1,5 +1,6 @@
 // Fatal reports, memory counters, the manager registry and whole runs of the program, the
 // ones that end the process in child processes.
+#include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "Kit_Memory.h"
 #include "Kit_System.h"
@@ -25,6 +26,13 @@ namespace {
 void StartCore() { TestStartEngine({.boxes = &kTestBoxes_ToFile, .errorHooks = true, .app = true}); }
 
 std::string ReadLog(const TestAppFolder& folder) { return TestReadFile(folder.DataPath("CorvaneWin32.log")); }
+
+// Answers the preferences dialog of the first start with Enter, its Save.
+void AnswerPreferencesDialog()
+{
+    if (gWinIsInOurDialog.load())
+        Kit_Input_SetScript({{Kit_Clock_Milliseconds(), Kit_ScriptKind::kChar, 13, 0, 0, 0}});
+}
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
@@ -158,6 +166,7 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
+            Kit_KeyboardAddRoutine(AnswerPreferencesDialog);
             std::exit(WinMain(0, nullptr));
         },
         ::testing::ExitedWithCode(0), "");
@@ -176,6 +185,7 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
         "Loading Publisher Logo\n",
         "Manager Init:  Text\n",
         "Manager Init:  Message\n",
+        "Presenting Configuration Dialog\n",
         "Preparing Loading screen\n",
         "Manager Init:  Particle\n",
         "Manager Init:  Debris\n",
@@ -203,6 +213,17 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
         ASSERT_NE(found, std::string::npos) << line << "\n" << log;
         at = found;
     }
+
+    // The dialog was shown once: the next start goes straight on.
+    EXPECT_EXIT(
+        {
+            TestUseHeadlessKit();
+            std::exit(WinMain(0, nullptr));
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string again = ReadLog(folder);
+    EXPECT_EQ(again.find("Presenting Configuration Dialog"), std::string::npos) << again;
+    EXPECT_NE(again.find("Preparing Loading screen"), std::string::npos) << again;
 }
 
 TEST_F(FatalTest, ClosingTheWindowShutsDownWithCodeOne)
