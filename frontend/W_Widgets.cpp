@@ -247,9 +247,7 @@ U_Rect W_Template_DialogRect(const W_Template& inTemplate)
     return U_Rect{top, left, top + height, left + width};
 }
 
-namespace {
-// The page rectangle of the template's control at inIndex.
-U_Rect Priv_ControlRect(const W_Template& inTemplate, size_t inIndex)
+U_Rect W_Template_ControlRectAt(const W_Template& inTemplate, size_t inIndex)
 {
     const U_Rect dialog = W_Template_DialogRect(inTemplate);
     const int32_t clientTop = dialog.top + (inTemplate.caption != nullptr ? kW_CaptionHeight : 0);
@@ -259,13 +257,12 @@ U_Rect Priv_ControlRect(const W_Template& inTemplate, size_t inIndex)
     return U_Rect{top, left, top + c.height * kPriv_UnitYNum / kPriv_UnitYDen,
                   left + c.width * kPriv_UnitXNum / kPriv_UnitXDen};
 }
-}  // namespace
 
 U_Rect W_Template_ControlRect(const W_Template& inTemplate, int inID)
 {
     for (size_t i = 0; i < inTemplate.numControls; ++i)
         if (inTemplate.controls[i].id == inID)
-            return Priv_ControlRect(inTemplate, i);
+            return W_Template_ControlRectAt(inTemplate, i);
     return U_Rect{0, 0, 0, 0};
 }
 
@@ -314,7 +311,7 @@ W_Dialog::W_Dialog(const W_Template& inTemplate)
         control.id = t.id;
         control.kind = t.kind;
         control.text = t.text != nullptr ? t.text : "";
-        control.rect = Priv_ControlRect(inTemplate, i);
+        control.rect = W_Template_ControlRectAt(inTemplate, i);
         fControls.push_back(control);
     }
     if (gDisplay.IsInitialised()) {

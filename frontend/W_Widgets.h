@@ -44,8 +44,10 @@ struct W_Template {
 constexpr int kW_CaptionHeight = 20;
 // The page rectangle of a dialog, centred on the page.
 U_Rect W_Template_DialogRect(const W_Template& inTemplate);
-// The page rectangle of a control (a zero rectangle for an ID not in the template).
+// The page rectangle of a control: the first with the ID (a zero rectangle when none has
+// it), or the one at an index of the template.
 U_Rect W_Template_ControlRect(const W_Template& inTemplate, int inID);
+U_Rect W_Template_ControlRectAt(const W_Template& inTemplate, size_t inIndex);
 
 struct W_Control {
     int id;

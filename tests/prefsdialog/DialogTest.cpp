@@ -3,6 +3,7 @@
 // or losing the focus, and the pages the dialogs show.
 #include "DialogWorld.h"
 #include "G_Res_Perm.h"
+#include "G_Text.h"
 #include "Kit_Input.h"
 #include "U_App.h"
 #include "U_Prefs.h"
@@ -240,6 +241,7 @@ TEST_F(PrefsDialogTest, PagesOfTheDialogs)
     Type(13);
     Click(Keys(kW_Command_Cancel));
     Click(Prefs(kW_Config_SetGamepadControls));
+    Click(W_Template_ControlRect(U_Controls_GetJoypadTemplate(), 1027));
     at.push_back(Now() + 10 * kStepTicks - 1);
     Type(27);
     Type(27);
@@ -250,4 +252,43 @@ TEST_F(PrefsDialogTest, PagesOfTheDialogs)
     for (size_t i = 0; i < at.size(); ++i)
         SavePage(CapturedPages()[i], names[i]);
     EXPECT_NE(CapturedPages()[1], CapturedPages()[2]);
+}
+
+TEST_F(PrefsDialogTest, EveryLabelFitsWithoutTouchingAnotherControl)
+{
+    ASSERT_TRUE(G_Text_HasFont(kG_Text_Font_Small));
+    const auto overlap = [](const U_Rect& a, const U_Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (const W_Template* dialog : {&U_Configuration_GetTemplate(), &U_Controls_GetKeyTemplate()}) {
+        const U_Rect page = W_Template_DialogRect(*dialog);
+        for (size_t i = 0; i < dialog->numControls; ++i) {
+            const W_Template_Control& control = dialog->controls[i];
+            if (control.kind == W_Kind::kTitle || control.kind == W_Kind::kGroup || control.kind == W_Kind::kTrackbar)
+                continue;
+            G_Text_Settings text = kG_Text_DefaultSettings;
+            U_Utils_String_Safe_strncpy(text.text, control.text, sizeof(text.text) - 1);
+            text.fontSlot = kG_Text_Font_Small;
+            text.spaceBetweenChars = 0;
+            U_Rect measured;
+            G_Text_GetRect(&text, &measured);
+            const int32_t width = measured.right - measured.left;
+            const U_Rect place = W_Template_ControlRectAt(*dialog, i);
+            if (control.kind == W_Kind::kButton || control.kind == W_Kind::kDefaultButton) {
+                EXPECT_LE(width, place.right - place.left - 6) << control.text;
+                continue;
+            }
+            // A check box's label starts past its box.
+            const int32_t left = place.left + (control.kind == W_Kind::kCheckBox ? 17 : 0);
+            const U_Rect label{place.top, left, place.bottom, left + width};
+            EXPECT_LE(label.right, page.right) << control.text;
+            for (size_t j = 0; j < dialog->numControls; ++j) {
+                const W_Template_Control& other = dialog->controls[j];
+                if (j == i || other.kind == W_Kind::kGroup || other.kind == W_Kind::kTitle)
+                    continue;
+                EXPECT_FALSE(overlap(label, W_Template_ControlRectAt(*dialog, j)))
+                    << control.text << " runs into " << other.text;
+            }
+        }
+    }
 }
