@@ -45,7 +45,8 @@ constexpr uint16_t kPriv_Amber = Priv_RGB(255, 178, 52);
 constexpr uint16_t kPriv_AmberDeep = Priv_RGB(214, 104, 22);
 constexpr uint16_t kPriv_Ivory = Priv_RGB(242, 238, 224);
 constexpr uint16_t kPriv_Grey = Priv_RGB(112, 122, 146);
-constexpr uint32_t kPriv_DimBlend = 12;    // the screen under a dialog
+constexpr uint32_t kPriv_DimBlend = 12;        // the screen under a dialog (32 leaves it as it is)
+constexpr uint32_t kPriv_DimBlendNested = 17;  // a dialog under another, already dimmed once
 constexpr uint32_t kPriv_PanelBlend = 3;   // the panel lets a little of it through
 
 int sPriv_ModalDepth = 0;
@@ -300,6 +301,7 @@ W_Dialog::W_Dialog(const W_Template& inTemplate)
       fDragging(-1),
       fCapture(kW_Capture_None),
       fDirty(true),
+      fDim(sPriv_ModalDepth > 1 ? kPriv_DimBlendNested : kPriv_DimBlend),
       fLastPass(U_App_GetTickCount()),
       fPadPressed(false),
       fPadPressPad(0),
@@ -571,7 +573,7 @@ void W_Dialog::Draw()
     U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
     if (fSaved != nullptr)
         fSaved->CopyTo(front, nullptr, nullptr, false);
-    Priv_Fill(Priv_Page(), kPriv_Black, kPriv_DimBlend);
+    Priv_Fill(Priv_Page(), kPriv_Black, fDim);
 
     // The panel: a dark outline, a steel bevel and the night-blue face.
     const U_Rect outer{fRect.top - 2, fRect.left - 2, fRect.bottom + 2, fRect.right + 2};

@@ -131,6 +131,7 @@ private:
     int fDragging;          // index of the trackbar being dragged, or -1
     int fCapture;
     bool fDirty;
+    uint32_t fDim;          // how much the screen under the dialog is darkened
     int64_t fLastPass;
     std::vector<uint32_t> fPadsBefore;
     bool fPadPressed;
