@@ -50,6 +50,9 @@ constexpr uint32_t kPriv_DimBlendNested = 17;  // a dialog under another, alread
 constexpr uint32_t kPriv_PanelBlend = 3;   // the panel lets a little of it through
 
 int sPriv_ModalDepth = 0;
+// Counts the modal dialogs opened and closed: a dialog that finds it changed since its last
+// pass had another over it, and takes the pads as they are now without new presses.
+uint32_t sPriv_ModalChanges = 0;
 bool sPriv_WindowClosed = false;
 Kit_WindowEventHandler sPriv_ProgramHandler = nullptr;
 
@@ -269,6 +272,7 @@ U_Rect W_Template_ControlRect(const W_Template& inTemplate, int inID)
 
 void W_Modal_Begin()
 {
+    ++sPriv_ModalChanges;
     if (sPriv_ModalDepth++ == 0) {
         sPriv_WindowClosed = false;
         sPriv_ProgramHandler = Kit_GetWindowEventHandler();
@@ -279,6 +283,7 @@ void W_Modal_Begin()
 
 void W_Modal_End()
 {
+    ++sPriv_ModalChanges;
     Priv_ForgetInput();
     if (sPriv_ModalDepth <= 0 || --sPriv_ModalDepth > 0)
         return;
@@ -302,6 +307,7 @@ W_Dialog::W_Dialog(const W_Template& inTemplate)
       fCapture(kW_Capture_None),
       fDirty(true),
       fDim(sPriv_ModalDepth > 1 ? kPriv_DimBlendNested : kPriv_DimBlend),
+      fModalChangesSeen(sPriv_ModalChanges - 1),
       fLastPass(U_App_GetTickCount()),
       fPadPressed(false),
       fPadPressPad(0),
@@ -316,6 +322,7 @@ W_Dialog::W_Dialog(const W_Template& inTemplate)
         control.rect = W_Template_ControlRectAt(inTemplate, i);
         fControls.push_back(control);
     }
+    fPadsBefore.assign(kPriv_MaxPads, 0);
     if (gDisplay.IsInitialised()) {
         U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
         fSaved = new U_PixelBuffer(kU_Display_ScreenWidth, kU_Display_ScreenHeight, 16);
@@ -505,11 +512,14 @@ void W_Dialog::Priv_Keys()
 void W_Dialog::Priv_Pads()
 {
     Kit_JoystickUpdate();
+    // A button still held from another dialog (the one that opened this one, or one that has
+    // just closed over it) is not a new press here.
+    const bool resync = fModalChangesSeen != sPriv_ModalChanges;
+    fModalChangesSeen = sPriv_ModalChanges;
     const int pads = std::clamp(Kit_JoystickPresent(), 0, kPriv_MaxPads);
-    fPadsBefore.resize(kPriv_MaxPads, 0);
     for (int pad = 0; pad < pads; ++pad) {
         const uint32_t now = Kit_JoystickReadButtons(pad) & ~kPriv_IgnoredPadBits;
-        const uint32_t down = now & ~fPadsBefore[pad];
+        const uint32_t down = resync ? 0 : now & ~fPadsBefore[pad];
         fPadsBefore[pad] = now;
         if (down == 0)
             continue;

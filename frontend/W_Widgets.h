@@ -132,6 +132,7 @@ private:
     int fCapture;
     bool fDirty;
     uint32_t fDim;          // how much the screen under the dialog is darkened
+    uint32_t fModalChangesSeen;
     int64_t fLastPass;
     std::vector<uint32_t> fPadsBefore;
     bool fPadPressed;

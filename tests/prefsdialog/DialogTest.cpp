@@ -226,6 +226,27 @@ TEST_F(PrefsDialogTest, ThePadEditorTakesPadZeroBeforePadOne)
     EXPECT_EQ(U_Prefs_GetLive().fPlayerJoyCodes[1].fPads[kU_Prefs_Control_Up], 0);
 }
 
+TEST_F(PrefsDialogTest, APadWorksTheDialogAndAButtonStillHeldIsNoNewPress)
+{
+    constexpr uint32_t kUp = 0x04, kDown = 0x08, kB1 = 0x1000, kB2 = 0x2000;
+    const auto press = [this](uint32_t inButtons) {
+        Pads(inButtons, 0);
+        Pads(0, 0);
+    };
+    press(kDown);  // from Save to the Escape delay
+    press(kDown);  // to "Set Controls..."
+    Pads(kB1, 0);  // opens the key editor, whose OK has the focus; B1 stays held a while
+    Pads(kB1, 0);
+    Pads(0, 0);
+    press(kB2);    // the editor's Cancel
+    press(kUp);
+    press(kB1);    // ticks the Escape delay
+    press(kUp);
+    press(kB1);    // Save
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(U_Prefs_GetBoolean(kU_Prefs_Bool_EscapeDelay));
+}
+
 TEST_F(PrefsDialogTest, PagesOfTheDialogs)
 {
     // The dialog, the key editor waiting with its changed caption, the box over it, and the
