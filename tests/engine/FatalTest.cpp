@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 // The first modules of start-up, enough for a report to run the shut-down sequence.
@@ -27,11 +28,25 @@ void StartCore() { TestStartEngine({.boxes = &kTestBoxes_ToFile, .errorHooks = t
 
 std::string ReadLog(const TestAppFolder& folder) { return TestReadFile(folder.DataPath("CorvaneWin32.log")); }
 
-// Answers the preferences dialog of the first start with Enter, its Save.
+// The start-up ends in the main menu: "q" typed now and then quits it once it runs.
+std::vector<Kit_ScriptEvent> QuitScript()
+{
+    std::vector<Kit_ScriptEvent> quit;
+    for (uint32_t ms = 0; ms < 600000; ms += 500)
+        quit.push_back({ms, Kit_ScriptKind::kChar, 'q', 0, 0, 0});
+    return quit;
+}
+
+// Answers the preferences dialog of the first start: Enter (its Save) joins the script once
+// the dialog is up.
 void AnswerPreferencesDialog()
 {
-    if (gWinIsInOurDialog.load())
-        Kit_Input_SetScript({{Kit_Clock_Milliseconds(), Kit_ScriptKind::kChar, 13, 0, 0, 0}});
+    if (!gWinIsInOurDialog.load())
+        return;
+    Kit_KeyboardRemoveRoutine(AnswerPreferencesDialog);
+    std::vector<Kit_ScriptEvent> script = QuitScript();
+    script.push_back({Kit_Clock_Milliseconds(), Kit_ScriptKind::kChar, 13, 0, 0, 0});
+    Kit_Input_SetScript(script);
 }
 
 bool EndsWith(const std::string& text, const std::string& tail)
@@ -166,6 +181,7 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
+            Kit_Input_SetScript(QuitScript());
             Kit_KeyboardAddRoutine(AnswerPreferencesDialog);
             std::exit(WinMain(0, nullptr));
         },
@@ -218,6 +234,7 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
+            Kit_Input_SetScript(QuitScript());
             std::exit(WinMain(0, nullptr));
         },
         ::testing::ExitedWithCode(0), "");
