@@ -1,5 +1,6 @@
-// A whole session: the preferences dialog changes player 1's fire key, the record is saved and
-// read back, and in a game the new key fires while the old one does nothing.
+// A whole session: the preferences dialog changes the sound volume, full screen and player 1's
+// fire key, the record is saved and read back, and in a game the new key fires while the old
+// one does nothing.
 #include "G_Input.h"
 #include "G_Text.h"
 #include "Kit_Clock.h"
@@ -43,13 +44,13 @@ protected:
         StopEngine();
     }
 
-    void Click(const U_Rect& inRect)
+    void ClickAt(int inX, int inY)
     {
         fAt += kStepMs;
-        const int x = (inRect.left + inRect.right) / 2, y = (inRect.top + inRect.bottom) / 2;
-        fScript.push_back({fAt, Kit_ScriptKind::kMouseDown, 0, x, y, 0});
-        fScript.push_back({fAt, Kit_ScriptKind::kMouseUp, 0, x, y, 0});
+        fScript.push_back({fAt, Kit_ScriptKind::kMouseDown, 0, inX, inY, 0});
+        fScript.push_back({fAt, Kit_ScriptKind::kMouseUp, 0, inX, inY, 0});
     }
+    void Click(const U_Rect& inRect) { ClickAt((inRect.left + inRect.right) / 2, (inRect.top + inRect.bottom) / 2); }
     void RawKey(int inScan)
     {
         fAt += kStepMs;
@@ -82,8 +83,12 @@ protected:
 };
 }  // namespace
 
-TEST_F(SessionTest, AKeyChangedInTheDialogIsSavedAndFiresInAGame)
+TEST_F(SessionTest, ChangesAreSavedAndTheNewKeyFiresInAGame)
 {
+    // The sound volume all the way down, full screen off, and player 1's fire key.
+    const U_Rect sound = W_Template_ControlRect(U_Configuration_GetTemplate(), kW_Config_SoundVolume);
+    ClickAt(sound.left, (sound.top + sound.bottom) / 2);
+    Click(W_Template_ControlRect(U_Configuration_GetTemplate(), kW_Config_FullScreen));
     Click(W_Template_ControlRect(U_Configuration_GetTemplate(), kW_Config_SetControls));
     Click(W_Template_ControlRect(U_Controls_GetKeyTemplate(), 1023));  // player 1, fire air
     RawKey(kScanF);
@@ -100,6 +105,8 @@ TEST_F(SessionTest, AKeyChangedInTheDialogIsSavedAndFiresInAGame)
     U_Prefs_PlayerControlCodes keys = {};
     U_Prefs_GetPlayerKeyCodes(0, &keys);
     ASSERT_EQ(keys.fKeys[kU_Prefs_Control_FireAir], kCodeF);
+    EXPECT_EQ(U_Prefs_GetInt(kU_Prefs_Int_SoundVolume), 0);
+    EXPECT_FALSE(U_Prefs_GetBoolean(kU_Prefs_Bool_FullScreen));
 
     std::vector<uint64_t> withNewKey, withOldKey;
     const std::vector<bool> newKey = FireAirWithKeyHeld(kCodeF, withNewKey);
