@@ -34,6 +34,7 @@
 #include "SSP_Spool.h"
 #include "U_Music.h"
 #include "U_Prefs.h"
+#include "U_Prefs_Dialog.h"
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
@@ -191,6 +192,14 @@ void Main_Priv_Init()
     G_Text_Init();
     G_Message_Init();
     Priv_WaitUntil(t0 + 130);
+
+    // The very first start shows the preferences dialog: here, once the display, the sprites
+    // and the text it is drawn with exist, rather than before the display opens.
+    if (!U_Prefs_GetBoolean(kU_Prefs_Bool_ConfigDialogShown)) {
+        U_App_Log("Presenting Configuration Dialog");
+        U_Prefs_Dialog(true);
+        U_Prefs_SetBoolean(kU_Prefs_Bool_ConfigDialogShown, true);
+    }
 
     // S11: the loading screen.
     front->Paint(U_Utils_Color_RGB{0, 0, 0});

@@ -278,6 +278,8 @@ void U_Prefs_Set(const U_Prefs* inPrefs)
         sPriv_Prefs = *inPrefs;
 }
 
+U_Prefs& U_Prefs_GetLive() { return sPriv_Prefs; }
+
 void U_Prefs_GetCopy(U_Prefs* outPrefs)
 {
     if (outPrefs != nullptr && outPrefs != &sPriv_Prefs)

@@ -127,6 +127,9 @@ void U_Prefs_ShutDown();
 // which case the previous file is left as it was.
 bool U_Prefs_Save();
 
+// The live record itself, which the preferences dialog edits in place (its volumes take effect
+// while it is open).
+U_Prefs& U_Prefs_GetLive();
 // Whole copies of the live record (the high-score screens edit a copy and store it back).
 void U_Prefs_Set(const U_Prefs* inPrefs);
 void U_Prefs_GetCopy(U_Prefs* outPrefs);

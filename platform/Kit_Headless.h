@@ -27,6 +27,8 @@ uint32_t Kit_Priv_InputScript_PadButtons(int inPad);
 // The input state that devices and script both feed (Kit_Input.cpp).
 void Kit_Priv_Input_KeyDown(int inCode, bool inRepeat);
 void Kit_Priv_Input_KeyUp(int inCode);
+// A key as the hardware reports it: x = scan code + 128 when extended.
+void Kit_Priv_Input_RawKeyDown(int inScanAndExtended);
 void Kit_Priv_Input_QueueChar(char inChar);
 void Kit_Priv_Input_MouseButton(int inBit, bool inDown);
 void Kit_Priv_Input_MouseMove(int inX, int inY);

@@ -28,6 +28,7 @@ struct Priv_Pad {
 bool sPriv_Held[kKit_NumKeyCodes];
 bool sPriv_Pressed[kKit_NumKeyCodes];
 std::deque<char> sPriv_Chars;
+std::deque<int> sPriv_RawKeys;  // scan code + kPriv_Extended when extended
 int sPriv_MouseButtons = 0;
 bool sPriv_MousePressed = false;
 bool sPriv_MouseReleased = false;
@@ -132,6 +133,12 @@ void Priv_QueueChar(char c)
         sPriv_Chars.push_back(c);
 }
 
+void Priv_RawKeyDown(int scanAndExtended)
+{
+    if (sPriv_RawKeys.size() < kPriv_MaxQueuedChars)
+        sPriv_RawKeys.push_back(scanAndExtended & 0xFF);
+}
+
 void Priv_KeyDown(int code, bool repeat)
 {
     if (code <= 0 || code >= kKit_NumKeyCodes)
@@ -219,7 +226,10 @@ void Priv_HandleSdlEvent(const SDL_Event& e)
         break;
     case SDL_KEYDOWN:
         if (devices) {
-            Priv_KeyDown(Kit_KeyCode_FromScan(Priv_ScanFromSdl(e.key.keysym.scancode)), e.key.repeat != 0);
+            const int scan = Priv_ScanFromSdl(e.key.keysym.scancode);
+            if (e.key.repeat == 0)
+                Priv_RawKeyDown(scan);
+            Priv_KeyDown(Kit_KeyCode_FromScan(scan), e.key.repeat != 0);
             if (char c = Priv_ControlChar(e.key.keysym.sym))
                 Priv_QueueChar(c);
         }
@@ -287,6 +297,7 @@ uint32_t Priv_Direction(int x, int y, uint32_t left, uint32_t right, uint32_t up
 
 void Kit_Priv_Input_KeyDown(int inCode, bool inRepeat) { Priv_KeyDown(inCode, inRepeat); }
 void Kit_Priv_Input_KeyUp(int inCode) { Priv_KeyUp(inCode); }
+void Kit_Priv_Input_RawKeyDown(int inScanAndExtended) { Priv_RawKeyDown(inScanAndExtended); }
 void Kit_Priv_Input_QueueChar(char inChar) { Priv_QueueChar(inChar); }
 
 void Kit_Priv_Input_MouseButton(int inBit, bool inDown) { Priv_MouseButton(inBit, inDown); }
@@ -330,6 +341,7 @@ void Kit_KeyboardInit()
     std::memset(sPriv_Held, 0, sizeof(sPriv_Held));
     std::memset(sPriv_Pressed, 0, sizeof(sPriv_Pressed));
     sPriv_Chars.clear();
+    sPriv_RawKeys.clear();
     if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
         SDL_StartTextInput();
 }
@@ -360,9 +372,20 @@ char Kit_KeyboardGet()
     return c;
 }
 
+bool Kit_KeyboardGetRawKey(Kit_RawKey& outKey)
+{
+    if (sPriv_RawKeys.empty())
+        return false;
+    const int x = sPriv_RawKeys.front();
+    sPriv_RawKeys.pop_front();
+    outKey = Kit_RawKey{x & (kPriv_Extended - 1), (x & kPriv_Extended) != 0};
+    return true;
+}
+
 void Kit_KeyboardFlush()
 {
     sPriv_Chars.clear();
+    sPriv_RawKeys.clear();
     std::memset(sPriv_Pressed, 0, sizeof(sPriv_Pressed));
 }
 
@@ -389,6 +412,7 @@ void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine)
 }
 
 void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler) { sPriv_WindowHandler = handler; }
+Kit_WindowEventHandler Kit_GetWindowEventHandler() { return sPriv_WindowHandler; }
 
 void Kit_MouseInit()
 {
@@ -432,6 +456,14 @@ int Kit_JoystickPresent()
     if (Kit_Priv_InputScript_IsActive())
         return 2;
     return static_cast<int>(sPriv_Pads.size());
+}
+
+void Kit_JoystickUpdate()
+{
+    if (!Kit_IsHeadless() && !Kit_Priv_InputScript_IsActive() && SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+    }
 }
 
 uint32_t Kit_JoystickReadButtons(int pad)

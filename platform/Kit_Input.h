@@ -29,6 +29,14 @@ void Kit_KeyboardFlush();
 bool Kit_KeyboardIsPressed(int code);
 // True when the key went down since the last query for it; clears the report.
 bool Kit_KeyboardHasBeenPressedClear(int code);
+// The next key that went down (repeats not counted) as the hardware reports it: its scan code
+// (7 bits) and extended flag, whatever kit code it maps to (0 included). False when none is
+// waiting. Kit_KeyboardFlush empties this queue too.
+struct Kit_RawKey {
+    int scan;
+    bool extended;
+};
+bool Kit_KeyboardGetRawKey(Kit_RawKey& outKey);
 
 // Routines run on every poll (the music pump, for one).
 typedef void (*Kit_PollRoutine)();
@@ -39,6 +47,8 @@ void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine);
 enum class Kit_WindowEvent { kActivated, kDeactivated, kCloseRequested };
 typedef void (*Kit_WindowEventHandler)(Kit_WindowEvent event);
 void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler);
+// The handler set now (NULL for none), so that a modal screen can put its own in front.
+Kit_WindowEventHandler Kit_GetWindowEventHandler();
 
 void Kit_MouseInit();
 // Non-zero while a mouse button is held.
@@ -59,6 +69,9 @@ int Kit_JoystickPresent();
 // The button word of pad n: directions 0x1 left, 0x2 right, 0x4 up, 0x8 down and the same
 // again in 0x10..0x80 for the second stick or the hat; buttons 1-12 in bits 12-23.
 uint32_t Kit_JoystickReadButtons(int pad);
+// Reads the pads' state now, on the calling thread (the main one): what a screen calls before
+// Kit_JoystickReadButtons when it watches the pads without pumping window events.
+void Kit_JoystickUpdate();
 
 enum class Kit_Cursor { kArrow, kWait };
 void Kit_OSCursorShow();
@@ -69,14 +82,16 @@ bool Kit_OSCursorIsVisible();
 
 // Scripted input: each event takes effect at the first poll at or after its time on the
 // kit's clock. The script replaces the devices while set.
+// kRawKeyDown is a key as the hardware reports it, value = scan code + 128 when extended: it
+// goes down under its kit code (if any) and joins the raw keys.
 enum class Kit_ScriptKind {
     kKeyDown, kKeyUp, kChar, kMouseDown, kMouseUp, kMouseMove, kPadButtons,
-    kFocusLost, kFocusGained, kClose
+    kFocusLost, kFocusGained, kClose, kRawKeyDown
 };
 struct Kit_ScriptEvent {
     uint32_t atMs;
     Kit_ScriptKind kind;
-    int value;   // key code, character, pad number
+    int value;   // key code, character, pad number, scan code and extended flag
     int x, y;    // mouse position in page coordinates
     uint32_t buttons;  // pad button word
 };

@@ -63,15 +63,23 @@ constexpr char kPriv_Digits[] = "1234567890";
 // keeps every later sum within range.
 constexpr int64_t kPriv_CoordLimit = int64_t(1) << 24;
 
-G_GameObject_ID sPriv_SpriteIDs[1] = {kG_GameObject_ID_None};
+G_GameObject_ID sPriv_SpriteIDs[kG_Text_NumFonts] = {kG_GameObject_ID_None, kG_GameObject_ID_None};
 G_Text_Settings sPriv_PermFormats[kG_Text_NumPermFormats];
-// Unscaled glyph sizes: codes from 128 up take no room.
-U_Utils_IntDimensions sPriv_GlyphSizes[256];
-struct {
+// Unscaled glyph sizes of each font: codes from 128 up take no room.
+U_Utils_IntDimensions sPriv_GlyphSizes[kG_Text_NumFonts][256];
+struct Priv_MonoCache {
     int32_t width;
     int32_t height;
     unsigned char character;
-} sPriv_MonoCache = {0, 0, ' '};
+};
+constexpr Priv_MonoCache kPriv_EmptyMonoCache = {0, 0, ' '};
+Priv_MonoCache sPriv_MonoCache[kG_Text_NumFonts] = {kPriv_EmptyMonoCache, kPriv_EmptyMonoCache};
+
+// The slot a text draws with: its own when that font exists, else the game's.
+int32_t Priv_Slot(const G_Text_Settings& inSettings)
+{
+    return G_Text_HasFont(inSettings.fontSlot) ? inSettings.fontSlot : kG_Text_Font_Game;
+}
 
 int32_t Priv_Coord(int64_t inValue)
 {
@@ -85,38 +93,39 @@ size_t Priv_TextLength(const G_Text_Settings* inSettings)
     return strnlen(inSettings->text, sizeof(inSettings->text));
 }
 
-U_Utils_IntDimensions Priv_FontGlyphSize(const void*, unsigned char inChar, float inScale)
+// The layout's context is the slot's sprite ID.
+U_Utils_IntDimensions Priv_FontGlyphSize(const void* inSpriteID, unsigned char inChar, float inScale)
 {
-    if (inScale == 1.0f)
-        return sPriv_GlyphSizes[inChar];
     U_Utils_IntDimensions size = {0, 0};
-    U_Sprite_GetDimensions(sPriv_SpriteIDs[0], G_Text_GetFrameForChar(inChar), &size, inScale);
+    U_Sprite_GetDimensions(*static_cast<const G_GameObject_ID*>(inSpriteID), G_Text_GetFrameForChar(inChar), &size,
+                           inScale);
     return size;
 }
 
-G_Text_Font Priv_Font()
+G_Text_Font Priv_Font(int32_t inSlot)
 {
     return G_Text_Font{Priv_FontGlyphSize,
-                       nullptr,
-                       sPriv_MonoCache.character,
+                       &sPriv_SpriteIDs[inSlot],
+                       sPriv_MonoCache[inSlot].character,
                        G_Res_GetPermFloat(kPerm_Float_FrontBufferWidth),
                        G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth),
-                       sPriv_GlyphSizes};
+                       sPriv_GlyphSizes[inSlot]};
 }
 
 // The monospaced cell: the widest digit (the first of equals, "1" when none has width).
-void Priv_FillMonoCache()
+void Priv_FillMonoCache(int32_t inSlot)
 {
-    if (sPriv_MonoCache.width != 0 && sPriv_MonoCache.height != 0)
+    Priv_MonoCache& cache = sPriv_MonoCache[inSlot];
+    if (cache.width != 0 && cache.height != 0)
         return;
-    sPriv_MonoCache = {0, 0, '1'};
+    cache = {0, 0, '1'};
     for (const char* digit = kPriv_Digits; *digit != 0; ++digit) {
-        const U_Utils_IntDimensions size = sPriv_GlyphSizes[static_cast<unsigned char>(*digit)];
-        if (size.width > sPriv_MonoCache.width) {
-            sPriv_MonoCache.width = size.width;
-            sPriv_MonoCache.character = static_cast<unsigned char>(*digit);
+        const U_Utils_IntDimensions size = sPriv_GlyphSizes[inSlot][static_cast<unsigned char>(*digit)];
+        if (size.width > cache.width) {
+            cache.width = size.width;
+            cache.character = static_cast<unsigned char>(*digit);
         }
-        sPriv_MonoCache.height = std::max(sPriv_MonoCache.height, size.height);
+        cache.height = std::max(cache.height, size.height);
     }
 }
 
@@ -151,7 +160,7 @@ Priv_GlyphPass Priv_MakeGlyphPass(const G_Text_Settings& inSettings, bool inShad
 {
     Priv_GlyphPass pass = {kU_Sprite_DefaultSettings, 0, 0};
     U_Sprite_Settings& request = pass.request;
-    request.spriteID = sPriv_SpriteIDs[0];
+    request.spriteID = sPriv_SpriteIDs[Priv_Slot(inSettings)];
     request.renderLayer = inSettings.renderLayer;
     request.drawNow = inSettings.drawNow;
     request.clipRect = Priv_Clip(inSettings);
@@ -186,7 +195,7 @@ bool Priv_IsCentred(G_GameObject_ID inFormat)
 void Priv_DrawStrip(const G_Text_Settings& inSettings)
 {
     U_Rect strip;
-    const G_Text_Font font = Priv_Font();
+    const G_Text_Font font = Priv_Font(Priv_Slot(inSettings));
     G_Text_Layout(&inSettings, &font, nullptr, nullptr, &strip);
     strip.left = Priv_Coord(int64_t(strip.left) - inSettings.colorStrip_HOffset);
     strip.right = Priv_Coord(int64_t(strip.right) + inSettings.colorStrip_HOffset);
@@ -390,7 +399,8 @@ int G_Text_GetFrameForChar(unsigned char inChar) { return kPriv_Frames.frames[in
 void G_Text_Init()
 {
     U_Manager_Register("Text", true);
-    sPriv_MonoCache = {0, 0, ' '};
+    for (Priv_MonoCache& cache : sPriv_MonoCache)
+        cache = kPriv_EmptyMonoCache;
     U_App_Log("Loading Text Sprites");
     for (size_t i = 0; i < std::size(sPriv_SpriteIDs); ++i) {
         sPriv_SpriteIDs[i] = U_Pak_GetObjectID(kG_Res_TagID_IDList_TextSprites, static_cast<unsigned>(i));
@@ -400,11 +410,13 @@ void G_Text_Init()
                                  "G_Text", __LINE__);
     }
     Priv_LoadPermFormats();
-    for (U_Utils_IntDimensions& size : sPriv_GlyphSizes)
-        size = {0, 0};
-    for (int c = 0; c < kPriv_NumCachedChars; ++c)
-        U_Sprite_GetDimensions(sPriv_SpriteIDs[0], G_Text_GetFrameForChar(static_cast<unsigned char>(c)),
-                               &sPriv_GlyphSizes[c], 1.0f);
+    for (int slot = 0; slot < kG_Text_NumFonts; ++slot) {
+        for (U_Utils_IntDimensions& size : sPriv_GlyphSizes[slot])
+            size = {0, 0};
+        for (int c = 0; c < kPriv_NumCachedChars; ++c)
+            U_Sprite_GetDimensions(sPriv_SpriteIDs[slot], G_Text_GetFrameForChar(static_cast<unsigned char>(c)),
+                                   &sPriv_GlyphSizes[slot][c], 1.0f);
+    }
 }
 
 void G_Text_ShutDown() { U_Manager_Deregister("Text", true); }
@@ -415,7 +427,13 @@ void G_Text_GetPermTextSetting(int inIndex, G_Text_Settings* outSettings)
                                                                      : kG_Text_DefaultSettings;
 }
 
-bool G_Text_AreSpriteResourcesLoaded() { return U_Sprite_IsLoaded(sPriv_SpriteIDs[0]); }
+bool G_Text_AreSpriteResourcesLoaded() { return U_Sprite_IsLoaded(sPriv_SpriteIDs[kG_Text_Font_Game]); }
+
+bool G_Text_HasFont(int32_t inSlot)
+{
+    return inSlot == kG_Text_Font_Game ||
+           (inSlot > 0 && inSlot < kG_Text_NumFonts && sPriv_SpriteIDs[inSlot] != kG_GameObject_ID_None);
+}
 
 void G_Text_Layout(const G_Text_Settings* inSettings, const G_Text_Font* inFont, G_Text_GlyphSink inSink,
                    void* inOutSinkContext, U_Rect* outRect)
@@ -476,8 +494,9 @@ void G_Text_GetRect(const G_Text_Settings* inSettings, U_Rect* outRect)
     *outRect = U_Rect{0, 0, 0, 0};
     if (Priv_TextLength(inSettings) == 0)
         return;
-    Priv_FillMonoCache();
-    const G_Text_Font font = Priv_Font();
+    const int32_t slot = Priv_Slot(*inSettings);
+    Priv_FillMonoCache(slot);
+    const G_Text_Font font = Priv_Font(slot);
     G_Text_Layout(inSettings, &font, nullptr, nullptr, outRect);
 }
 
@@ -488,8 +507,9 @@ void G_Text_Draw(const G_Text_Settings* inSettings, U_Rect* outRectOrNull)
         *outRectOrNull = rect;
     if (Priv_TextLength(inSettings) == 0)
         return;
-    Priv_FillMonoCache();
-    const G_Text_Font font = Priv_Font();
+    const int32_t slot = Priv_Slot(*inSettings);
+    Priv_FillMonoCache(slot);
+    const G_Text_Font font = Priv_Font(slot);
     G_Text_Settings copy = *inSettings;
 
     if (copy.drawShadows) {

@@ -41,6 +41,7 @@ struct G_Text_Settings {
     uint16_t colorStrip_Color;        // file
     int32_t colorStrip_MinWidth;      // file
     int32_t colorStrip_MinHeight;     // file
+    int32_t fontSlot;                 // the font drawn with: kG_Text_Font_Game or kG_Text_Font_Small
 };
 
 // The default text element, the template of every text format.
@@ -68,6 +69,16 @@ inline constexpr G_Text_Settings kG_Text_DefaultSettings = {
     .colorStrip_Color = 0,
     .colorStrip_MinWidth = 0,
     .colorStrip_MinHeight = 0,
+    .fontSlot = 0,
+};
+
+// The fonts: the entries of the text-sprite list, in slot order. The game's own font draws
+// every screen; the small one draws the preferences dialogs, whose labels must fit the page.
+// A slot whose font is not in the list draws with the game's font.
+enum : int32_t {
+    kG_Text_Font_Game = 0,
+    kG_Text_Font_Small = 1,
+    kG_Text_NumFonts = 2,
 };
 
 // The permanent text formats and the roles of those the front end and HUD use.
@@ -93,7 +104,10 @@ void G_Text_Init();
 void G_Text_ShutDown();
 
 void G_Text_GetPermTextSetting(int inIndex, G_Text_Settings* outSettings);
+// Whether the game's font is loaded.
 bool G_Text_AreSpriteResourcesLoaded();
+// Whether a slot has a font of its own (else it draws with the game's font).
+bool G_Text_HasFont(int32_t inSlot);
 
 // The rectangle a text covers (a zero rectangle for an empty text); draws nothing.
 void G_Text_GetRect(const G_Text_Settings* inSettings, U_Rect* outRect);

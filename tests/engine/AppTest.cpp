@@ -218,6 +218,39 @@ TEST_F(EventsTest, HeldKeysAndTheirCodes)
         EXPECT_EQ(Kit_KeyCode_FromScan(c.scan), c.code) << c.scan;
 }
 
+TEST_F(EventsTest, RawKeysKeepScanCodeAndExtendedFlagWhateverTheirCode)
+{
+    // What the key editor reads: every key that went down, in order, those without a kit code
+    // (the right Windows key) too; the key is held under its kit code meanwhile.
+    Kit_Input_SetScript({
+        {MsForTick(1), Kit_ScriptKind::kRawKeyDown, 72 + 128, 0, 0, 0},
+        {MsForTick(1), Kit_ScriptKind::kRawKeyDown, 92 + 128, 0, 0, 0},
+        {MsForTick(1), Kit_ScriptKind::kRawKeyDown, 33, 0, 0, 0},
+        {MsForTick(2), Kit_ScriptKind::kRawKeyDown, 1, 0, 0, 0},
+    });
+    Kit_Clock_Set(MsForTick(1));
+    CVKeyboardKbhit();
+    EXPECT_TRUE(Kit_KeyboardIsPressed(97));
+    EXPECT_TRUE(Kit_KeyboardIsPressed(33));
+    struct Raw {
+        int scan;
+        bool extended;
+    };
+    const Raw expected[] = {{72, true}, {92, true}, {33, false}};
+    Kit_RawKey key{};
+    for (const Raw& r : expected) {
+        ASSERT_TRUE(Kit_KeyboardGetRawKey(key));
+        EXPECT_EQ(key.scan, r.scan);
+        EXPECT_EQ(key.extended, r.extended);
+    }
+    EXPECT_FALSE(Kit_KeyboardGetRawKey(key));
+    // A flush (the window losing the focus) forgets those not yet read.
+    Kit_Clock_Set(MsForTick(2));
+    CVKeyboardKbhit();
+    Kit_KeyboardFlush();
+    EXPECT_FALSE(Kit_KeyboardGetRawKey(key));
+}
+
 // What the kit gives the front-end screens: mouse press and release reports that a quick click
 // cannot slip between, clearing the button state, the volume characters, and the two-option
 // box with its own labels.

@@ -1,5 +1,6 @@
 // Fatal reports, memory counters, the manager registry and whole runs of the program, the
 // ones that end the process in child processes.
+#include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "Kit_Memory.h"
 #include "Kit_System.h"
@@ -19,12 +20,34 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 // The first modules of start-up, enough for a report to run the shut-down sequence.
 void StartCore() { TestStartEngine({.boxes = &kTestBoxes_ToFile, .errorHooks = true, .app = true}); }
 
 std::string ReadLog(const TestAppFolder& folder) { return TestReadFile(folder.DataPath("CorvaneWin32.log")); }
+
+// The start-up ends in the main menu: "q" typed now and then quits it once it runs.
+std::vector<Kit_ScriptEvent> QuitScript()
+{
+    std::vector<Kit_ScriptEvent> quit;
+    for (uint32_t ms = 0; ms < 600000; ms += 500)
+        quit.push_back({ms, Kit_ScriptKind::kChar, 'q', 0, 0, 0});
+    return quit;
+}
+
+// Answers the preferences dialog of the first start: Enter (its Save) joins the script once
+// the dialog is up.
+void AnswerPreferencesDialog()
+{
+    if (!gWinIsInOurDialog.load())
+        return;
+    Kit_KeyboardRemoveRoutine(AnswerPreferencesDialog);
+    std::vector<Kit_ScriptEvent> script = QuitScript();
+    script.push_back({Kit_Clock_Milliseconds(), Kit_ScriptKind::kChar, 13, 0, 0, 0});
+    Kit_Input_SetScript(script);
+}
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
@@ -158,11 +181,8 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
-            // The start-up ends in the main menu: "q" typed now and then quits it once it runs.
-            std::vector<Kit_ScriptEvent> quit;
-            for (uint32_t ms = 0; ms < 600000; ms += 500)
-                quit.push_back({ms, Kit_ScriptKind::kChar, 'q', 0, 0, 0});
-            Kit_Input_SetScript(quit);
+            Kit_Input_SetScript(QuitScript());
+            Kit_KeyboardAddRoutine(AnswerPreferencesDialog);
             std::exit(WinMain(0, nullptr));
         },
         ::testing::ExitedWithCode(0), "");
@@ -181,6 +201,7 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
         "Loading Publisher Logo\n",
         "Manager Init:  Text\n",
         "Manager Init:  Message\n",
+        "Presenting Configuration Dialog\n",
         "Preparing Loading screen\n",
         "Manager Init:  Particle\n",
         "Manager Init:  Debris\n",
@@ -208,6 +229,18 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
         ASSERT_NE(found, std::string::npos) << line << "\n" << log;
         at = found;
     }
+
+    // The dialog was shown once: the next start goes straight on.
+    EXPECT_EXIT(
+        {
+            TestUseHeadlessKit();
+            Kit_Input_SetScript(QuitScript());
+            std::exit(WinMain(0, nullptr));
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string again = ReadLog(folder);
+    EXPECT_EQ(again.find("Presenting Configuration Dialog"), std::string::npos) << again;
+    EXPECT_NE(again.find("Preparing Loading screen"), std::string::npos) << again;
 }
 
 TEST_F(FatalTest, ClosingTheWindowShutsDownWithCodeOne)

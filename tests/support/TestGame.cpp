@@ -166,7 +166,7 @@ TestGameRun TestRunGame(const TestGameRequest& inRequest)
     sRun = &run;
     sRequest = &inRequest;
     sInputs = inRequest.inputs;
-    G_Input_Test_SetFeed(FeedInputs);
+    G_Input_Test_SetFeed(sInputs ? FeedInputs : nullptr);
     G_Game_FrameHooks hooks = {};
     hooks.frameProcessed = RecordFrame;
     G_Game_SetFrameHooks(&hooks);

@@ -48,6 +48,7 @@ struct TestGameRequest {
     G_Game_Settings settings = {G_GameObject_MakeID("lv01"), kG_Game_Type_OnePlayer, kG_Game_Film_None};
     int64_t seed = 12345;
     int32_t frameCap = 0;
+    // NULL: the players' inputs come from the kit's keys through the preferences' key codes.
     TestInputScript inputs = TestScriptedInputs;
     // Called after each processed frame with the number of frames processed so far.
     std::function<void(int inFrames)> afterFrame;

@@ -181,6 +181,27 @@ TEST_F(TextDrawTest, MeasuringWithTheFont)
     EXPECT_TRUE(std::all_of(region.begin(), region.end(), [](uint16_t p) { return p == 0; }));
 }
 
+TEST_F(TextDrawTest, ASlotWhoseFontIsNotListedDrawsWithTheGameFont)
+{
+    // The list names the game's font only.
+    ASSERT_TRUE(G_Text_HasFont(kG_Text_Font_Game));
+    EXPECT_FALSE(G_Text_HasFont(kG_Text_Font_Small));
+    for (int32_t slot : {int32_t(kG_Text_Font_Small), int32_t(kG_Text_NumFonts), int32_t(-1)}) {
+        G_Text_Settings s = kG_Text_DefaultSettings;
+        std::strcpy(s.text, "AB");
+        s.x = 10;
+        s.fontSlot = slot;
+        s.drawNow = false;
+        U_Rect rect;
+        G_Text_GetRect(&s, &rect);
+        EXPECT_EQ(rect.right, 22) << slot;
+        U_Sprite_RenderLists_Clear();
+        G_Text_Draw(&s, nullptr);
+        ASSERT_EQ(U_Sprite_RenderLists_GetCount(s.renderLayer), 2) << slot;
+        EXPECT_EQ(U_Sprite_RenderLists_GetRequest(s.renderLayer, 0)->spriteID, kTestFontID) << slot;
+    }
+}
+
 TEST_F(TextDrawTest, FadesEndAtTheirBlends)
 {
     PaintFront(kBackground);

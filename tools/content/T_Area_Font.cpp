@@ -1,5 +1,6 @@
-// Content area: the sprite font (91 glyph frames, each the full line height, frame 90 the
-// invisible space) and the 54 permanent text formats, each shaped for the screen that uses it.
+// Content area: the sprite fonts (91 glyph frames each, the full line height, frame 90 the
+// invisible space): the game's font and the small one of the preferences dialogs; and the 54
+// permanent text formats, each shaped for the screen that uses it.
 #include "T_Areas.h"
 
 #include "F_TagTypes.h"
@@ -60,9 +61,8 @@ T_Image Priv_GlyphFrame(const T_Glyphs& inGlyphs, char inCharacter)
     return frame;
 }
 
-std::vector<T_Image> Priv_FontFrames()
+std::vector<T_Image> Priv_FontFrames(const T_Glyphs& glyphs)
 {
-    const T_Glyphs glyphs(T_Glyphs_FontPath("DejaVuSans-Bold.ttf"), kT_Layout_FontPixelSize);
     std::vector<T_Image> frames;
     for (char c : Priv_FrameCharacters())
         frames.push_back(Priv_GlyphFrame(glyphs, c));
@@ -314,9 +314,15 @@ std::vector<Priv_Format> Priv_Formats()
 
 void T_Area_Font(T_Packs& ioPacks)
 {
-    T_Sprites_AddGroup(ioPacks, kPriv_Pack, "font", "Corvane Font", Priv_FontFrames());
+    T_Sprites_AddGroup(ioPacks, kPriv_Pack, "font", "Corvane Font",
+                       Priv_FontFrames(T_Glyphs(T_Glyphs_FontPath("DejaVuSans-Bold.ttf"), kT_Layout_FontPixelSize)));
+    // The dialogs' lettering: small enough for their longest labels to fit the page, hinted to
+    // the pixel grid so that it stays crisp at that size.
+    T_Sprites_AddGroup(ioPacks, kPriv_Pack, "fnts", "Corvane Small Font",
+                       Priv_FontFrames(T_Glyphs(T_Glyphs_FontPath("DejaVuSansCondensed-Bold.ttf"), kT_Layout_SmallFontPixelSize,
+                                                T_Glyphs::Hinting::kFull)));
     ioPacks.Add(kPriv_Pack, kF_TagType_IDList, "tesp", "Text Sprites",
-                T_TagText_Scrambled(T_TagText_Entries({{"0 Font", "font"}})));
+                T_TagText_Scrambled(T_TagText_Entries({{"0 Font", "font"}, {"1 Small Font", "fnts"}})));
 
     const std::vector<Priv_Format> formats = Priv_Formats();
     if (formats.size() != 54)

@@ -14,7 +14,8 @@
 
 std::string T_Glyphs_FontPath(const std::string& inFileName) { return std::string(CORVANE_FONT_DIR) + "/" + inFileName; }
 
-T_Glyphs::T_Glyphs(const std::string& inFontPath, int inPixelSize) : fLibrary(nullptr), fFace(nullptr)
+T_Glyphs::T_Glyphs(const std::string& inFontPath, int inPixelSize, Hinting inHinting)
+    : fLibrary(nullptr), fFace(nullptr), fHinting(inHinting)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
@@ -41,7 +42,8 @@ T_Glyphs::Glyph T_Glyphs::Render(uint32_t inCharCode) const
 {
     FT_Face face = static_cast<FT_Face>(fFace);
     Glyph glyph;
-    if (FT_Load_Char(face, inCharCode, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+    const FT_Int32 target = fHinting == Hinting::kFull ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_LIGHT;
+    if (FT_Load_Char(face, inCharCode, FT_LOAD_RENDER | target) != 0)
         throw std::runtime_error("FreeType cannot render a character");
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     glyph.width = static_cast<int>(bitmap.width);

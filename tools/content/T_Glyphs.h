@@ -11,7 +11,10 @@ std::string T_Glyphs_FontPath(const std::string& inFileName);
 
 class T_Glyphs {
 public:
-    T_Glyphs(const std::string& inFontPath, int inPixelSize);
+    // Light hinting keeps the outlines' shapes (large lettering); full hinting snaps them to
+    // the pixel grid both ways, which small lettering needs to stay sharp.
+    enum class Hinting { kLight, kFull };
+    T_Glyphs(const std::string& inFontPath, int inPixelSize, Hinting inHinting = Hinting::kLight);
     ~T_Glyphs();
     T_Glyphs(const T_Glyphs&) = delete;
     T_Glyphs& operator=(const T_Glyphs&) = delete;
@@ -39,4 +42,5 @@ private:
     void* fFace;
     int fAscender;
     int fDescender;
+    Hinting fHinting;
 };

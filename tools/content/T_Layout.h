@@ -91,5 +91,6 @@ inline int T_Layout_BarCentreY(int inPlayer, int inElement)
     return (r.top + r.bottom) / 2;
 }
 
-// The sprite font.
+// The sprite fonts: the game's and the dialogs' small one.
 constexpr int kT_Layout_FontPixelSize = 15;
+constexpr int kT_Layout_SmallFontPixelSize = 11;
