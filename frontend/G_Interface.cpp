@@ -20,6 +20,7 @@
 #include "U_LinkedList.h"
 #include "U_Music.h"
 #include "U_Prefs.h"
+#include "U_Prefs_Dialog.h"
 #include "U_Sound.h"
 #include "U_Utils.h"
 
@@ -391,12 +392,9 @@ void Priv_PlayGame(int32_t inMode, G_Game_Type inPlayers)
     }
 }
 
-// The preferences dialog opens here once it exists; until then the button shows nothing.
-void Priv_OpenPreferencesDialog() {}
-
 void Priv_Preferences()
 {
-    Priv_OpenPreferencesDialog();
+    U_Prefs_Dialog(false);
     sPriv_MusicRestart = true;
     Kit_MouseClearButtons();
 }

@@ -1,6 +1,6 @@
 // The main menu: the bookkeeping after a game as one table, the menu run with scripted keys
 // and mouse (one action per key, the quit flash, a press let go outside its button, the hover
-// sound, the volume keys), and one whole road from the menu through level selection, a game
+// sound, the volume keys, the preferences dialog), and one whole road from the menu through level selection, a game
 // and name entry back to the menu.
 #include "G_Game.h"
 #include "G_Interface.h"
@@ -173,6 +173,35 @@ TEST_F(InterfaceTest, TheVolumeCharactersChangeTheVolumeByTen)
     EXPECT_EQ(highest, 60);
     EXPECT_EQ(U_Prefs_GetInt(kU_Prefs_Int_SoundVolume), 40);
     EXPECT_TRUE(fActions.empty());
+}
+
+// "P" opens the preferences dialog over the menu, which darkens the page around it; Escape
+// closes it as Cancel does and the menu takes keys again.
+TEST_F(InterfaceTest, POpensThePreferencesDialogAndEscapeComesBack)
+{
+    G_Interface_Test_SetActionProbe(nullptr);
+    const uint32_t t0 = Now();
+    Kit_Input_SetScript({Move(t0, 600, 20), Char(t0 + 40, 'p'), Char(t0 + 200, 27), Char(t0 + 400, 'q')});
+    auto edge = [] {
+        int sum = 0;
+        for (int y = 10; y < 470; y += 20) {
+            const MenuPixel p = MenuWorld_PixelAt(2, y);
+            sum += p.r + p.g + p.b;
+        }
+        return sum;
+    };
+    int before = -1, during = -1;
+    OnPoll([&] {
+        const uint32_t now = Now();
+        if (now > t0 + 20 && now < t0 + 38)
+            before = edge();
+        if (now > t0 + 150 && now < t0 + 190)
+            during = edge();
+    });
+    G_Interface();
+    ASSERT_GT(before, 0);
+    ASSERT_GE(during, 0);
+    EXPECT_LT(during, before);
 }
 
 namespace {
