@@ -16,6 +16,7 @@
 #include "G_Particle.h"
 #include "G_PlayerDefinitions.h"
 #include "G_Res.h"
+#include "G_ScoreBar.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
 #include "TestEngine.h"
@@ -103,6 +104,7 @@ void TestStartGame(Kit_AudioDevice inAudio)
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
+    G_ScoreBar_Init();
     G_Notice_Init();
     G_EG_Init();
     G_Particle_Init();
@@ -133,6 +135,7 @@ void TestStopGame()
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
     G_PlayerDef_ShutDown();
+    G_ScoreBar_ShutDown();
     G_Debris_ShutDown();
     G_Particle_ShutDown();
     G_MotionBlur_ShutDown();

@@ -131,7 +131,7 @@ TEST_F(GameTest, ALevelReachedByALevelChangeStartsAtGameTimeOne)
     G_Game_SetFrameHooks(&hooks);
     G_Game_Settings settings = {kLevel1, kG_Game_Type_OnePlayer, kG_Game_Film_None};
     G_Game_Results results = {};
-    G_Game_SetFrameCap(12);
+    G_Game_SetFrameCap(30);  // the first level with its tally, and the start of the second
     G_Game_Play(&settings, &results);
     G_Game_SetFrameHooks(nullptr);
     ASSERT_GE(sFrames.size(), 6u);
