@@ -77,7 +77,11 @@ std::map<int, float> TestGameNumbers()
                               {kPerm_Float_MessageMaxCount, 8},
                               {kPerm_Float_MessageLifetime, 100},
                               {kPerm_Float_MusicSpoolBufferSize, 131072},
-                              {kPerm_Float_SoundChannels, 8}});
+                              {kPerm_Float_SoundChannels, 8},
+                              // A level-end bonus of 50 a level whatever the accuracy, counted
+                              // in ticks of 10.
+                              {kPerm_Float_TallyBandValue5, 50},
+                              {kPerm_Float_TallySmallestTick, 10}});
 }
 
 void TestStartGame(Kit_AudioDevice inAudio)
