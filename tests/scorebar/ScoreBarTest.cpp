@@ -8,11 +8,14 @@
 #include "G_WeaponDefinitions.h"
 #include "Kit_Video.h"
 #include "TestEngine.h"
+#include "TestGame.h"
 #include "U_Display.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -230,4 +233,78 @@ TEST_F(ScoreBarTest, AnUnchangedFrameCopiesNothingAndAScoreOnlyItsRectangle)
                                          score.left]);
         }
     EXPECT_GT(changed, 0) << "the new score is drawn";
+}
+
+// ---- A real game, to look at: with CORVANE_SHOT_DIR naming a folder, a two-player game of
+// the first level is played on scripted inputs and pictures of the screen are written there
+// (PPM): in play, and during the level-end tally as its line appears and as it counts. Just
+// before the level end every ground target counts as destroyed, as the accuracy cheat would
+// have it, so that there is a bonus to count.
+
+namespace {
+constexpr int kShotInPlay = 1500;
+constexpr int kShotsAfterTally[] = {170, 260};
+constexpr int kPerfectAt = 10400;
+std::vector<std::pair<std::string, std::vector<uint16_t>>> sShots;
+int sTallyFrame = -1;
+
+void KeepPage(const std::string& inName)
+{
+    const uint16_t* page = Kit_Video_LastPresented();
+    sShots.emplace_back(inName, std::vector<uint16_t>(page, page + kKit_PageWidth * kKit_PageHeight));
+}
+
+// Called after each processed frame: the page presented is the previous frame's.
+void AfterFrame(int inFrames)
+{
+    if (sTallyFrame < 0 && G_Game_IsTallyStarted())
+        sTallyFrame = inFrames;
+    if (inFrames == kShotInPlay + 1)
+        KeepPage("i16-scorebar-play");
+    if (inFrames == kPerfectAt && sTallyFrame < 0) {
+        G_Game_LevelEndState end;
+        G_Game_GetLevelEndState(&end);
+        for (int i = end.groundDestroyed; i < end.groundTargets; ++i)
+            G_Game_GroundAccuracy_AddDestroyed();
+    }
+    for (int after : kShotsAfterTally)
+        if (sTallyFrame >= 0 && inFrames == sTallyFrame + after + 1)
+            KeepPage("i16-tally-" + std::to_string(after));
+}
+
+void WritePpm(const std::string& inPath, const std::vector<uint16_t>& inPage)
+{
+    FILE* file = std::fopen(inPath.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << inPath;
+    std::fprintf(file, "P6\n%d %d\n255\n", kKit_PageWidth, kKit_PageHeight);
+    for (uint16_t p : inPage) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 10 & 31) * 255 / 31),
+                                      static_cast<unsigned char>((p >> 5 & 31) * 255 / 31),
+                                      static_cast<unsigned char>((p & 31) * 255 / 31)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
+}
+}  // namespace
+
+TEST_F(ScoreBarTest, PicturesOfARealLevel)
+{
+    const char* folder = std::getenv("CORVANE_SHOT_DIR");
+    if (folder == nullptr || *folder == 0)
+        GTEST_SKIP() << "CORVANE_SHOT_DIR names no folder";
+    sShots.clear();
+    sTallyFrame = -1;
+    TestGameRequest request;
+    request.settings.gameType = kG_Game_Type_TwoPlayer;
+    request.frameCap = 12000;
+    request.afterFrame = [](int inFrames) {
+        AfterFrame(inFrames);
+        if (sShots.size() == 1 + std::size(kShotsAfterTally))
+            G_Game_SetFrameCap(inFrames + 1);
+    };
+    TestRunGame(request);
+    ASSERT_GE(sTallyFrame, 0) << "the level end is reached";
+    ASSERT_EQ(sShots.size(), 1 + std::size(kShotsAfterTally));
+    for (const auto& [name, page] : sShots)
+        WritePpm(std::string(folder) + "/" + name + ".ppm", page);
 }
