@@ -9,6 +9,7 @@
 #include "Kit_Video.h"
 #include "TestEngine.h"
 #include "TestGame.h"
+#include "TestScreen.h"
 #include "U_Display.h"
 
 #include <gtest/gtest.h>
@@ -272,19 +273,6 @@ void AfterFrame(int inFrames)
             KeepPage("i16-tally-" + std::to_string(after));
 }
 
-void WritePpm(const std::string& inPath, const std::vector<uint16_t>& inPage)
-{
-    FILE* file = std::fopen(inPath.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << inPath;
-    std::fprintf(file, "P6\n%d %d\n255\n", kKit_PageWidth, kKit_PageHeight);
-    for (uint16_t p : inPage) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 10 & 31) * 255 / 31),
-                                      static_cast<unsigned char>((p >> 5 & 31) * 255 / 31),
-                                      static_cast<unsigned char>((p & 31) * 255 / 31)};
-        std::fwrite(rgb, 1, 3, file);
-    }
-    std::fclose(file);
-}
 }  // namespace
 
 TEST_F(ScoreBarTest, PicturesOfARealLevel)
@@ -306,5 +294,5 @@ TEST_F(ScoreBarTest, PicturesOfARealLevel)
     ASSERT_GE(sTallyFrame, 0) << "the level end is reached";
     ASSERT_EQ(sShots.size(), 1 + std::size(kShotsAfterTally));
     for (const auto& [name, page] : sShots)
-        WritePpm(std::string(folder) + "/" + name + ".ppm", page);
+        EXPECT_TRUE(TestWritePagePpm(std::string(folder) + "/" + name + ".ppm", page)) << name;
 }
