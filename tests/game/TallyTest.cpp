@@ -1,12 +1,14 @@
 // The level-end tally on small numbers: its timeline frame by frame, the accuracy bands and
 // their bonus (no targets, more destroyed than targets, a band worth nothing, a bonus that is
-// not a whole number of ticks), the perfect-game reward, and the numbers that would keep it
-// from ever finishing.
+// not a whole number of ticks), the perfect-game reward, the numbers that would keep it from
+// ever finishing, and a line of the longest texts.
+#include "F_ListText.h"
 #include "G_Game.h"
 #include "G_Level.h"
 #include "G_Res.h"
 #include "TestEngine.h"
 #include "TestGame.h"
+#include "TestPermData.h"
 #include "TestScreen.h"
 #include "U_Pak.h"
 
@@ -214,4 +216,21 @@ TEST_F(StallingTallyTest, EveryTickCountsAtLeastOnePointAndTheBlendStaysInRange)
     EXPECT_EQ(frames, 20 - 4 + 80) << "80 ticks of 1 point, one a frame";
     EXPECT_EQ(G_Game_Test_GetScore(kG_Game_PlayerNum_0), 80);
     EXPECT_EQ(blends.find_first_not_of("32 "), std::string::npos) << blends;
+}
+
+TEST_F(TallyTest, TheLineKeepsToItsSizeWithTheLongestTexts)
+{
+    // The accuracy, bonus and no-bonus words at their longest: the line is cut, not overrun.
+    std::vector<std::string> strings;
+    for (int i = 0; i < kG_Res_NumPermGameStrings; ++i)
+        strings.push_back(std::string(127, static_cast<char>('a' + i % 26)));
+    TestWriteLocalTag("stli", "GameStrings[pgsl].txt", F_ListText_StringList(strings) + kF_ListText_StringLineEnd,
+                      true);
+    U_Pak_BuildTagIndex(false, false);
+    G_Res_LoadPermGameStrings();
+    LevelEnded(10, 1);
+    ASSERT_GT(RunToEnd(), 0);
+    const std::string text = State().tally.text;
+    EXPECT_EQ(text.size(), 255u);
+    EXPECT_EQ(text, (strings[11] + "10%" + strings[12] + strings[13]).substr(0, 255));
 }
