@@ -6,6 +6,7 @@
 #include "G_Debris.h"
 #include "G_EntityGroup.h"
 #include "G_Input.h"
+#include "G_Interface.h"
 #include "G_Interface_Progress.h"
 #include "G_Level.h"
 #include "G_Message.h"
@@ -265,7 +266,7 @@ int WinMain(int, char**)
     Kit_OSCursorReset();
     Kit_OSCursorHide();
     Kit_KeyboardKbhit();
-    // The main menu loop runs here once the front end exists.
+    G_Interface();
     sPriv_MainLoopEnded = true;
     Main_Exit();
     return 0;

@@ -332,32 +332,28 @@ void G_Entity::Priv_ChangeState(bool inInitial, const char* inName, int inGameTi
 
 void G_Entity::Priv_CheckSpawningAbilityAtStateChange(int inGameTime)
 {
-    U_LinkedList* infos = fStateSpawnInfoLists[fCurrentState];
-    const U_LinkedList* sets = GetCurrentStatePtr()->spawnSetListPtr;
+    const U_LinkedList* infos = fStateSpawnInfoLists[fCurrentState];
     fSpawningActive = infos != nullptr && infos->GetNumLinks() > 0;
-    if (!fSpawningActive || sets == nullptr)
+    if (!fSpawningActive)
         return;
-    U_LinkRef infoRef;
-    U_LinkRef setRef;
-    for (int32_t i = 0; i < infos->GetNumLinks() && i < sets->GetNumLinks(); ++i) {
-        auto* info = static_cast<G_Entity_SpawnInfo*>(infos->GetNextLinkObject(infoRef));
-        auto* set = static_cast<const G_UnitDef_SpawnSet*>(sets->GetNextLinkObject(setRef));
-        if (set->stateSpawnSetSpawn != kG_GameObject_ID_None) {
-            info->volleyDelay = U_Utils_RandomInt(set->stateSpawnSetRateMin, set->stateSpawnSetRateMax);
-            info->lastVolleyTime = inGameTime;
-            info->volleySize = U_Utils_RandomInt(set->stateSpawnSetNumInVolleyMin, set->stateSpawnSetNumInVolleyMax);
-            info->enabled = info->volleyDelay >= 0 && info->volleySize > 0;
-            info->remaining = info->volleySize;
-            info->entityDelay = U_Utils_RandomInt(set->stateSpawnSetDelayBetweenEntitiesMin,
-                                                  set->stateSpawnSetDelayBetweenEntitiesMax);
-            fRotationPause = set->stateSpawnSetTimeToPauseRotationAfterSpawning;
+    Priv_ForEachSpawnSet([&](G_Entity_SpawnInfo& info, const G_UnitDef_SpawnSet& set) {
+        if (set.stateSpawnSetSpawn != kG_GameObject_ID_None) {
+            info.volleyDelay = U_Utils_RandomInt(set.stateSpawnSetRateMin, set.stateSpawnSetRateMax);
+            info.lastVolleyTime = inGameTime;
+            info.volleySize = U_Utils_RandomInt(set.stateSpawnSetNumInVolleyMin, set.stateSpawnSetNumInVolleyMax);
+            info.enabled = info.volleyDelay >= 0 && info.volleySize > 0;
+            info.remaining = info.volleySize;
+            info.entityDelay = U_Utils_RandomInt(set.stateSpawnSetDelayBetweenEntitiesMin,
+                                                 set.stateSpawnSetDelayBetweenEntitiesMax);
+            fRotationPause = set.stateSpawnSetTimeToPauseRotationAfterSpawning;
         } else {
-            info->lastVolleyTime = inGameTime;
-            info->volleyDelay = 0;
-            info->enabled = false;
+            info.lastVolleyTime = inGameTime;
+            info.volleyDelay = 0;
+            info.enabled = false;
             fRotationPause = 0;
         }
-    }
+        return true;
+    });
 }
 
 void G_Entity::Priv_ChangeToFlaggedState(bool G_UnitDef_FileData_State::*inFlag, int inGameTime)
@@ -524,52 +520,44 @@ void G_Entity::SpawnControl(int inGameTime)
     Priv_DoRotationAsRequired(inGameTime);
     if (!fSpawningActive)
         return;
-    U_LinkedList* infos = fStateSpawnInfoLists[fCurrentState];
-    const U_LinkedList* sets = GetCurrentStatePtr()->spawnSetListPtr;
-    if (infos == nullptr || sets == nullptr)
-        return;
-    U_LinkRef infoRef;
-    U_LinkRef setRef;
-    for (int32_t i = 0; i < infos->GetNumLinks() && i < sets->GetNumLinks(); ++i) {
-        auto* info = static_cast<G_Entity_SpawnInfo*>(infos->GetNextLinkObject(infoRef));
-        auto* set = static_cast<const G_UnitDef_SpawnSet*>(sets->GetNextLinkObject(setRef));
-        if (set->stateSpawnSetSpawn == kG_GameObject_ID_None || !info->enabled || info->volleyDelay < 0 ||
-            (fFleeing && !set->stateSpawnSetSpawnIfFleeing))
-            continue;
-        if (set->stateSpawnSetDontSpawnOffscreen && info->remaining > 0 && info->remaining >= info->volleySize &&
+    Priv_ForEachSpawnSet([&](G_Entity_SpawnInfo& info, const G_UnitDef_SpawnSet& set) {
+        if (set.stateSpawnSetSpawn == kG_GameObject_ID_None || !info.enabled || info.volleyDelay < 0 ||
+            (fFleeing && !set.stateSpawnSetSpawnIfFleeing))
+            return true;
+        if (set.stateSpawnSetDontSpawnOffscreen && info.remaining > 0 && info.remaining >= info.volleySize &&
             !IsWithinGameArea()) {
-            info->remaining = 0;
-            continue;
+            info.remaining = 0;
+            return true;
         }
-        if (info->remaining > 0) {
-            if (info->entityDelay > 0)
-                --info->entityDelay;
-            if (info->entityDelay > 0)
-                continue;
-            --info->remaining;
-            info->entityDelay = U_Utils_RandomInt(set->stateSpawnSetDelayBetweenEntitiesMin,
-                                                  set->stateSpawnSetDelayBetweenEntitiesMax);
-            Priv_SpawnOne(*set, inGameTime);
-            if (fDead)
-                return;
-            continue;
+        if (info.remaining > 0) {
+            if (info.entityDelay > 0)
+                --info.entityDelay;
+            if (info.entityDelay > 0)
+                return true;
+            --info.remaining;
+            info.entityDelay = U_Utils_RandomInt(set.stateSpawnSetDelayBetweenEntitiesMin,
+                                                 set.stateSpawnSetDelayBetweenEntitiesMax);
+            Priv_SpawnOne(set, inGameTime);
+            // A spawn may end this entity (a child destroying its owner): nothing more spawns.
+            return !fDead;
         }
-        if (!set->stateSpawnSetRepeatSpawns) {
-            info->enabled = false;
-            continue;
+        if (!set.stateSpawnSetRepeatSpawns) {
+            info.enabled = false;
+            return true;
         }
-        if (inGameTime >= info->lastVolleyTime + info->volleyDelay) {
-            info->lastVolleyTime = inGameTime;
-            info->entityDelay = U_Utils_RandomInt(set->stateSpawnSetDelayBetweenEntitiesMin,
-                                                  set->stateSpawnSetDelayBetweenEntitiesMax);
-            info->volleySize = U_Utils_RandomInt(set->stateSpawnSetNumInVolleyMin, set->stateSpawnSetNumInVolleyMax);
-            info->remaining = info->volleySize;
-            info->volleyDelay = U_Utils_RandomInt(set->stateSpawnSetRateMin, set->stateSpawnSetRateMax);
-            if (set->stateSpawnSetPauseAnyRotationWhileSpawning &&
-                set->stateSpawnSetTimeToPauseRotationAfterSpawning > fRotationPause)
-                fRotationPause = set->stateSpawnSetTimeToPauseRotationAfterSpawning;
+        if (inGameTime >= info.lastVolleyTime + info.volleyDelay) {
+            info.lastVolleyTime = inGameTime;
+            info.entityDelay = U_Utils_RandomInt(set.stateSpawnSetDelayBetweenEntitiesMin,
+                                                 set.stateSpawnSetDelayBetweenEntitiesMax);
+            info.volleySize = U_Utils_RandomInt(set.stateSpawnSetNumInVolleyMin, set.stateSpawnSetNumInVolleyMax);
+            info.remaining = info.volleySize;
+            info.volleyDelay = U_Utils_RandomInt(set.stateSpawnSetRateMin, set.stateSpawnSetRateMax);
+            if (set.stateSpawnSetPauseAnyRotationWhileSpawning &&
+                set.stateSpawnSetTimeToPauseRotationAfterSpawning > fRotationPause)
+                fRotationPause = set.stateSpawnSetTimeToPauseRotationAfterSpawning;
         }
-    }
+        return true;
+    });
 }
 
 void G_Entity::Priv_SpawnOne(const G_UnitDef_SpawnSet& inSet, int)

@@ -150,7 +150,28 @@ private:
     void Priv_HoldToTarget(const U_Utils_Vector* inTarget);
     void Priv_ReverseFromTarget(const U_Utils_Vector* inTarget, float inDistance);
     void Priv_SpawnDrop();
+    // Walks the current state's spawn sets beside their schedules, pair by pair in list order,
+    // as far as the shorter list goes; inDo(info, set) returns false to stop.
+    template <typename F>
+    void Priv_ForEachSpawnSet(F inDo);
 };
+
+template <typename F>
+void G_Entity::Priv_ForEachSpawnSet(F inDo)
+{
+    U_LinkedList* infos = fStateSpawnInfoLists[fCurrentState];
+    const U_LinkedList* sets = GetCurrentStatePtr()->spawnSetListPtr;
+    if (infos == nullptr || sets == nullptr)
+        return;
+    U_LinkRef infoRef;
+    U_LinkRef setRef;
+    for (int32_t i = 0; i < infos->GetNumLinks() && i < sets->GetNumLinks(); ++i) {
+        auto* info = static_cast<G_Entity_SpawnInfo*>(infos->GetNextLinkObject(infoRef));
+        const auto* set = static_cast<const G_UnitDef_SpawnSet*>(sets->GetNextLinkObject(setRef));
+        if (!inDo(*info, *set))
+            return;
+    }
+}
 
 // "Delete" and "Destroy": target names that end an entity instead of naming a state.
 bool G_Entity_IsDeleteName(const char* inName);

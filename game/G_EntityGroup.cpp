@@ -536,16 +536,12 @@ void Priv_RemoveDeadPass()
 {
     // Groups and entities are walked in list order; the spawns this pass makes are appended
     // and are walked too (they are alive and stay).
-    U_LinkRef groupRef;
-    for (int32_t g = 0; g < sPriv_ActiveGroupListPtr->GetNumLinks(); ++g) {
-        auto* group = static_cast<G_EG_Group*>(sPriv_ActiveGroupListPtr->GetNextLinkObject(groupRef));
-        if (group->fEntityListPtr == nullptr)
-            continue;
-        U_LinkRef ref;
-        for (int32_t i = 0; i < group->fEntityListPtr->GetNumLinks(); ++i) {
-            auto* entity = static_cast<G_Entity*>(group->fEntityListPtr->GetNextLinkObject(ref));
+    G_EG_Priv_WalkList<G_EG_Group>(sPriv_ActiveGroupListPtr, [](G_EG_Group* inGroup) {
+        if (inGroup->fEntityListPtr == nullptr)
+            return kG_EG_Walk_Next;
+        G_EG_Priv_WalkList<G_Entity>(inGroup->fEntityListPtr, [inGroup](G_Entity* entity) {
             if (!entity->fDead)
-                continue;
+                return kG_EG_Walk_Next;
             const G_UnitDef_FileData& data = entity->fUnit->fileData;
             if (data.includeInGroundAccuracyCount)
                 --sPriv_NumGroundAccuracyLive;
@@ -563,19 +559,17 @@ void Priv_RemoveDeadPass()
                 if (!entity->fDestroyed && data.coreIDs[kG_UnitDef_CoreID_DeletionSpawn] != kG_GameObject_ID_None &&
                     entity->CanSpawnOnMedia())
                     Priv_SpawnAt(data.coreIDs[kG_UnitDef_CoreID_DeletionSpawn], entity, entity->fOwnerPlayer);
-                G_EG_Priv_DisposeEntity(group, entity, entity->fDestroyed,
+                G_EG_Priv_DisposeEntity(inGroup, entity, entity->fDestroyed,
                                         entity->fCreditPlayer != kG_Game_PlayerNum_None);
             }
-            group->fEntityListPtr->DeleteLink(ref.link, ref);
-            --i;
             Priv_ReleaseEntity(entity);
-        }
-        if (!Priv_IsPermanent(group) && group->fEntityListPtr->GetNumLinks() == 0) {
-            sPriv_ActiveGroupListPtr->DeleteLink(groupRef.link, groupRef);
-            --g;
-            Priv_DisposeGroup(group);
-        }
-    }
+            return kG_EG_Walk_Delete;
+        });
+        if (Priv_IsPermanent(inGroup) || inGroup->fEntityListPtr->GetNumLinks() != 0)
+            return kG_EG_Walk_Next;
+        Priv_DisposeGroup(inGroup);
+        return kG_EG_Walk_Delete;
+    });
 }
 }  // namespace
 

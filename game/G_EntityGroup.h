@@ -97,8 +97,19 @@ bool G_EG_Priv_GetOwnerLoc(G_Entity* inEntity, U_Utils_Vector* outLoc);
 void G_EG_Priv_FollowOwnerAtOffset(G_Entity* inEntity);
 void G_EG_Priv_MoveWithOwner(G_Entity* inEntity);
 void G_EG_Priv_CircleOwner(G_Entity* inEntity);
-// Every live entity of every active group in walk order (groups and entities appended
-// during the walk are visited); stop early by returning false.
+// What a walk over a list does after a visit: go on, stop, or delete the link just visited
+// and go on with the one after it.
+enum G_EG_WalkStep : int32_t {
+    kG_EG_Walk_Next = 0,
+    kG_EG_Walk_Stop = 1,
+    kG_EG_Walk_Delete = 2,
+};
+// Walks a list of T (null: nothing) in order. Its length is read again at every step, so that
+// what a visit appends is visited in the same walk. False when a visit stopped it.
+template <typename T, typename F>
+bool G_EG_Priv_WalkList(U_LinkedList* inList, F inVisit);
+// Every entity of every active group in walk order (groups and entities appended during the
+// walk are visited); stop early by returning false.
 template <typename F>
 void G_EG_Priv_ForEachEntity(F inDo);
 U_LinkedList* G_EG_Priv_GetActiveGroups();
@@ -132,22 +143,31 @@ void G_EG_Test_SetSpawnSink(G_EG_Test_SpawnSink inSink);
 int G_EG_Test_GetNumInUse();
 bool G_EG_Test_CheckInvariant();
 
+template <typename T, typename F>
+bool G_EG_Priv_WalkList(U_LinkedList* inList, F inVisit)
+{
+    if (inList == nullptr)
+        return true;
+    U_LinkRef ref;
+    for (int32_t i = 0; i < inList->GetNumLinks(); ++i) {
+        const G_EG_WalkStep step = inVisit(static_cast<T*>(inList->GetNextLinkObject(ref)));
+        if (step == kG_EG_Walk_Stop)
+            return false;
+        if (step == kG_EG_Walk_Delete) {
+            inList->DeleteLink(ref.link, ref);
+            --i;
+        }
+    }
+    return true;
+}
+
 template <typename F>
 void G_EG_Priv_ForEachEntity(F inDo)
 {
-    U_LinkedList* groups = G_EG_Priv_GetActiveGroups();
-    if (groups == nullptr)
-        return;
-    U_LinkRef groupRef;
-    for (int32_t g = 0; g < groups->GetNumLinks(); ++g) {
-        auto* group = static_cast<G_EG_Group*>(groups->GetNextLinkObject(groupRef));
-        if (group->fEntityListPtr == nullptr)
-            continue;
-        U_LinkRef ref;
-        for (int32_t i = 0; i < group->fEntityListPtr->GetNumLinks(); ++i) {
-            auto* entity = static_cast<G_Entity*>(group->fEntityListPtr->GetNextLinkObject(ref));
-            if (!inDo(group, entity))
-                return;
-        }
-    }
+    G_EG_Priv_WalkList<G_EG_Group>(G_EG_Priv_GetActiveGroups(), [&](G_EG_Group* inGroup) {
+        const bool all = G_EG_Priv_WalkList<G_Entity>(inGroup->fEntityListPtr, [&](G_Entity* inEntity) {
+            return inDo(inGroup, inEntity) ? kG_EG_Walk_Next : kG_EG_Walk_Stop;
+        });
+        return all ? kG_EG_Walk_Next : kG_EG_Walk_Stop;
+    });
 }

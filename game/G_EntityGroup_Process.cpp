@@ -455,23 +455,15 @@ bool G_EG_RuleCondition_IsAnyDestroyableGroundEntityActive()
 
 void G_EG_BuildDrawList()
 {
-    U_LinkedList* groups = G_EG_Priv_GetActiveGroups();
-    if (groups == nullptr)
-        return;
-    U_LinkRef groupRef;
-    for (int32_t g = 0; g < groups->GetNumLinks(); ++g) {
-        auto* group = static_cast<G_EG_Group*>(groups->GetNextLinkObject(groupRef));
-        if (group->fEntityListPtr == nullptr)
-            continue;
-        for (int pass = 0; pass < 2; ++pass) {
-            U_LinkRef ref;
-            for (int32_t i = 0; i < group->fEntityListPtr->GetNumLinks(); ++i) {
-                auto* e = static_cast<G_Entity*>(group->fEntityListPtr->GetNextLinkObject(ref));
+    // Per group, every shadow first, then every sprite.
+    G_EG_Priv_WalkList<G_EG_Group>(G_EG_Priv_GetActiveGroups(), [](G_EG_Group* inGroup) {
+        for (int pass = 0; pass < 2; ++pass)
+            G_EG_Priv_WalkList<G_Entity>(inGroup->fEntityListPtr, [pass](G_Entity* e) {
                 if (e->fSpriteID == kG_GameObject_ID_None || e->fEntryDelay > 0)
-                    continue;
+                    return kG_EG_Walk_Next;
                 if (pass == 0) {
                     if (!e->fUnit->fileData.castsShadows)
-                        continue;
+                        return kG_EG_Walk_Next;
                     e->fDrawShadow = true;
                     e->fDrawSprite = false;
                     e->Draw();
@@ -481,9 +473,10 @@ void G_EG_BuildDrawList()
                     e->Draw();
                     e->fDrawShadow = true;
                 }
-            }
-        }
-    }
+                return kG_EG_Walk_Next;
+            });
+        return kG_EG_Walk_Next;
+    });
 }
 
 bool G_EG_CheckIntegrity(bool inLog)

@@ -312,18 +312,11 @@ bool G_Entity::Priv_DoRotationAsRequired(int inGameTime)
     if (fRotationPause >= 1)
         return false;
     bool spawning = false;
-    const U_LinkedList* infos = fStateSpawnInfoLists[fCurrentState];
-    if (infos != nullptr && state.spawnSetListPtr != nullptr) {
-        U_LinkRef infoRef;
-        U_LinkRef setRef;
-        for (int32_t i = 0; i < infos->GetNumLinks() && i < state.spawnSetListPtr->GetNumLinks(); ++i) {
-            auto* info = static_cast<G_Entity_SpawnInfo*>(infos->GetNextLinkObject(infoRef));
-            auto* set = static_cast<const G_UnitDef_SpawnSet*>(state.spawnSetListPtr->GetNextLinkObject(setRef));
-            if (set->stateSpawnSetPauseAnyRotationWhileSpawning && info->enabled && info->remaining > 0 &&
-                info->remaining < info->volleySize)
-                spawning = true;
-        }
-    }
+    Priv_ForEachSpawnSet([&](const G_Entity_SpawnInfo& info, const G_UnitDef_SpawnSet& set) {
+        spawning = set.stateSpawnSetPauseAnyRotationWhileSpawning && info.enabled && info.remaining > 0 &&
+                   info.remaining < info.volleySize;
+        return !spawning;
+    });
     if (spawning)
         return false;
     return Priv_RotateToTargetLoc(inGameTime);

@@ -8,6 +8,7 @@
 #include "G_EntityGroup.h"
 #include "G_Film.h"
 #include "G_GameInterface.h"
+#include "G_Game_Commands.h"
 #include "G_Input.h"
 #include "G_Level.h"
 #include "G_Message.h"
@@ -429,6 +430,7 @@ void Priv_StartLevel(Priv_Run& inOutRun)
     sPriv_Info.gameTime = 0;
     sPriv_Info.tallyStarted = false;
     sPriv_Info.levelMusicStarted = false;
+    G_Game_Priv_CheatCounters_Reset();
     G_Game_Priv_GroundAccuracy_Reset();
     G_Game_Priv_LevelEndBonus_Reset();
     sPriv_Info.rewardThisLevel = sPriv_Info.rewardNextLevel;
@@ -590,6 +592,15 @@ void Priv_CheckForLevelChange(Priv_Run& inOutRun, G_GameInterface& inOutInterfac
     }
 }
 
+// A cheat took effect, or a player was marked as cheating.
+bool Priv_GameCheated()
+{
+    bool cheated = G_Game_Commands_CheatTookEffect();
+    for (const G_Player* player : sPriv_Info.playerPtrs)
+        cheated = cheated || player->Cheating_Get();
+    return cheated;
+}
+
 void Priv_BuildDrawLists()
 {
     G_EG_BuildDrawList();
@@ -619,6 +630,7 @@ void Priv_ResetForNewGame()
         sPriv_FirstCallDone = true;
         sPriv_Info = Priv_Info{};
         sPriv_Info.shadowsOption = true;
+        G_Game_Commands_Register();
     }
     sPriv_Info.isPlaying = sPriv_Info.levelEndDone = sPriv_Info.gameOver = false;
     sPriv_Info.rewardNextLevel = sPriv_Info.rewardThisLevel = false;
@@ -629,6 +641,7 @@ void Priv_ResetForNewGame()
     sPriv_Info.gameOverTime = sPriv_Info.perfectLevels = 0;
     sPriv_Info.gameType = kG_Game_Type_OnePlayer;
     sPriv_Info.levelMusicStarted = false;
+    G_Game_Commands_ResetAtGameStart();
     G_Game_Priv_GroundAccuracy_Reset();
     G_Game_Priv_LevelEndBonus_Reset();
     Priv_DeletePlayers();
@@ -740,8 +753,13 @@ void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
     }
     gameInterface.ShutDown();
     G_Input_ReleaseControl();
-    if (live)
+    // The film holds no cheats, so a game a cheat changed would not replay from it: such a
+    // game leaves the last film as it was.
+    const bool cheated = Priv_GameCheated();
+    if (live && !cheated)
         run.film->Save(static_cast<long>(kG_Film_TagID_Last));
+    else if (live)
+        U_App_Log("    Cheated game: the last film is kept");
     delete run.film;
 
     for (int i = 0; i < kG_Game_NumPlayers; ++i) {
@@ -750,14 +768,13 @@ void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
         if (outResults->inGame[i]) {
             outResults->score[i] = static_cast<int32_t>(player->Score_Get());
             outResults->lastLevelAchieved[i] = static_cast<G_GameObject_ID>(player->Level_GetLastIDAchieved());
-            if (player->Cheating_Get())
-                outResults->cheated = true;
         } else {
             outResults->score[i] = 0;
             outResults->lastLevelAchieved[i] = kG_GameObject_ID_None;
         }
     }
     Priv_DeletePlayers();
+    outResults->cheated = cheated;
     outResults->allLevelsCompleted = sPriv_Info.allLevelsCompleted;
 
     G_Bgnd_ResetAtEndOfGame();
@@ -766,6 +783,7 @@ void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
 }
 
 bool G_Game_IsPlaying() { return sPriv_Info.isPlaying; }
+G_Game_Mode G_Game_GetMode() { return sPriv_Info.mode; }
 long G_Game_GetLevelID() { return static_cast<long>(sPriv_Info.levelID); }
 int G_Game_GetCurrentLevelNumber() { return sPriv_Info.currentLevelNumber; }
 int G_Game_GameTime_Get() { return sPriv_Info.gameTime; }
@@ -883,10 +901,18 @@ int32_t G_Game_GetLevelsStarted() { return sPriv_Info.levelsStarted; }
 bool G_Game_IsGameOver() { return sPriv_Info.gameOver; }
 bool G_Game_IsTallyStarted() { return sPriv_Info.tallyStarted; }
 
+void G_Game_GroundAccuracy_Set(int32_t inTargets, int32_t inDestroyed)
+{
+    sPriv_Info.groundTargets = inTargets;
+    sPriv_Info.groundDestroyed = inDestroyed;
+}
+
 void G_Game_Test_SetGameTime(int inGameTime) { sPriv_Info.gameTime = inGameTime; }
 void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID) { sPriv_Info.levelID = inLevelID; }
 void G_Game_Test_SetShadowsOption(bool inShadows) { sPriv_Info.shadowsOption = inShadows; }
 void G_Game_Test_SetLevelNumber(int inLevelNumber) { sPriv_Info.currentLevelNumber = inLevelNumber; }
+void G_Game_Test_ForgetFirstPlay() { sPriv_FirstCallDone = false; }
+void G_Game_Test_SetRewardThisLevel(bool inReward) { sPriv_Info.rewardThisLevel = inReward; }
 
 void G_Game_Test_SetLevelEnd(int inPerfectLevels, bool inAllLevelsCompleted)
 {

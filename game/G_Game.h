@@ -51,6 +51,8 @@ struct G_Game_Results {
 void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults);
 
 bool G_Game_IsPlaying();
+// Live play or a film; stays as it was after the game ends.
+G_Game_Mode G_Game_GetMode();
 long G_Game_GetLevelID();
 int G_Game_GetCurrentLevelNumber();
 // Game frames processed since the current level started.
@@ -73,6 +75,8 @@ void G_Game_GroundAccuracy_AddDestroyed();
 // The reward earned by a perfect previous level is still to be handed out this level.
 bool G_Game_GroundAccuracy_CheckForRewardThisLevel();
 void G_Game_GroundAccuracy_SetRewardDone();
+// Both counters at once (the accuracy cheat).
+void G_Game_GroundAccuracy_Set(int32_t inTargets, int32_t inDestroyed);
 // The level-end tally record: the state (0 idle or finished, 1 to 10), when it was entered,
 // the blend of its text (32 invisible, 0 opaque), the last bonus tick, the bonus still to
 // count, the points of a tick, the line shown, the accuracy in whole percent and the
@@ -136,6 +140,11 @@ void G_Game_Test_SetGameTime(int inGameTime);
 void G_Game_Test_SetLevelID(G_GameObject_ID inLevelID);
 void G_Game_Test_SetShadowsOption(bool inShadows);
 void G_Game_Test_SetLevelNumber(int inLevelNumber);
+// The next game is played as if it were the first of the program: it registers the game's
+// console commands again (for tests that start the console afresh).
+void G_Game_Test_ForgetFirstPlay();
+// Whether the ground-accuracy reward of the level is still to be given.
+void G_Game_Test_SetRewardThisLevel(bool inReward);
 // The perfect levels of the game so far and whether all levels were completed; no reward
 // earned for the next level.
 void G_Game_Test_SetLevelEnd(int inPerfectLevels, bool inAllLevelsCompleted);

@@ -29,6 +29,8 @@ constexpr uint16_t kPriv_White = 0x7FFF;
 int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 
 G_Player* sPriv_Players[kG_Game_NumPlayers] = {nullptr, nullptr};
+// Set by tests only: the craft of that player loses no shields when hit.
+bool sPriv_TestUnharmed[kG_Game_NumPlayers] = {false, false};
 
 void Priv_LoadUnitResources(int inObject, const char* inName)
 {
@@ -292,7 +294,8 @@ void G_Player::Hit(float inDamage, int inGameTime)
     if (static_cast<int64_t>(t) < static_cast<int64_t>(fLastHitTime) + fPlayerDefRef->shieldHitDelay)
         return;
     fLastHitTime = t;
-    if (!fInvulnerable) {
+    const bool unharmed = (fNumber == kG_Game_PlayerNum_0 || fNumber == kG_Game_PlayerNum_1) && sPriv_TestUnharmed[fNumber];
+    if (!fInvulnerable && !unharmed) {
         const float loss = static_cast<float>(fPlayerDefRef->shieldBaseHitPercentage) * inDamage;
         if (loss > 0.0f)
             fHitThisLevel = true;
@@ -578,4 +581,10 @@ void G_Player_RegisterWithEntities(G_Player* inPlayer0, G_Player* inPlayer1)
     sPriv_Players[0] = inPlayer0;
     sPriv_Players[1] = inPlayer1;
     G_EG_SetPlayerHooks(inPlayer0 != nullptr || inPlayer1 != nullptr ? &kPriv_Hooks : nullptr);
+}
+
+void G_Player_Test_SetInvulnerable(G_Game_PlayerNum inNumber, bool inOn)
+{
+    if (inNumber == kG_Game_PlayerNum_0 || inNumber == kG_Game_PlayerNum_1)
+        sPriv_TestUnharmed[inNumber] = inOn;
 }

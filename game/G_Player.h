@@ -161,3 +161,7 @@ void G_Player_RegisterWithEntities(G_Player* inPlayer0, G_Player* inPlayer1);
 
 // For tests: the player leaves the game at that game time of any level (-1: never).
 void G_Player_Test_SetLeaveGameAt(G_Game_PlayerNum inNumber, int inGameTime);
+// For tests: while on, hits never lower that player's shields, so its craft is never shot
+// down (its power-up can still overload). Unlike the game's own invulnerability it leaves
+// the craft free to collect weapon drops.
+void G_Player_Test_SetInvulnerable(G_Game_PlayerNum inNumber, bool inOn);

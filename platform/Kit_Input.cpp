@@ -209,6 +209,13 @@ void Priv_HandleSdlEvent(const SDL_Event& e)
             Priv_Window(Kit_WindowEvent::kDeactivated);
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             Priv_Window(Kit_WindowEvent::kCloseRequested);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            // A still screen is presented again, never left stale or scaled for the old size.
+            Kit_Video_PresentAgain();
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        Kit_Video_PresentAgain();
         break;
     case SDL_KEYDOWN:
         if (devices) {
@@ -231,15 +238,29 @@ void Priv_HandleSdlEvent(const SDL_Event& e)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        // Buttons past the 16th (some mice report high numbers) count as none.
+        // Buttons past the 16th (some mice report high numbers) count as none. A press in the
+        // black bars beside the page is on no page point and is ignored; a release anywhere
+        // lets the button go.
         if (devices && e.button.button >= 1 && e.button.button <= 16) {
+            int x = 0, y = 0;
+            const bool onPage = Kit_Video_WindowToPage(e.button.x, e.button.y, x, y);
+            if (e.type == SDL_MOUSEBUTTONDOWN && !onPage)
+                break;
             Priv_MouseButton(1 << (e.button.button - 1), e.type == SDL_MOUSEBUTTONDOWN);
-            Kit_Video_WindowToPage(e.button.x, e.button.y, sPriv_MouseX, sPriv_MouseY);
+            if (onPage) {
+                sPriv_MouseX = x;
+                sPriv_MouseY = y;
+            }
         }
         break;
     case SDL_MOUSEMOTION:
-        if (devices)
-            Kit_Video_WindowToPage(e.motion.x, e.motion.y, sPriv_MouseX, sPriv_MouseY);
+        if (devices) {
+            int x = 0, y = 0;
+            if (Kit_Video_WindowToPage(e.motion.x, e.motion.y, x, y)) {
+                sPriv_MouseX = x;
+                sPriv_MouseY = y;
+            }
+        }
         break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:

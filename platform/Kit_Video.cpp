@@ -8,6 +8,8 @@
 #include "Kit_System.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <vector>
@@ -128,16 +130,63 @@ void Priv_Viewport(int& outX, int& outY, int& outW, int& outH)
         SDL_GetRendererOutputSize(sPriv_Renderer, &w, &h);
     else if (sPriv_Window != nullptr)
         SDL_GetWindowSize(sPriv_Window, &w, &h);
-    // The largest 4:3 rectangle centred in the window.
-    int viewW = w, viewH = w * 3 / 4;
-    if (viewH > h) {
-        viewH = h;
-        viewW = h * 4 / 3;
+    const Kit_Video_Rect view = Kit_Video_PageView(w, h);
+    outX = view.left;
+    outY = view.top;
+    outW = view.right - view.left;
+    outH = view.bottom - view.top;
+}
+
+// The size the window really has on an X server, which can differ from what SDL reports: a
+// full-screen request that no window manager carries out leaves the window as it was while
+// SDL takes the screen's size. Xlib is SDL's own and already loaded; it is looked up rather
+// than linked. False when the size cannot be asked (not X, or no Xlib).
+bool Priv_RealWindowSize(int& outW, int& outH)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sPriv_Window == nullptr || !SDL_GetWindowWMInfo(sPriv_Window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    typedef int (*GetGeometryFn)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+    static GetGeometryFn getGeometry = nullptr;
+    if (getGeometry == nullptr) {
+        void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (xlib == nullptr)
+            xlib = dlopen("libX11.so.6", RTLD_LAZY);
+        if (xlib != nullptr)
+            getGeometry = reinterpret_cast<GetGeometryFn>(dlsym(xlib, "XGetGeometry"));
     }
-    outX = (w - viewW) / 2;
-    outY = (h - viewH) / 2;
-    outW = std::max(viewW, 1);
-    outH = std::max(viewH, 1);
+    if (getGeometry == nullptr)
+        return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth) == 0)
+        return false;
+    outW = static_cast<int>(w);
+    outH = static_cast<int>(h);
+    return true;
+}
+
+// Waits a little for the window to take the size SDL reports; false when it never does.
+bool Priv_WindowTookReportedSize()
+{
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        SDL_PumpEvents();
+        int reportedW = 0, reportedH = 0, realW = 0, realH = 0;
+        SDL_GetWindowSize(sPriv_Window, &reportedW, &reportedH);
+        if (!Priv_RealWindowSize(realW, realH) || (realW == reportedW && realH == reportedH))
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+void Priv_LeaveFullScreen()
+{
+    SDL_SetWindowFullscreen(sPriv_Window, 0);
+    SDL_SetWindowSize(sPriv_Window, kKit_PageWidth, kKit_PageHeight);
+    sPriv_FullScreen = false;
 }
 
 void Priv_Present()
@@ -216,11 +265,17 @@ bool Kit_Video_SetDisplayToSize(int width, int height, bool fullScreen)
         sPriv_FullScreen = fullScreen && memoryWindow;
         return memoryWindow;
     }
-    if (SDL_SetWindowFullscreen(sPriv_Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (!fullScreen) {
+        Priv_LeaveFullScreen();
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(sPriv_Window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 || !Priv_WindowTookReportedSize()) {
+        // Full screen was refused or never carried out: back to the window, whose size
+        // is then the one the picture is drawn for.
+        Priv_LeaveFullScreen();
         return false;
-    if (!fullScreen)
-        SDL_SetWindowSize(sPriv_Window, width, height);
-    sPriv_FullScreen = fullScreen;
+    }
+    sPriv_FullScreen = true;
     return true;
 }
 
@@ -247,27 +302,61 @@ void Kit_Video_UpdateAndPageFlip()
 void Kit_Video_ReleaseVideo()
 {
     if (sPriv_Window != nullptr && sPriv_FullScreen)
-        SDL_SetWindowFullscreen(sPriv_Window, 0);
+        Priv_LeaveFullScreen();
     sPriv_FullScreen = false;
 }
 
-void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY)
+Kit_Video_Rect Kit_Video_PageView(int outputW, int outputH)
+{
+    const int64_t w = std::max(outputW, 1), h = std::max(outputH, 1);
+    int64_t viewW = w, viewH = w * 3 / 4;
+    if (viewH > h) {
+        viewH = h;
+        viewW = h * 4 / 3;
+    }
+    viewW = std::max<int64_t>(viewW, 1);
+    viewH = std::max<int64_t>(viewH, 1);
+    const int left = static_cast<int>((w - viewW) / 2), top = static_cast<int>((h - viewH) / 2);
+    return {left, top, left + static_cast<int>(viewW), top + static_cast<int>(viewH)};
+}
+
+bool Kit_Video_MapToPage(int windowW, int windowH, int outputW, int outputH, int windowX, int windowY, int& outX,
+                         int& outY)
+{
+    if (windowW < 1 || windowH < 1 || windowX < 0 || windowY < 0 || windowX >= windowW || windowY >= windowH)
+        return false;
+    // Window points to renderer pixels, then into the page's rectangle.
+    const int64_t px = int64_t(windowX) * std::max(outputW, 1) / windowW;
+    const int64_t py = int64_t(windowY) * std::max(outputH, 1) / windowH;
+    const Kit_Video_Rect view = Kit_Video_PageView(outputW, outputH);
+    if (px < view.left || px >= view.right || py < view.top || py >= view.bottom)
+        return false;
+    outX = static_cast<int>((px - view.left) * kKit_PageWidth / (view.right - view.left));
+    outY = static_cast<int>((py - view.top) * kKit_PageHeight / (view.bottom - view.top));
+    return true;
+}
+
+bool Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY)
 {
     if (sPriv_Window == nullptr) {
         outX = windowX;
         outY = windowY;
-        return;
+        return true;
     }
-    int x, y, w, h;
-    Priv_Viewport(x, y, w, h);
-    // Mouse positions arrive in window points; the viewport is in renderer pixels.
     int winW = 1, winH = 1, outW = 1, outH = 1;
     SDL_GetWindowSize(sPriv_Window, &winW, &winH);
-    SDL_GetRendererOutputSize(sPriv_Renderer, &outW, &outH);
-    long px = static_cast<long>(windowX) * outW / std::max(winW, 1);
-    long py = static_cast<long>(windowY) * outH / std::max(winH, 1);
-    outX = static_cast<int>(std::clamp((px - x) * kKit_PageWidth / w, 0L, static_cast<long>(kKit_PageWidth - 1)));
-    outY = static_cast<int>(std::clamp((py - y) * kKit_PageHeight / h, 0L, static_cast<long>(kKit_PageHeight - 1)));
+    if (sPriv_Renderer == nullptr || SDL_GetRendererOutputSize(sPriv_Renderer, &outW, &outH) != 0) {
+        outW = winW;
+        outH = winH;
+    }
+    return Kit_Video_MapToPage(winW, winH, outW, outH, windowX, windowY, outX, outY);
+}
+
+void Kit_Video_PresentAgain()
+{
+    // The texture may have been lost with the window's surface: bring the whole page.
+    Priv_MarkChanged({0, 0, kKit_PageWidth, kKit_PageHeight});
+    Priv_Present();
 }
 
 bool Kit_Video_ReadBackWindow(std::vector<uint16_t>& outPage)

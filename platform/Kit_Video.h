@@ -12,7 +12,8 @@ constexpr int kKit_PageHeight = 480;
 bool Kit_Video_CreateWindow(const char* title);
 void Kit_Video_DestroyWindow();
 bool Kit_Video_HasWindow();
-// Sets the window to the page size, windowed or full screen. False on failure.
+// Sets the window to the page size, windowed or full screen. False on failure, also when a
+// full-screen request did not take effect (the window is then back at the page size).
 bool Kit_Video_SetDisplayToSize(int width, int height, bool fullScreen);
 bool Kit_Video_IsFullScreen();
 // A rectangle of the page: columns [left, right), rows [top, bottom).
@@ -29,8 +30,18 @@ void Kit_Video_UpdateAndPageFlip();
 // Gives the screen back (leaves full screen).
 void Kit_Video_ReleaseVideo();
 
-// Turns a window position into page coordinates.
-void Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY);
+// The largest 4:3 rectangle centred in an output of outputW x outputH pixels: where the page
+// is shown, with black bars beside or above and below it.
+Kit_Video_Rect Kit_Video_PageView(int outputW, int outputH);
+// Where a window point falls on the page. The window measures windowW x windowH points and
+// its renderer outputW x outputH pixels (the two differ on high-density screens). False for a
+// point in the black bars or outside the window: such a point is on no page pixel.
+bool Kit_Video_MapToPage(int windowW, int windowH, int outputW, int outputH, int windowX, int windowY, int& outX,
+                         int& outY);
+// The same for the window shown now (without a window, the point is taken as it is).
+bool Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY);
+// Shows the page presented last once more (after the window was uncovered or resized).
+void Kit_Video_PresentAgain();
 
 // The last page presented, for tests (640x480, row bytes 1280).
 const uint16_t* Kit_Video_LastPresented();

@@ -158,6 +158,11 @@ TEST_F(FatalTest, ProgramStartsAndShutsDownHeadless)
     EXPECT_EXIT(
         {
             TestUseHeadlessKit();
+            // The start-up ends in the main menu: "q" typed now and then quits it once it runs.
+            std::vector<Kit_ScriptEvent> quit;
+            for (uint32_t ms = 0; ms < 600000; ms += 500)
+                quit.push_back({ms, Kit_ScriptKind::kChar, 'q', 0, 0, 0});
+            Kit_Input_SetScript(quit);
             std::exit(WinMain(0, nullptr));
         },
         ::testing::ExitedWithCode(0), "");

@@ -1,14 +1,24 @@
 // Entities and entity groups: the pool and its groups with the one-disposal rule, state
 // changes and their random draws in order, animation, rules, volleys, hits, collisions,
 // pick-ups, and a whole run that replays to the same digest.
+#include "F_ListText.h"
+#include "G_Bgnd.h"
 #include "G_Entity.h"
 #include "G_EntityGroup.h"
 #include "G_Game.h"
+#include "G_Level.h"
+#include "G_Message.h"
+#include "G_Res.h"
 #include "G_UnitDef.h"
 #include "G_UnitDefinitions.h"
 #include "TestEngine.h"
+#include "TestGame.h"
+#include "TestPermData.h"
+#include "TestScreen.h"
 #include "U_App.h"
+#include "U_Display.h"
 #include "U_Math.h"
+#include "U_Pak.h"
 #include "U_Utils.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +31,18 @@ namespace {
 
 G_GameObject_ID ID(const char* inText) { return G_GameObject_ConvertStringToID(inText); }
 
-// The play area, the hit interval and the drop bands.
-const std::map<int, float> kNumbers = {{54, 480.0f}, {55, 480.0f}, {167, 5.0f}, {14, -50.0f}, {15, 530.0f}};
+// The play area, the hit interval, the flee lines and room for messages.
+const std::map<int, float> kNumbers = {{54, 480.0f}, {55, 480.0f}, {167, 5.0f}, {14, -50.0f}, {15, 530.0f},
+                                       {kPerm_Float_MessageMaxCount, 8.0f}};
 
 class Entities : public TestEngineFixture {
 protected:
-    void SetUp() override
+    void SetUp() override { StartWith({.permData = kNumbers}); }
+    void StartWith(const TestStart& inStart)
     {
-        StartEngine({.permData = kNumbers});
+        StartEngine(inStart);
         U_Math_Init();
+        G_Message_Init();
         G_Game_Test_SetGameTime(0);
         G_Game_Test_SetLevelNumber(1);
         G_Game_Test_SetPlayer(kG_Game_PlayerNum_0, false, 0, 0);
@@ -40,9 +53,11 @@ protected:
     }
     void TearDown() override
     {
+        G_EG_Test_SetSpawnSink(nullptr);
         G_EG_SetPlayerHooks(nullptr);
         G_EG_ShutDown();
         G_UnitDef_ShutDown();
+        G_Message_ShutDown();
         U_Math_ShutDown();
         StopEngine();
     }
@@ -110,9 +125,21 @@ TEST_F(Entities, PoolRefusesAWholeGroupBeyondTheLimitAndSaysSoOncePerLevel)
     EXPECT_EQ(G_EG_Test_GetNumInUse(), 1000);
     EXPECT_TRUE(G_EG_Test_CheckInvariant());
 
+    G_EG_RequestSpawn(&request, &ref, pair);
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), 1000);
+    EXPECT_EQ(TestMessageTexts(), std::vector<std::string>{"Reached Entity Limit"}) << "once, for both refusals";
+
+    // A new level says it again, once.
     G_EG_ResetAtLevelStart(nullptr);
+    G_Message_ResetAtLevelStart();
     EXPECT_EQ(G_EG_Test_GetNumInUse(), 0);
     EXPECT_EQ(Spawn(single).uniqueNum, kG_EG_FirstUniqueEntityNum) << "numbers restart at each level";
+    for (int i = 1; i < 999; ++i)
+        Spawn(single);
+    for (int i = 0; i < 2; ++i)
+        G_EG_RequestSpawn(&request, &ref, pair);
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), 999);
+    EXPECT_EQ(TestMessageTexts(), std::vector<std::string>{"Reached Entity Limit"});
 }
 
 TEST_F(Entities, GroupSizesFromTheDataAreBounded)
@@ -479,6 +506,189 @@ TEST_F(Entities, PickUps)
         G_Entity* e = Spawn(unit).entity;
         EXPECT_EQ(G_EG_Priv_ApplyCollisionToPlayer(kG_Game_PlayerNum_0, e), c.collected) << c.type;
         EXPECT_EQ(sMoney, c.money) << c.type;
+    }
+}
+
+// ---- Drops and splashes
+//
+// The game's drop bands and an object list whose drops, splashes and death spawns have names
+// of their own, band 9's drop and the large splash being "none"; a level whose media mask is
+// water on its left half.
+
+std::vector<G_GameObject_ID> sRequested;
+void RecordRequest(const G_EG_SpawnRequest* inRequest, G_Entity_Ref*) { sRequested.push_back(inRequest->id); }
+
+class EntitiesOnTerrain : public Entities {
+protected:
+    static constexpr int kAboveView = 10;
+    static constexpr int kWaterRight = 240;  // terrain columns left of this are water
+
+    void SetUp() override
+    {
+        std::map<int, float> numbers = TestGameNumbers();
+        const float bands[] = {4, 14, 26, 38, 50, 60, 70, 80, 90};
+        for (int i = 0; i < 9; ++i)
+            numbers[kPerm_Float_DropBand1Limit + i] = bands[i];
+        numbers[kPerm_Float_RewardBandLimit] = 2;
+        numbers[kPerm_Float_LateDropBandsLevel] = 4;
+        numbers[kPerm_Float_MessageMaxCount] = 8;
+        StartWith({.window = true, .permData = numbers});
+        std::vector<std::string> objects(35, "none");
+        for (int i = 0; i < 3; ++i)
+            objects[static_cast<size_t>(kG_Res_PermObjectID_UnitDef_MediaImpact_Water_Tiny + i)] = "spl" + std::to_string(i);
+        for (int k = 0; k < 10; ++k)
+            objects[static_cast<size_t>(kG_Res_PermObjectID_UnitDef_RandomBonus_1 + k)] = k == 8 ? "none" : "dr0" + std::to_string(k);
+        TestWriteLocalTag("edli", "Objects[gaob].id", F_ListText_Numbered(objects, kF_ListText_LineEnd_CRLF), true);
+
+        const int width = kTestGame_TerrainWidth + 1, height = kTestGame_ViewHeight + kAboveView;
+        TestWriteImage16("mask", width / 2, height / 2,
+                         [](int inX, int) -> uint16_t { return inX < kWaterRight / 2 ? kG_Bgnd_MediumPixel : 0; });
+        TestLevelSpec spec;
+        spec.id = "ms01";
+        spec.width = width;
+        spec.height = height;
+        spec.mediaMask = "mask";
+        TestWriteLevel(spec);
+        U_Pak_BuildTagIndex(false, false);
+        G_Res_LoadPermData();
+        gDisplay.Init(640, 480, 16, false);
+        G_Bgnd_Init();
+        G_Level level;
+        G_Level_LoadByID(static_cast<long>(ID("ms01")), &level, nullptr);
+        G_Bgnd_ResetAtLevelStart(&level);
+        sRequested.clear();
+    }
+    void TearDown() override
+    {
+        G_Bgnd_ShutDown();
+        G_Level_ShutDown();
+        gDisplay.ShutDown();
+        Entities::TearDown();
+    }
+
+    // Destroys a fresh entity of the unit at the place from that generator state and returns
+    // what it asked to spawn.
+    std::vector<G_GameObject_ID> DestroyAt(G_UnitDef* inUnit, float inX, float inY, uint32_t inSeed)
+    {
+        G_Entity* e = Spawn(inUnit, inX, inY).entity;
+        EXPECT_NE(e, nullptr);
+        if (e == nullptr)
+            return {};
+        sRequested.clear();
+        G_EG_Test_SetSpawnSink(RecordRequest);
+        U_Utils_RandomSeed(inSeed);
+        e->Destroy(kG_Game_PlayerNum_0, fTime);
+        G_EG_Test_SetSpawnSink(nullptr);
+        return sRequested;
+    }
+};
+
+// A generator state whose first draw of 0..100 gives the roll.
+uint32_t SeedForRoll(int inRoll)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        U_Utils_RandomSeed(seed);
+        if (U_Utils_RandomInt(0, 100) == inRoll)
+            return seed;
+    }
+}
+
+TEST_F(EntitiesOnTerrain, DropBandsByRollLevelAndReward)
+{
+    struct Case {
+        int roll, level;
+        bool reward;
+        const char* drop;  // "none": nothing is spawned
+        bool rewardLeft;
+    };
+    const Case cases[] = {
+        {0, 1, false, "dr00", false},   {1, 1, true, "dr05", false},    {2, 1, true, "dr00", true},
+        {3, 5, false, "dr00", false},   {4, 1, false, "dr01", false},   {13, 1, false, "dr01", false},
+        {14, 1, false, "dr02", false},  {49, 1, true, "dr04", true},    {50, 1, false, "dr05", false},
+        {79, 9, false, "dr07", false},  {80, 3, false, "dr07", false},  {100, 3, false, "dr07", false},
+        {80, 4, false, "none", false},  {89, 12, false, "none", false}, {90, 4, false, "dr09", false},
+        {100, 12, false, "dr09", false},
+    };
+    G_UnitDef* unit = MakeUnit("drop");
+    unit->fileData.destruction.destructReleaseRandomBonus = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "roll " << c.roll << " level " << c.level << " reward " << c.reward);
+        G_Game_Test_SetLevelNumber(c.level);
+        G_Game_Test_SetRewardThisLevel(c.reward);
+        const uint32_t seed = SeedForRoll(c.roll);
+        const uint32_t afterOneDraw = U_Utils_RandomGetState();
+        const std::vector<G_GameObject_ID> spawned = DestroyAt(unit, 300, 100, seed);
+        EXPECT_EQ(U_Utils_RandomGetState(), afterOneDraw) << "one draw";
+        EXPECT_EQ(spawned, std::string(c.drop) == "none" ? std::vector<G_GameObject_ID>{}
+                                                            : std::vector<G_GameObject_ID>{ID(c.drop)});
+        EXPECT_EQ(G_Game_GroundAccuracy_CheckForRewardThisLevel(), c.rewardLeft);
+    }
+    G_Game_Test_SetRewardThisLevel(false);
+    G_Game_Test_SetLevelNumber(1);
+}
+
+TEST_F(EntitiesOnTerrain, DeathSpawnOrSplashOverGroundWaterAndOffTheMask)
+{
+    struct Case {
+        const char* what;
+        float x, y;  // in the play area; the terrain column is x + 32
+        bool groundBased, anyMedia;
+        const char* size;
+        std::vector<const char*> spawned;
+    };
+    const Case cases[] = {
+        {"over ground", 300, 100, true, false, "tiny", {"boom"}},
+        {"over water, tiny", 100, 100, true, false, "tiny", {"spl0"}},
+        {"over water, small", 100, 100, true, false, "smal", {"spl1"}},
+        {"over water, medium", 100, 100, true, false, "med ", {"spl2"}},
+        {"over water, a large splash of \"none\"", 100, 100, true, false, "larg", {}},
+        {"over water, no splash size", 100, 100, true, false, "zzzz", {}},
+        {"at the water's last column", kWaterRight - 33, 100, true, false, "tiny", {"spl0"}},
+        {"at the ground's first column", kWaterRight - 32, 100, true, false, "tiny", {"boom"}},
+        {"left of the mask", -40, 100, true, false, "tiny", {"boom"}},
+        {"below the mask", 100, kTestGame_ViewHeight, true, false, "tiny", {"boom"}},
+        {"an air unit over water", 100, 100, false, false, "tiny", {"boom"}},
+        {"any medium over water", 100, 100, true, true, "tiny", {"boom"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_UnitDef* unit = MakeUnit(("u" + std::to_string(100 + n++)).c_str());
+        unit->fileData.destruction.destructSpawn = ID("boom");
+        unit->fileData.isGroundBased = c.groundBased;
+        unit->fileData.doDeathSpawnOnAnyMedia = c.anyMedia;
+        unit->fileData.coreIDs[kG_UnitDef_CoreID_MediaImpactSize] = ID(c.size);
+        const uint32_t seed = 4242;
+        const std::vector<G_GameObject_ID> spawned = DestroyAt(unit, c.x, c.y, seed);
+        std::vector<G_GameObject_ID> expected;
+        for (const char* id : c.spawned)
+            expected.push_back(ID(id));
+        EXPECT_EQ(spawned, expected);
+        EXPECT_EQ(U_Utils_RandomGetState(), seed) << "a fixed splash draws nothing";
+    }
+
+    // The random sizes draw their splash: from two, three or two sizes.
+    struct Random {
+        const char* size;
+        int count;
+        std::vector<const char*> bySplash;  // the splash for draw 0, 1, ...
+    };
+    const Random randoms[] = {{"smra", 2, {"spl1", "spl0"}}, {"mera", 3, {"spl0", "spl1", "spl2"}}, {"lara", 2, {"none", "spl2"}}};
+    for (const Random& r : randoms) {
+        G_UnitDef* unit = MakeUnit(("u" + std::to_string(100 + n++)).c_str());
+        unit->fileData.destruction.destructSpawn = ID("boom");
+        unit->fileData.isGroundBased = true;
+        unit->fileData.coreIDs[kG_UnitDef_CoreID_MediaImpactSize] = ID(r.size);
+        for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            SCOPED_TRACE(::testing::Message() << r.size << " from seed " << seed);
+            U_Utils_RandomSeed(seed);
+            const char* splash = r.bySplash[static_cast<size_t>(U_Utils_RandomInt(0, r.count - 1))];
+            const uint32_t after = U_Utils_RandomGetState();
+            const std::vector<G_GameObject_ID> spawned = DestroyAt(unit, 100, 100, seed);
+            EXPECT_EQ(spawned, std::string(splash) == "none" ? std::vector<G_GameObject_ID>{}
+                                                             : std::vector<G_GameObject_ID>{ID(splash)});
+            EXPECT_EQ(U_Utils_RandomGetState(), after);
+        }
     }
 }
 

@@ -117,7 +117,7 @@ void TestStartGame(Kit_AudioDevice inAudio)
     G_MotionBlur_Init();
 }
 
-void TestStopGame()
+void TestStopGameModules()
 {
     G_Input_Test_SetFeed(nullptr);
     G_Game_SetFrameHooks(nullptr);
@@ -132,9 +132,6 @@ void TestStopGame()
     G_EG_ShutDown();
     G_Bgnd_ShutDown();
     U_Math_ShutDown();
-    U_Sound_ShutDown();
-    U_Music_ShutDown();
-    U_Sprite_ShutDown();
     G_Level_ShutDown();
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
@@ -144,6 +141,14 @@ void TestStopGame()
     G_Particle_ShutDown();
     G_MotionBlur_ShutDown();
     G_Message_ShutDown();
+}
+
+void TestStopGame()
+{
+    TestStopGameModules();
+    U_Sound_ShutDown();
+    U_Music_ShutDown();
+    U_Sprite_ShutDown();
     Kit_Audio_UseDevice(Kit_AudioDevice::kAutomatic);
     gDisplay.ShutDown();
 }

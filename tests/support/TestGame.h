@@ -30,6 +30,9 @@ std::map<int, float> TestGameNumbers();
 // written before: the start reads it); the level list is built from the level tags written.
 void TestStartGame(Kit_AudioDevice inAudio = Kit_AudioDevice::kVirtual);
 void TestStopGame();
+// Stops the game's modules alone (the console, notices, levels, definitions, entity groups and
+// effects, messages) and clears the harness's hooks, leaving the display, sprites and sound.
+void TestStopGameModules();
 
 // Inputs of both players by game frame of the current level.
 using TestInputScript = std::function<void(int inGameFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers])>;

@@ -39,11 +39,15 @@ TestAppFolder::~TestAppFolder()
     Kit_SetApplicationFolder("");
 }
 
-void TestInstallGameData(const TestAppFolder& inFolder)
+void TestInstallGameData(const TestAppFolder& inFolder, bool inWithDemoFilms)
 {
+    namespace fs = std::filesystem;
     const std::string data = inFolder.Path() + "/ Data";
-    std::filesystem::create_directories(data + "/Local");
-    std::filesystem::create_directory_symlink(std::string(CORVANE_DATA_DIR) + "/Paks", data + "/Paks");
+    fs::create_directories(data + "/Local");
+    fs::create_directories(data + "/Paks");
+    for (const fs::directory_entry& pack : fs::directory_iterator(std::string(CORVANE_DATA_DIR) + "/Paks"))
+        if (pack.path().extension() == ".zip" && (inWithDemoFilms || pack.path().filename() != CORVANE_DEMO_PACK))
+            fs::create_symlink(pack.path(), data + "/Paks/" + pack.path().filename().string());
     for (const char* type : {"im08", "im16", "soun", "stli", "flli", "wede", "reli", "edli", "coli", "tefo", "plde",
                              "pref", "film", "unde", "leve"})
         std::filesystem::create_directory(data + "/Local/" + type);

@@ -21,8 +21,10 @@ private:
 };
 
 // Gives the folder's " Data" the game's generated packs (linked, not copied) and empty
-// local type folders, so that the whole program can start in it.
-void TestInstallGameData(const TestAppFolder& inFolder);
+// local type folders, so that the whole program can start in it. The pack of recorded
+// demonstration films only when asked: tests that write demonstration films of their own
+// count on finding those alone.
+void TestInstallGameData(const TestAppFolder& inFolder, bool inWithDemoFilms = false);
 
 // Headless kit with a virtual clock from 0 ms that moves 1 ms per read, so waits end.
 void TestUseHeadlessKit();

@@ -36,35 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kTool = "corvane_film_check";
 
-// The temporary application folder, removed however the check ends.
-std::string sAppFolder;
-void RemoveAppFolder()
-{
-    if (sAppFolder.empty())
-        return;
-    std::error_code error;
-    fs::remove_all(sAppFolder, error);
-    sAppFolder.clear();
-}
-
-[[noreturn]] void Fail(const std::string& inReason)
-{
-    std::fprintf(stderr, "%s: %s\n", kTool, inReason.c_str());
-    std::exit(1);
-}
-
-// A fatal report of the program is the reason: its title and its text on one line.
-const Kit_MessageBoxSink kBoxes = {
-    [](const std::string& inTitle, const std::string& inText) {
-        std::string line = inText;
-        for (char& c : line)
-            if (c == '\r' || c == '\n')
-                c = ' ';
-        std::fprintf(stderr, "%s: %s: %s\n", kTool, inTitle.c_str(), line.c_str());
-    },
-    [](const std::string&, const std::string&) { return false; },
-};
-
 uint64_t sRunning = kG_Digest_Start;
 int sFrames = 0;
 void PrintFrame(int)
@@ -79,31 +50,26 @@ std::vector<uint8_t> ReadFilm(const std::string& inPath)
 {
     std::ifstream in(inPath, std::ios::binary);
     if (!in)
-        Fail("cannot read the film \"" + inPath + "\"");
+        FC_Fail("cannot read the film \"" + inPath + "\"");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() != static_cast<size_t>(kG_Film_DataSize))
-        Fail("the film holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(kG_Film_DataSize));
+        FC_Fail("the film holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(kG_Film_DataSize));
     const uint32_t version = F_Bytes_GetLE32(bytes.data() + kG_Film_Offset_Version);
     if (version != static_cast<uint32_t>(kG_Film_Version) &&
         F_Bytes_GetBE32(bytes.data() + kG_Film_Offset_Version) != static_cast<uint32_t>(kG_Film_Version))
-        Fail("the film is of version " + std::to_string(version) + ", not " + std::to_string(kG_Film_Version));
+        FC_Fail("the film is of version " + std::to_string(version) + ", not " + std::to_string(kG_Film_Version));
     return bytes;
 }
 
 // The temporary application folder with the data folder's packs and local tags.
 std::string MakeAppFolder(const fs::path& inData, const std::vector<uint8_t>& inFilm)
 {
-    char pattern[] = "/tmp/corvane_film_check_XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        Fail("cannot make a temporary folder");
-    const fs::path app = pattern;
-    sAppFolder = app.string();
-    std::atexit(RemoveAppFolder);
+    const fs::path app = FC_MakeTemporaryFolder();
     const fs::path data = app / " Data";
     std::error_code error;
     fs::create_directories(data, error);
     if (!fs::is_directory(inData))
-        Fail("no data folder \"" + inData.string() + "\"");
+        FC_Fail("no data folder \"" + inData.string() + "\"");
     if (fs::exists(inData / "Paks"))
         fs::create_directory_symlink(fs::absolute(inData / "Paks"), data / "Paks", error);
     if (fs::exists(inData / "Local"))
@@ -113,7 +79,7 @@ std::string MakeAppFolder(const fs::path& inData, const std::vector<uint8_t>& in
     std::ofstream out(data / "Local" / "film" / "Last Film[last].film", std::ios::binary);
     out.write(reinterpret_cast<const char*>(inFilm.data()), static_cast<std::streamsize>(inFilm.size()));
     if (!out)
-        Fail("cannot write into the temporary folder");
+        FC_Fail("cannot write into the temporary folder");
     return app.string();
 }
 
@@ -121,6 +87,7 @@ std::string MakeAppFolder(const fs::path& inData, const std::vector<uint8_t>& in
 
 int main(int argc, char** argv)
 {
+    FC_SetToolName(kTool);
     Kit_AudioDevice audio = Kit_AudioDevice::kNone;
     int arg = 1;
     if (arg + 1 < argc && std::strcmp(argv[arg], "--audio") == 0) {
@@ -128,7 +95,7 @@ int main(int argc, char** argv)
         if (device == "virtual")
             audio = Kit_AudioDevice::kVirtual;
         else if (device != "none")
-            Fail("--audio takes none or virtual, not \"" + device + "\"");
+            FC_Fail("--audio takes none or virtual, not \"" + device + "\"");
         arg += 2;
     }
     if (argc - arg != 2) {
@@ -139,21 +106,21 @@ int main(int argc, char** argv)
     const std::vector<uint8_t> film = ReadFilm(argv[arg + 1]);
     const std::string app = MakeAppFolder(dataFolder, film);
     if (::chdir(app.c_str()) != 0)
-        Fail("cannot enter the temporary folder");
+        FC_Fail("cannot enter the temporary folder");
 
     Kit_SetHeadless(true);
     Kit_Clock_UseVirtual(0, 1);
-    Kit_SetMessageBoxSink(&kBoxes);
+    Kit_SetMessageBoxSink(&kFC_ReportSink);
     Kit_SetApplicationFolder(app);
     if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
-        Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
+        FC_Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
     FC_StartModules(audio);
 
     const auto level = static_cast<G_GameObject_ID>(F_Bytes_GetLE32(film.data() + kG_Film_Offset_LevelID));
     if (!U_Pak_Tag_IsInIndex(kU_Pak_TagType_Level, level) || G_Level_Get1BasedNumForLevelID(level) < 1) {
         char text[5];
         G_GameObject_GetStringID(level, text);
-        Fail(std::string("the film's level '") + text + "' is not in the data");
+        FC_Fail(std::string("the film's level '") + text + "' is not in the data");
     }
 
     G_Game_FrameHooks hooks = {};
@@ -164,7 +131,7 @@ int main(int argc, char** argv)
     G_Game_Play(&settings, &results);
     G_Game_SetFrameHooks(nullptr);
     if (sFrames == 0)
-        Fail("the film could not be replayed");
+        FC_Fail("the film could not be replayed");
     std::printf("frames %d digest %016" PRIx64 "\n", sFrames, sRunning);
 
     FC_StopModules();

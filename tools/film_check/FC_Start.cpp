@@ -23,6 +23,25 @@
 #include "U_Sprite.h"
 #include "WinMain.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+const char* sPriv_Tool = "corvane";
+// The temporary folder, removed however the tool ends.
+std::string sPriv_Folder;
+void Priv_RemoveFolder()
+{
+    if (sPriv_Folder.empty())
+        return;
+    std::error_code error;
+    std::filesystem::remove_all(sPriv_Folder, error);
+    sPriv_Folder.clear();
+}
+}  // namespace
+
 void FC_StartModules(Kit_AudioDevice inAudio)
 {
     U_App_Init();
@@ -43,4 +62,34 @@ void FC_StartModules(Kit_AudioDevice inAudio)
 void FC_StopModules()
 {
     Main_ShutDownModules();
+}
+
+void FC_SetToolName(const char* inTool) { sPriv_Tool = inTool; }
+
+void FC_Fail(const std::string& inReason)
+{
+    std::fprintf(stderr, "%s: %s\n", sPriv_Tool, inReason.c_str());
+    std::exit(1);
+}
+
+// A fatal report of the program is the reason: its title and its text on one line.
+const Kit_MessageBoxSink kFC_ReportSink = {
+    [](const std::string& inTitle, const std::string& inText) {
+        std::string line = inText;
+        for (char& c : line)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        std::fprintf(stderr, "%s: %s: %s\n", sPriv_Tool, inTitle.c_str(), line.c_str());
+    },
+    [](const std::string&, const std::string&) { return false; },
+};
+
+std::string FC_MakeTemporaryFolder()
+{
+    std::string pattern = std::string("/tmp/") + sPriv_Tool + "_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        FC_Fail("cannot make a temporary folder");
+    sPriv_Folder = pattern;
+    std::atexit(Priv_RemoveFolder);
+    return sPriv_Folder;
 }

@@ -4,6 +4,19 @@
 // headless, in the application folder, before.
 #pragma once
 #include "Kit_Audio.h"
+#include "Kit_System.h"
+
+#include <string>
 
 void FC_StartModules(Kit_AudioDevice inAudio);
 void FC_StopModules();
+
+// What the headless tools share. Each names itself once; a failure is one line on stderr
+// ("<tool>: <reason>") and exit code 1; the sink turns a fatal report of the program into
+// such a line.
+void FC_SetToolName(const char* inTool);
+[[noreturn]] void FC_Fail(const std::string& inReason);
+extern const Kit_MessageBoxSink kFC_ReportSink;
+// A new empty folder under /tmp, named after the tool, removed with everything in it when
+// the process ends through exit.
+std::string FC_MakeTemporaryFolder();

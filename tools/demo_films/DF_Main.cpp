@@ -1,0 +1,190 @@
+// corvane_demo_films DATA_FOLDER PACK DIGEST_FOLDER
+//
+// Records the demonstration films: plays each demonstration's level headless on the packs of
+// the data folder (but PACK) with the scripted pilot at the controls, keeps the film the game
+// saves, and writes them all into one pack, PACK (in the data folder's "Paks", where the game
+// finds it), whose film tags carry "Demo" in their names, so the game's menu plays them. Beside it, in DIGEST_FOLDER,
+// the digest of every frame of each recording ("<film id>.txt", one a line), which a replay
+// must match. A seed whose game the pilot does not survive to the end of the film is passed
+// over for the next. Exits with 0, or with 1 and a one-line reason.
+#include "DF_Pilot.h"
+#include "F_TagTypes.h"
+#include "F_Zip.h"
+#include "FC_Start.h"
+#include "G_Digest.h"
+#include "G_Film.h"
+#include "G_Game.h"
+#include "G_Player.h"
+#include "Kit_Clock.h"
+#include "Kit_System.h"
+#include "Kit_Video.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kTool = "corvane_demo_films";
+// Seeds tried for a demonstration before it is given up.
+constexpr int kSeedsToTry = 8;
+
+// One demonstration: the film tag and the game it shows, a part of one level.
+struct Demo {
+    const char* id;
+    const char* name;  // holds "Demo", which makes it a demonstration film
+    G_GameObject_ID level;
+    G_Game_Type type;
+    int frames;
+    uint32_t firstSeed;
+};
+const Demo kDemos[] = {
+    {"dm01", "Demo Saltmarsh Coast", G_GameObject_MakeID("lv01"), kG_Game_Type_OnePlayer, 1800, 101},
+    {"dm02", "Demo Delta Woods", G_GameObject_MakeID("lv04"), kG_Game_Type_TwoPlayer, 1800, 401},
+    {"dm03", "Demo Iron Junction", G_GameObject_MakeID("lv07"), kG_Game_Type_OnePlayer, 1800, 701},
+};
+
+std::string LevelText(G_GameObject_ID inLevel)
+{
+    char text[5];
+    G_GameObject_GetStringID(inLevel, text);
+    return text;
+}
+
+// A temporary application folder that sees the generated packs of the data folder, and
+// neither the films of an earlier run nor anything a player saved there.
+std::string MakeAppFolder(const fs::path& inData, const fs::path& inPack)
+{
+    const std::string app = FC_MakeTemporaryFolder();
+    const fs::path paks = fs::path(app) / " Data" / "Paks";
+    std::error_code error;
+    fs::create_directories(paks, error);
+    fs::create_directories(fs::path(app) / " Data" / "Local" / "film", error);
+    if (!fs::is_directory(inData / "Paks"))
+        FC_Fail("no packs in \"" + inData.string() + "\"");
+    for (const fs::directory_entry& entry : fs::directory_iterator(inData / "Paks"))
+        if (entry.path().extension() == ".zip" && entry.path().filename() != inPack.filename())
+            fs::create_symlink(fs::absolute(entry.path()), paks / entry.path().filename(), error);
+    return app;
+}
+
+std::vector<uint64_t> sDigests;
+int sPlayers = 1;
+bool sSomeoneLeft = false;
+// A film ends when its first player has used its last frame: a player who left the game
+// early would end the replay before the recording.
+void KeepDigest(int)
+{
+    sDigests.push_back(G_Digest_Frame());
+    for (int p = 0; p < sPlayers; ++p)
+        sSomeoneLeft = sSomeoneLeft || !G_Game_Player_GetPtr(static_cast<G_Game_PlayerNum>(p))->InGame();
+}
+
+// Plays the demonstration's game with the pilot; true when the pilot lasted the whole film.
+bool Record(const Demo& inDemo, uint32_t inSeed)
+{
+    sDigests.clear();
+    sPlayers = inDemo.type;
+    sSomeoneLeft = false;
+    DF_Pilot_Reset();
+    G_Input_Test_SetFeed(DF_Pilot_Inputs);
+    G_Game_FrameHooks hooks = {};
+    hooks.frameProcessed = KeepDigest;
+    G_Game_SetFrameHooks(&hooks);
+    G_Game_SetSeedOverride(inSeed);
+    G_Game_SetFrameCap(inDemo.frames);
+    G_Game_Settings settings = {inDemo.level, inDemo.type, kG_Game_Film_None};
+    G_Game_Results results = {};
+    G_Game_Play(&settings, &results);
+    G_Game_SetFrameHooks(nullptr);
+    G_Input_Test_SetFeed(nullptr);
+    return !sSomeoneLeft && G_Game_GetLevelsStarted() == 1 &&
+           sDigests.size() == static_cast<size_t>(inDemo.frames);
+}
+
+void WriteWhole(const fs::path& inPath, const void* inBytes, size_t inSize)
+{
+    const fs::path part = inPath.string() + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(inBytes), static_cast<std::streamsize>(inSize));
+        if (!out)
+            FC_Fail("cannot write \"" + part.string() + "\"");
+    }
+    std::error_code error;
+    fs::rename(part, inPath, error);
+    if (error)
+        FC_Fail("cannot write \"" + inPath.string() + "\"");
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    FC_SetToolName(kTool);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s DATA_FOLDER PACK DIGEST_FOLDER\n", kTool);
+        return 1;
+    }
+    const fs::path data = fs::absolute(argv[1]);
+    const fs::path packFile = fs::absolute(argv[2]);
+    const fs::path digests = fs::absolute(argv[3]);
+    const std::string app = MakeAppFolder(data, packFile);
+    if (::chdir(app.c_str()) != 0)
+        FC_Fail("cannot enter the temporary folder");
+    Kit_SetHeadless(true);
+    Kit_Clock_UseVirtual(0, 1);
+    Kit_SetMessageBoxSink(&kFC_ReportSink);
+    Kit_SetApplicationFolder(app);
+    if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
+        FC_Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
+    FC_StartModules(Kit_AudioDevice::kNone);
+
+    std::error_code error;
+    fs::create_directories(digests, error);
+    F_Zip_Writer pack;
+    const F_TagType* filmType = F_TagType_Find(kF_TagType_Film);
+    for (const Demo& demo : kDemos) {
+        const auto start = std::chrono::steady_clock::now();
+        uint32_t seed = demo.firstSeed;
+        int tries = 1;
+        while (!Record(demo, seed)) {
+            if (tries == kSeedsToTry)
+                FC_Fail(std::string("the pilot did not last ") + std::to_string(demo.frames) + " frames of " +
+                     LevelText(demo.level) + " with any of " + std::to_string(kSeedsToTry) + " seeds");
+            ++seed;
+            ++tries;
+        }
+        std::ifstream in(" Data/Local/film/Last Film[last].film", std::ios::binary);
+        const F_Bytes film((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (film.size() != static_cast<size_t>(kG_Film_DataSize))
+            FC_Fail("the game saved no film for " + std::string(demo.id));
+        const std::string entry = std::string("film/") + demo.name + "[" + demo.id + "]" + filmType->packSuffix;
+        if (!pack.AddEntry(entry, film.data(), film.size()))
+            FC_Fail("cannot add " + entry + " to the pack");
+        std::string lines;
+        char line[20];
+        for (const uint64_t digest : sDigests) {
+            std::snprintf(line, sizeof line, "%016" PRIx64 "\n", digest);
+            lines += line;
+        }
+        WriteWhole(digests / (std::string(demo.id) + ".txt"), lines.data(), lines.size());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: %s, %s, %d frames, seed %u (%d tried), %.1f s\n", kTool, demo.id, LevelText(demo.level).c_str(), demo.frames,
+                    seed, tries, seconds);
+    }
+    const F_Bytes zip = pack.Finish();
+    WriteWhole(packFile, zip.data(), zip.size());
+
+    FC_StopModules();
+    Kit_Video_DestroyWindow();
+    Kit_ShutDown();
+    return 0;
+}
