@@ -16,6 +16,7 @@
 #include "G_PlayerDefinitions.h"
 #include "G_Res.h"
 #include "G_Res_PermResources.h"
+#include "G_ScoreBar.h"
 #include "G_Text.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
@@ -302,7 +303,7 @@ void Main_InitGameModules(bool inWithLevelList)
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
-    // The score bar comes here, before the entity groups.
+    G_ScoreBar_Init();
     G_EG_Init();
     G_Particle_Init();
     G_Debris_Init();
@@ -328,6 +329,7 @@ void Main_ShutDownModules()
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
     G_PlayerDef_ShutDown();
+    G_ScoreBar_ShutDown();
     G_Debris_ShutDown();
     G_Particle_ShutDown();
     G_MotionBlur_ShutDown();

@@ -83,6 +83,25 @@ uint64_t G_Digest_Frame()
     hash.Add(G_Game_IsWaitingForLevelToEnd());
     hash.Add(G_Game_IsTallyStarted());
     hash.Add(G_Game_IsGameOver());
+
+    // The level end: the ground counters, the rewards and the tally.
+    G_Game_LevelEndState end;
+    G_Game_GetLevelEndState(&end);
+    hash.Add(end.groundTargets);
+    hash.Add(end.groundDestroyed);
+    hash.Add(end.perfectLevels);
+    hash.Add(end.rewardNextLevel);
+    hash.Add(end.rewardThisLevel);
+    const G_Game_Tally& tally = end.tally;
+    hash.Add(tally.state);
+    hash.Add(tally.stateStart);
+    hash.Add(tally.textBlend);
+    hash.Add(tally.lastTick);
+    hash.Add(tally.bonus);
+    hash.Add(tally.tickAmount);
+    hash.Add(tally.percent);
+    hash.Add(tally.perfectRewardActive);
+    hash.Add(tally.perfectRewardCount);
     return hash.Get();
 }
 

@@ -17,6 +17,7 @@
 #include "G_Particle.h"
 #include "G_Player.h"
 #include "G_Res.h"
+#include "G_ScoreBar.h"
 #include "G_Text.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
@@ -30,6 +31,8 @@
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -121,10 +124,251 @@ void Priv_ResizeBackgroundToFrontBuffer()
                  Priv_PermInt(kPerm_Float_BufferDepth));
 }
 
-// The level-end tally. It is not built yet: it finishes on the frame it is asked about.
-void G_Game_Priv_LevelEndBonus_Reset() { sPriv_Info.groundTargets = sPriv_Info.groundDestroyed = 0; }
-void G_Game_Priv_LevelEndBonus_Start(int) {}
-bool G_Game_Priv_LevelEndBonus_Process(int) { return true; }
+}  // namespace
+
+// ---- The level-end tally: the ground accuracy of the level turned into a bonus that is
+// counted into both players' scores, step by step on game time, with its line of text.
+
+namespace {
+constexpr int kPriv_TextSetting_Tally = 53;
+constexpr int32_t kPriv_TallyLayer = 15;
+constexpr U_Sound_Priority kPriv_TallySoundPriority = 50;
+constexpr U_Sound_Priority kPriv_PerfectRewardSoundPriority = 100;
+constexpr int kPriv_TallySoundVolume = 100;
+constexpr int64_t kPriv_TallyInvisible = 32;
+// The bands below 100 %, from the nearest.
+constexpr int kPriv_TallyBands = kPerm_Float_TallyBandValue5 - kPerm_Float_TallyBandValue1 + 1;
+
+G_Game_Tally sPriv_Tally = {};
+
+enum Priv_TallyLine { kPriv_Line_Label, kPriv_Line_Percent, kPriv_Line_BonusLabel, kPriv_Line_Bonus, kPriv_Line_NoBonus };
+
+// The tally line up to the part given; every part is cut to the line's size.
+void Priv_TallyText(Priv_TallyLine inLine)
+{
+    G_Game_Tally& tally = sPriv_Tally;
+    const char* accuracy = G_Res_GetPermGameString(kPerm_GameString_TallyAccuracy);
+    const char* bonus = G_Res_GetPermGameString(kPerm_GameString_TallyBonus);
+    const int percent = tally.percent;
+    switch (inLine) {
+    case kPriv_Line_Label:
+        std::snprintf(tally.text, sizeof tally.text, "%s", accuracy);
+        break;
+    case kPriv_Line_Percent:
+        std::snprintf(tally.text, sizeof tally.text, "%s%i%%", accuracy, percent);
+        break;
+    case kPriv_Line_BonusLabel:
+        std::snprintf(tally.text, sizeof tally.text, "%s%i%%%s", accuracy, percent, bonus);
+        break;
+    case kPriv_Line_Bonus:
+        std::snprintf(tally.text, sizeof tally.text, "%s%i%%%s%i", accuracy, percent, bonus,
+                      static_cast<int>(tally.bonus));
+        break;
+    case kPriv_Line_NoBonus:
+        std::snprintf(tally.text, sizeof tally.text, "%s%i%%%s%s", accuracy, percent, bonus,
+                      G_Res_GetPermGameString(kPerm_GameString_TallyNoBonus));
+        break;
+    }
+}
+
+void Priv_TallyPerfectText()
+{
+    std::snprintf(sPriv_Tally.text, sizeof sPriv_Tally.text, "%s",
+                  G_Res_GetPermGameString(kPerm_GameString_TallyPerfectReward));
+}
+
+void Priv_TallySound(int inPermSound, U_Sound_Priority inPriority = kPriv_TallySoundPriority)
+{
+    U_Sound_Play(G_Res_GetPermSoundID(inPermSound), inPriority, kPriv_TallySoundVolume, false);
+}
+
+void Priv_TallyEnter(int32_t inState, int inTime)
+{
+    sPriv_Tally.state = inState;
+    sPriv_Tally.stateStart = inTime;
+}
+
+bool Priv_TallyWaited(int inTime, int inPermDelay)
+{
+    return G_WepHandler_IsPast(inTime, sPriv_Tally.stateStart, Priv_PermInt(inPermDelay));
+}
+
+// Moves the text's blend by a step of the data, kept in 0..32 whatever the step.
+void Priv_TallyFade(int inPermStep, bool inOut)
+{
+    const int64_t step = Priv_PermInt(inPermStep);
+    const int64_t blend = int64_t(sPriv_Tally.textBlend) + (inOut ? step : -step);
+    sPriv_Tally.textBlend = static_cast<uint32_t>(std::clamp<int64_t>(blend, 0, kPriv_TallyInvisible));
+}
+
+// Both player records, whether or not both play.
+void Priv_TallyAdjustScores(int inPoints, bool inRaw)
+{
+    G_Game_Player_AdjustScore(kG_Game_PlayerNum_0, inPoints, inRaw);
+    G_Game_Player_AdjustScore(kG_Game_PlayerNum_1, inPoints, inRaw);
+}
+}  // namespace
+
+void G_Game_Priv_GroundAccuracy_Reset() { sPriv_Info.groundTargets = sPriv_Info.groundDestroyed = 0; }
+
+void G_Game_Priv_LevelEndBonus_Reset()
+{
+    sPriv_Tally = G_Game_Tally{};
+    sPriv_Tally.textBlend = kPriv_TallyInvisible;
+}
+
+void G_Game_Priv_LevelEndBonus_Start(int inGameTime)
+{
+    G_Game_Tally& tally = sPriv_Tally;
+    tally.state = 1;
+    tally.stateStart = tally.lastTick = inGameTime;
+    const double p = sPriv_Info.groundTargets >= 1
+                         ? double(sPriv_Info.groundDestroyed) / double(sPriv_Info.groundTargets) * 100.0
+                         : 0.0;
+    tally.percent = U_Utils_TruncateToInt(p);
+    const double step = Priv_PermInt(kPerm_Float_TallyBandWidth);
+    int band = kPerm_Float_TallyBandValue5;
+    if (p >= 100.0) {
+        band = kPerm_Float_TallyBandValuePerfect;
+        sPriv_Info.rewardNextLevel = true;
+    } else {
+        for (int k = 1; k <= kPriv_TallyBands - 1; ++k)
+            if (p >= 100.0 - k * step) {
+                band = kPerm_Float_TallyBandValue1 + k - 1;
+                break;
+            }
+    }
+    tally.bonus = G_Player_ClampAdd(0, int64_t(Priv_PermInt(band)) * sPriv_Info.currentLevelNumber);
+    tally.tickAmount = 0;
+    if (tally.bonus > 0) {
+        const int32_t share =
+            U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_TallyTickFraction) * double(tally.bonus));
+        // Every tick counts something, or the level would never end.
+        tally.tickAmount = std::max({Priv_PermInt(kPerm_Float_TallySmallestTick), share, 1});
+    }
+    Priv_TallyText(kPriv_Line_Label);
+    tally.perfectRewardActive = false;
+    tally.perfectRewardCount = 0;
+}
+
+bool G_Game_Priv_LevelEndBonus_Process(int inGameTime)
+{
+    G_Game_Tally& tally = sPriv_Tally;
+    const int t = inGameTime;
+    switch (tally.state) {
+    case 0:
+        return true;
+    case 1:
+        if (Priv_TallyWaited(t, sPriv_Info.allLevelsCompleted ? kPerm_Float_TallyTextDelayAllLevels
+                                                              : kPerm_Float_TallyTextDelay)) {
+            Priv_TallyEnter(2, t);
+            Priv_TallySound(kPerm_Sound_TallyTick);
+        }
+        break;
+    case 2:
+        Priv_TallyFade(kPerm_Float_TallyFadeInSpeed, false);
+        if (Priv_TallyWaited(t, kPerm_Float_TallyStepDelay)) {
+            Priv_TallyEnter(3, t);
+            Priv_TallySound(kPerm_Sound_TallyTick);
+            Priv_TallyText(kPriv_Line_Percent);
+        }
+        break;
+    case 3:
+        if (Priv_TallyWaited(t, kPerm_Float_TallyStepDelay)) {
+            Priv_TallyEnter(4, t);
+            Priv_TallyText(kPriv_Line_BonusLabel);
+            Priv_TallySound(kPerm_Sound_TallyTick);
+        }
+        break;
+    case 4:
+        if (Priv_TallyWaited(t, kPerm_Float_TallyStepDelay)) {
+            Priv_TallyEnter(5, t);
+            if (tally.percent == 100) {
+                ++sPriv_Info.perfectLevels;
+                Priv_TallySound(kPerm_Sound_TallyPerfectLevel);
+            } else {
+                Priv_TallySound(tally.bonus == 0 ? kPerm_Sound_TallyNoBonus : kPerm_Sound_TallyTick);
+            }
+        }
+        break;
+    case 5:
+        Priv_TallyText(tally.bonus == 0 ? kPriv_Line_NoBonus : kPriv_Line_Bonus);
+        if (Priv_TallyWaited(t, kPerm_Float_TallyStepDelay))
+            Priv_TallyEnter(6, t);
+        break;
+    case 6:
+        // At most one tick a frame.
+        if (tally.bonus <= 0) {
+            Priv_TallyEnter(7, t);
+        } else if (G_WepHandler_IsPast(t, tally.lastTick, Priv_PermInt(kPerm_Float_TallyTickInterval))) {
+            tally.lastTick = t;
+            tally.bonus = tally.bonus > tally.tickAmount ? tally.bonus - tally.tickAmount : 0;
+            Priv_TallyAdjustScores(tally.tickAmount, false);
+            Priv_TallySound(kPerm_Sound_TallyTick);
+            Priv_TallyText(kPriv_Line_Bonus);
+        }
+        break;
+    case 7:
+        if (Priv_TallyWaited(t, kPerm_Float_TallyPauseAfterCount))
+            Priv_TallyEnter(8, t);
+        break;
+    case 8:
+        if (tally.textBlend < kPriv_TallyInvisible)
+            Priv_TallyFade(kPerm_Float_TallyFadeOutSpeed, true);
+        if (!Priv_TallyWaited(t, kPerm_Float_TallyFadeOutTime))
+            break;
+        if (sPriv_Info.perfectLevels != G_Level_GetNumInLevelList())
+            return true;
+        tally.perfectRewardActive = true;
+        tally.perfectRewardCount = 0;
+        Priv_TallyEnter(9, t);
+        tally.textBlend = 0;
+        Priv_TallyPerfectText();
+        Priv_TallySound(kPerm_Sound_TallyPerfectReward, kPriv_PerfectRewardSoundPriority);
+        break;
+    case 9:
+        if (Priv_TallyWaited(t, kPerm_Float_PerfectTextShownFrames)) {
+            Priv_TallyEnter(10, t);
+            tally.textBlend = kPriv_TallyInvisible;
+            tally.text[0] = '\0';
+        }
+        break;
+    case 10:
+        if (!tally.perfectRewardActive)
+            return true;
+        if (Priv_TallyWaited(t, kPerm_Float_PerfectTextHiddenFrames)) {
+            ++tally.perfectRewardCount;
+            Priv_TallyAdjustScores(Priv_PermInt(kPerm_Float_PerfectRewardPoints), true);
+            if (tally.perfectRewardCount >= Priv_PermInt(kPerm_Float_PerfectRewardFlashes)) {
+                tally.perfectRewardActive = false;
+            } else {
+                Priv_TallyEnter(9, t);
+                tally.textBlend = 0;
+                Priv_TallyPerfectText();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void G_Game_Priv_LevelEndBonus_BuildDrawList()
+{
+    if (sPriv_Tally.state == 0 || sPriv_Tally.textBlend >= kPriv_TallyInvisible)
+        return;
+    G_Text_Settings line;
+    G_Text_GetPermTextSetting(kPriv_TextSetting_Tally, &line);
+    line.blendAmount = static_cast<int32_t>(sPriv_Tally.textBlend);
+    std::snprintf(line.text, sizeof line.text, "%s", sPriv_Tally.text);
+    line.renderLayer = kPriv_TallyLayer;
+    line.clipToGameArea = true;
+    line.drawNow = false;
+    G_Text_Draw(&line, nullptr);
+}
+
+namespace {
 
 // The next demonstration film: the film tags whose file name holds the marker, in index
 // order, one further each time, starting again after the last. "none" when there is none.
@@ -187,6 +431,7 @@ void Priv_StartLevel(Priv_Run& inOutRun)
     sPriv_Info.tallyStarted = false;
     sPriv_Info.levelMusicStarted = false;
     G_Game_Priv_CheatCounters_Reset();
+    G_Game_Priv_GroundAccuracy_Reset();
     G_Game_Priv_LevelEndBonus_Reset();
     sPriv_Info.rewardThisLevel = sPriv_Info.rewardNextLevel;
     sPriv_Info.rewardNextLevel = false;
@@ -243,6 +488,7 @@ void Priv_StartLevel(Priv_Run& inOutRun)
 
     gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front)->Paint(U_Utils_Color_RGB{0, 0, 0});
     gDisplay.CopyFrontBufferToDisplay();
+    G_ScoreBar_ResetAtLevelStart(sPriv_Info.playerPtrs[0], sPriv_Info.playerPtrs[1]);
     G_Bgnd_CopyToFrontBuffer();
     gDisplay.Window_SetTo();
     gDisplay.CopyGameAreaToDisplay();
@@ -304,6 +550,7 @@ void Priv_ProcessGameFrame(Priv_Run& inOutRun)
     for (G_Player* player : sPriv_Info.playerPtrs)
         player->Process(inOutRun.p1Appeared, isFilm, t, inOutRun.film, sPriv_Info.mode,
                         sPriv_Info.waitingForLevelEnd);
+    G_ScoreBar_Process(sPriv_Info.playerPtrs[0], sPriv_Info.playerPtrs[1]);
 
     if (!Priv_AnyPlayerInGame()) {
         sPriv_Info.gameOver = true;
@@ -360,7 +607,9 @@ void Priv_BuildDrawLists()
     G_MotionBlur_BuildDrawList();
     for (G_Player* player : sPriv_Info.playerPtrs)
         player->BuildDrawList();
+    G_Game_Priv_LevelEndBonus_BuildDrawList();
     G_Notice_BuildDrawList();
+    G_ScoreBar_Draw();
 }
 
 void Priv_DrawFilmCaption()
@@ -393,6 +642,7 @@ void Priv_ResetForNewGame()
     sPriv_Info.gameType = kG_Game_Type_OnePlayer;
     sPriv_Info.levelMusicStarted = false;
     G_Game_Commands_ResetAtGameStart();
+    G_Game_Priv_GroundAccuracy_Reset();
     G_Game_Priv_LevelEndBonus_Reset();
     Priv_DeletePlayers();
 }
@@ -603,6 +853,16 @@ void G_Game_Player_AdjustScore(G_Game_PlayerNum inNumber, int inAmount, bool inR
         sPriv_TestPlayers[inNumber].score += inAmount;
 }
 
+void G_Game_GetLevelEndState(G_Game_LevelEndState* outState)
+{
+    outState->groundTargets = sPriv_Info.groundTargets;
+    outState->groundDestroyed = sPriv_Info.groundDestroyed;
+    outState->perfectLevels = sPriv_Info.perfectLevels;
+    outState->rewardNextLevel = sPriv_Info.rewardNextLevel;
+    outState->rewardThisLevel = sPriv_Info.rewardThisLevel;
+    outState->tally = sPriv_Tally;
+}
+
 void G_Game_GroundAccuracy_AddTarget() { ++sPriv_Info.groundTargets; }
 void G_Game_GroundAccuracy_AddDestroyed() { ++sPriv_Info.groundDestroyed; }
 bool G_Game_GroundAccuracy_CheckForRewardThisLevel() { return sPriv_Info.rewardThisLevel; }
@@ -653,6 +913,13 @@ void G_Game_Test_SetShadowsOption(bool inShadows) { sPriv_Info.shadowsOption = i
 void G_Game_Test_SetLevelNumber(int inLevelNumber) { sPriv_Info.currentLevelNumber = inLevelNumber; }
 void G_Game_Test_ForgetFirstPlay() { sPriv_FirstCallDone = false; }
 void G_Game_Test_SetRewardThisLevel(bool inReward) { sPriv_Info.rewardThisLevel = inReward; }
+
+void G_Game_Test_SetLevelEnd(int inPerfectLevels, bool inAllLevelsCompleted)
+{
+    sPriv_Info.perfectLevels = inPerfectLevels;
+    sPriv_Info.allLevelsCompleted = inAllLevelsCompleted;
+    sPriv_Info.rewardNextLevel = false;
+}
 
 void G_Game_Test_SetPlayer(G_Game_PlayerNum inNumber, bool inActive, float inX, float inY)
 {

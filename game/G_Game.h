@@ -77,6 +77,40 @@ bool G_Game_GroundAccuracy_CheckForRewardThisLevel();
 void G_Game_GroundAccuracy_SetRewardDone();
 // Both counters at once (the accuracy cheat).
 void G_Game_GroundAccuracy_Set(int32_t inTargets, int32_t inDestroyed);
+// The level-end tally record: the state (0 idle or finished, 1 to 10), when it was entered,
+// the blend of its text (32 invisible, 0 opaque), the last bonus tick, the bonus still to
+// count, the points of a tick, the line shown, the accuracy in whole percent and the
+// flashing reward of a perfect game.
+struct G_Game_Tally {
+    int32_t state;
+    int32_t stateStart;
+    uint32_t textBlend;
+    int32_t lastTick;
+    int32_t bonus;
+    int32_t tickAmount;
+    char text[256];
+    int32_t percent;
+    bool perfectRewardActive;
+    int32_t perfectRewardCount;
+};
+// What the level end counts, for the per-frame record and tests.
+struct G_Game_LevelEndState {
+    int32_t groundTargets;
+    int32_t groundDestroyed;
+    int32_t perfectLevels;
+    bool rewardNextLevel;
+    bool rewardThisLevel;
+    G_Game_Tally tally;
+};
+void G_Game_GetLevelEndState(G_Game_LevelEndState* outState);
+// The tally as the game loop runs it: reset at each level and game start, started when the
+// terrain reaches the level end, processed every game frame until it reports it finished,
+// and its line queued with the frame's drawing.
+void G_Game_Priv_GroundAccuracy_Reset();
+void G_Game_Priv_LevelEndBonus_Reset();
+void G_Game_Priv_LevelEndBonus_Start(int inGameTime);
+bool G_Game_Priv_LevelEndBonus_Process(int inGameTime);
+void G_Game_Priv_LevelEndBonus_BuildDrawList();
 // True before the first game.
 bool G_Game_GetShadowsOption();
 // Tiles the grid sprite over the rectangle; nothing when the grid frame is missing.
@@ -111,6 +145,9 @@ void G_Game_Test_SetLevelNumber(int inLevelNumber);
 void G_Game_Test_ForgetFirstPlay();
 // Whether the ground-accuracy reward of the level is still to be given.
 void G_Game_Test_SetRewardThisLevel(bool inReward);
+// The perfect levels of the game so far and whether all levels were completed; no reward
+// earned for the next level.
+void G_Game_Test_SetLevelEnd(int inPerfectLevels, bool inAllLevelsCompleted);
 // Stand-in players the player queries answer from while no game has players: active or not,
 // where, and the score that G_Game_Player_AdjustScore gives them.
 void G_Game_Test_SetPlayer(G_Game_PlayerNum inNumber, bool inActive, float inX, float inY);

@@ -28,8 +28,8 @@
 
 namespace {
 constexpr int kKeyConsole = 41;
-// Levels this tall keep both craft in play from frame 32 to 107 of the first level, and from
-// frame 139 of the second.
+// Levels this tall keep both craft in play from frame 32 to 119 of the first level (its end
+// and tally included), and from frame 151 of the second.
 constexpr int kLevelHeight = 100;
 // Frames from pressing the console key to the outcome of a line: the console opens on the
 // next frame and takes one character a frame.
@@ -222,12 +222,12 @@ TEST_F(CheatsTest, CheatsInPlay)
         {"FUNDS three times a level, then refused until the next level",
          true,
          false,
-         160,
+         172,
          {{33, "FUNDS", {"Money Money Money!"}, true, false, twenty},
           {47, "funds", {"Money Money Money!"}, true, false, twenty},
           {61, "funds x", {"Money Money Money!"}, true, false, twenty},
           {75, "FUNDS", {"Money Can't Buy You Love (Just a Porsche!)"}, false, true, none},
-          {140, "FUNDS", {"Money Money Money!"}, true, false, twenty}},
+          {152, "FUNDS", {"Money Money Money!"}, true, false, twenty}},
          true},
         {"every other cheat once",
          true,

@@ -6,6 +6,7 @@
 #include "Kit_Audio.h"
 #include "Kit_Clock.h"
 #include "Kit_Video.h"
+#include "TestScreen.h"
 #include "TestSupport.h"
 #include "U_App.h"
 #include "U_Display.h"
@@ -15,7 +16,6 @@
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -101,19 +101,8 @@ const std::vector<std::vector<uint16_t>>& FrontEndWorld::CapturedPages() const {
 void FrontEndWorld::SavePage(const std::vector<uint16_t>& inPage, const std::string& inName)
 {
     const char* folder = std::getenv("CORVANE_SHOT_DIR");
-    if (folder == nullptr || inPage.size() != size_t(kKit_PageWidth * kKit_PageHeight))
-        return;
-    FILE* file = std::fopen((std::string(folder) + "/" + inName + ".ppm").c_str(), "wb");
-    if (file == nullptr)
-        return;
-    std::fprintf(file, "P6\n%d %d\n255\n", kKit_PageWidth, kKit_PageHeight);
-    for (uint16_t p : inPage) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 10 & 31) * 255 / 31),
-                                      static_cast<unsigned char>((p >> 5 & 31) * 255 / 31),
-                                      static_cast<unsigned char>((p & 31) * 255 / 31)};
-        std::fwrite(rgb, 1, 3, file);
-    }
-    std::fclose(file);
+    if (folder != nullptr)
+        TestWritePagePpm(std::string(folder) + "/" + inName + ".ppm", inPage);
 }
 
 std::vector<uint16_t> FrontEndWorld::PresentedPage() { return Priv_PresentedPage(); }

@@ -16,6 +16,7 @@
 #include "G_Particle.h"
 #include "G_PlayerDefinitions.h"
 #include "G_Res.h"
+#include "G_ScoreBar.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
 #include "TestEngine.h"
@@ -76,7 +77,11 @@ std::map<int, float> TestGameNumbers()
                               {kPerm_Float_MessageMaxCount, 8},
                               {kPerm_Float_MessageLifetime, 100},
                               {kPerm_Float_MusicSpoolBufferSize, 131072},
-                              {kPerm_Float_SoundChannels, 8}});
+                              {kPerm_Float_SoundChannels, 8},
+                              // A level-end bonus of 50 a level whatever the accuracy, counted
+                              // in ticks of 10.
+                              {kPerm_Float_TallyBandValue5, 50},
+                              {kPerm_Float_TallySmallestTick, 10}});
 }
 
 void TestStartGame(Kit_AudioDevice inAudio)
@@ -103,6 +108,7 @@ void TestStartGame(Kit_AudioDevice inAudio)
     G_UnitDef_Init();
     G_WepDef_Init();
     G_PlayerDef_Init();
+    G_ScoreBar_Init();
     G_Notice_Init();
     G_EG_Init();
     G_Particle_Init();
@@ -130,6 +136,7 @@ void TestStopGameModules()
     G_UnitDef_ShutDown();
     G_WepDef_ShutDown();
     G_PlayerDef_ShutDown();
+    G_ScoreBar_ShutDown();
     G_Debris_ShutDown();
     G_Particle_ShutDown();
     G_MotionBlur_ShutDown();

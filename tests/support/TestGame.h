@@ -22,8 +22,8 @@ void TestWriteLevel(const TestLevelSpec& inLevel, bool inWithTerrain = true);
 // The twelve levels of the level order (TestLevelSetFiles).
 void TestWriteLevelSet(int inHeightAboveView);
 
-// The permanent numbers a game needs besides the screen: the level-music delay and the
-// game-over delay.
+// The permanent numbers a game needs besides the screen: the level-music delay, the
+// game-over delay and a small level-end bonus.
 std::map<int, float> TestGameNumbers();
 
 // Starts every module a game runs on, headless, in program order (the permanent data must be

@@ -3,6 +3,9 @@
 
 #include "G_Message.h"
 #include "G_Res_Perm.h"
+#include "Kit_Video.h"
+
+#include <cstdio>
 
 std::map<int, float> TestScreenNumbers(const std::map<int, float>& inMore)
 {
@@ -23,4 +26,21 @@ std::vector<std::string> TestMessageTexts()
     for (int i = 0; G_Message_GetLineSettings(i, &line); ++i)
         texts.push_back(line.text);
     return texts;
+}
+
+bool TestWritePagePpm(const std::string& inPath, const std::vector<uint16_t>& inPage)
+{
+    if (inPage.size() != size_t(kKit_PageWidth * kKit_PageHeight))
+        return false;
+    FILE* file = std::fopen(inPath.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", kKit_PageWidth, kKit_PageHeight);
+    for (uint16_t p : inPage) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 10 & 31) * 255 / 31),
+                                      static_cast<unsigned char>((p >> 5 & 31) * 255 / 31),
+                                      static_cast<unsigned char>((p & 31) * 255 / 31)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    return std::fclose(file) == 0;
 }

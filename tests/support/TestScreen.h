@@ -1,6 +1,7 @@
 // What tests of the screen share: the permanent numbers of a 640x480 screen, and the texts of
 // the on-screen messages.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,3 +11,5 @@
 std::map<int, float> TestScreenNumbers(const std::map<int, float>& inMore = {});
 // The messages as drawn this frame, in list order.
 std::vector<std::string> TestMessageTexts();
+// Writes a 640x480 page of 5-5-5 pixels as a binary PPM picture; false when it cannot.
+bool TestWritePagePpm(const std::string& inPath, const std::vector<uint16_t>& inPage);

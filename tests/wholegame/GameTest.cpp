@@ -131,7 +131,7 @@ TEST_F(GameTest, ALevelReachedByALevelChangeStartsAtGameTimeOne)
     G_Game_SetFrameHooks(&hooks);
     G_Game_Settings settings = {kLevel1, kG_Game_Type_OnePlayer, kG_Game_Film_None};
     G_Game_Results results = {};
-    G_Game_SetFrameCap(12);
+    G_Game_SetFrameCap(30);  // the first level with its tally, and the start of the second
     G_Game_Play(&settings, &results);
     G_Game_SetFrameHooks(nullptr);
     ASSERT_GE(sFrames.size(), 6u);
@@ -448,6 +448,32 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+TEST_F(GameTest, AFilmReplaysThroughTheLevelEndTally)
+{
+    // Short levels: the live game passes the first level's end, its tally and money count,
+    // and goes on; the film plays the first level only, to the end of its tally.
+    Restart(Kit_AudioDevice::kVirtual, 2);
+    TestGameRequest live;
+    live.settings.gameType = kG_Game_Type_TwoPlayer;
+    live.frameCap = 60;
+    const TestGameRun recorded = TestRunGame(live);
+    TestGameRequest replay;
+    replay.settings.filmSelector = kG_Game_Film_Last;
+    const TestGameRun replayed = TestRunGame(replay);
+    ASSERT_GT(replayed.digests.size(), 10u);
+    ASSERT_LT(replayed.digests.size(), recorded.digests.size());
+    // On its last frame the live game changed level where the film stops.
+    for (size_t f = 0; f + 1 < replayed.digests.size(); ++f)
+        ASSERT_EQ(replayed.digests[f], recorded.digests[f]) << "frame " << f;
+    G_Game_LevelEndState end;
+    G_Game_GetLevelEndState(&end);
+    EXPECT_EQ(end.tally.state, 8) << "the tally finished";
+    EXPECT_EQ(end.tally.bonus, 0);
+    // The first level's bonus, 50, counted into both players' scores.
+    EXPECT_EQ(replayed.results.score[0], 50);
+    EXPECT_EQ(replayed.results.score[1], 50);
+}
 
 // ---- The film checker
 
