@@ -15,9 +15,7 @@
 #include "G_Film.h"
 #include "G_Game.h"
 #include "G_Player.h"
-#include "Kit_Clock.h"
 #include "Kit_System.h"
-#include "Kit_Video.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -136,16 +134,7 @@ int main(int argc, char** argv)
     const fs::path data = fs::absolute(argv[1]);
     const fs::path packFile = fs::absolute(argv[2]);
     const fs::path digests = fs::absolute(argv[3]);
-    const std::string app = MakeAppFolder(data, packFile);
-    if (::chdir(app.c_str()) != 0)
-        FC_Fail("cannot enter the temporary folder");
-    Kit_SetHeadless(true);
-    Kit_Clock_UseVirtual(0, 1);
-    Kit_SetMessageBoxSink(&kFC_ReportSink);
-    Kit_SetApplicationFolder(app);
-    if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
-        FC_Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
-    FC_StartModules(Kit_AudioDevice::kNone);
+    FC_StartHeadless(MakeAppFolder(data, packFile), Kit_AudioDevice::kNone);
 
     std::error_code error;
     fs::create_directories(digests, error);
@@ -183,8 +172,6 @@ int main(int argc, char** argv)
     const F_Bytes zip = pack.Finish();
     WriteWhole(packFile, zip.data(), zip.size());
 
-    FC_StopModules();
-    Kit_Video_DestroyWindow();
-    Kit_ShutDown();
+    FC_StopHeadless();
     return 0;
 }

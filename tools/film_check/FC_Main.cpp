@@ -15,9 +15,7 @@
 #include "G_Game.h"
 #include "G_Level.h"
 #include "Kit_Audio.h"
-#include "Kit_Clock.h"
 #include "Kit_System.h"
-#include "Kit_Video.h"
 #include "U_Pak.h"
 
 #include <cinttypes>
@@ -104,17 +102,7 @@ int main(int argc, char** argv)
     }
     const fs::path dataFolder = argv[arg];
     const std::vector<uint8_t> film = ReadFilm(argv[arg + 1]);
-    const std::string app = MakeAppFolder(dataFolder, film);
-    if (::chdir(app.c_str()) != 0)
-        FC_Fail("cannot enter the temporary folder");
-
-    Kit_SetHeadless(true);
-    Kit_Clock_UseVirtual(0, 1);
-    Kit_SetMessageBoxSink(&kFC_ReportSink);
-    Kit_SetApplicationFolder(app);
-    if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
-        FC_Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
-    FC_StartModules(audio);
+    FC_StartHeadless(MakeAppFolder(dataFolder, film), audio);
 
     const auto level = static_cast<G_GameObject_ID>(F_Bytes_GetLE32(film.data() + kG_Film_Offset_LevelID));
     if (!U_Pak_Tag_IsInIndex(kU_Pak_TagType_Level, level) || G_Level_Get1BasedNumForLevelID(level) < 1) {
@@ -134,8 +122,6 @@ int main(int argc, char** argv)
         FC_Fail("the film could not be replayed");
     std::printf("frames %d digest %016" PRIx64 "\n", sFrames, sRunning);
 
-    FC_StopModules();
-    Kit_Video_DestroyWindow();
-    Kit_ShutDown();
+    FC_StopHeadless();
     return 0;
 }

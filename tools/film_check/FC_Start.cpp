@@ -11,6 +11,8 @@
 #include "G_Text.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
+#include "Kit_Clock.h"
+#include "Kit_Video.h"
 #include "U_App.h"
 #include "U_Display.h"
 #include "U_Manager.h"
@@ -41,6 +43,26 @@ void Priv_RemoveFolder()
     sPriv_Folder.clear();
 }
 }  // namespace
+
+void FC_StartHeadless(const std::string& inAppFolder, Kit_AudioDevice inAudio)
+{
+    if (::chdir(inAppFolder.c_str()) != 0)
+        FC_Fail("cannot enter the temporary folder");
+    Kit_SetHeadless(true);
+    Kit_Clock_UseVirtual(0, 1);
+    Kit_SetMessageBoxSink(&kFC_ReportSink);
+    Kit_SetApplicationFolder(inAppFolder);
+    if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
+        FC_Fail("cannot start the kit: " + std::string(Kit_GetLastError()));
+    FC_StartModules(inAudio);
+}
+
+void FC_StopHeadless()
+{
+    FC_StopModules();
+    Kit_Video_DestroyWindow();
+    Kit_ShutDown();
+}
 
 void FC_StartModules(Kit_AudioDevice inAudio)
 {

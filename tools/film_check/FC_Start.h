@@ -9,6 +9,11 @@
 #include <string>
 
 void FC_StartModules(Kit_AudioDevice inAudio);
+// Enters the application folder, starts the kit headless on the virtual clock with the
+// tool's report sink and a window, then the modules; any failure ends the tool.
+void FC_StartHeadless(const std::string& inAppFolder, Kit_AudioDevice inAudio);
+// The modules, the window and the kit stopped again.
+void FC_StopHeadless();
 void FC_StopModules();
 
 // What the headless tools share. Each names itself once; a failure is one line on stderr
