@@ -1,0 +1,125 @@
+// Pictures of every level, to look at: with CORVANE_SHOT_DIR naming a folder, the scripted
+// pilot flies each level in a craft that hits cannot harm and the screen is written there as
+// PPM pictures at three points: soon after the start, when the view has climbed half the
+// terrain, and during the guardian's fight (the scroll held near the top of the terrain).
+// Without the folder the test is skipped: nothing is written.
+#include "DF_Pilot.h"
+#include "FC_Start.h"
+#include "F_LevelOrder.h"
+#include "G_Bgnd.h"
+#include "G_Film.h"
+#include "G_Game.h"
+#include "G_Level.h"
+#include "G_Player.h"
+#include "Kit_Video.h"
+#include "TestEngine.h"
+#include "TestGame.h"
+#include "TestScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Game frames after the start for the first picture.
+constexpr int kShotAtStart = 300;
+// Game frames into the guardian's hold of the scroll for the last picture (or the hold's last
+// frame, when it ends sooner).
+constexpr int kShotIntoGuardian = 150;
+// The guardian waits this near the top of the terrain: a hold of the scroll with the view's
+// top at or above this row is its fight.
+constexpr int kGuardianRows = 480;
+
+std::vector<uint16_t> Page()
+{
+    const uint16_t* page = Kit_Video_LastPresented();
+    return std::vector<uint16_t>(page, page + kKit_PageWidth * kKit_PageHeight);
+}
+
+class LevelPictures : public TestEngineFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {}
+    void TearDown() override
+    {
+        if (fStarted) {
+            G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_0, false);
+            G_Game_SetFrameCap(0);
+            G_Game_SetSeedOverride(-1);
+            FC_StopModules();
+        }
+        StopEngine();
+    }
+
+    bool fStarted = false;
+};
+
+TEST_P(LevelPictures, StartMiddleAndGuardian)
+{
+    const char* folder = std::getenv("CORVANE_SHOT_DIR");
+    if (folder == nullptr || *folder == 0)
+        GTEST_SKIP() << "CORVANE_SHOT_DIR names no folder";
+    const int number = GetParam();
+    TestInstallGameData(fFolder, false);
+    StartEngine({.boxes = &kTestBoxes_ToFile, .window = true, .core = false});
+    FC_StartModules(Kit_AudioDevice::kNone);
+    fStarted = true;
+
+    const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(number));
+    ASSERT_NE(level, kG_GameObject_ID_None);
+    G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_0, true);
+    DF_Pilot_Reset();
+
+    std::vector<uint16_t> start, middle, guardian;
+    int firstTop = -1;
+    int holdFrames = 0;
+    int reached = 0;
+    TestGameRequest request;
+    request.settings = {level, kG_Game_Type_OnePlayer, kG_Game_Film_None};
+    request.seed = number;
+    request.frameCap = kG_Film_MaxFrames - 1;
+    request.inputs = DF_Pilot_Inputs;
+    // Called after each processed frame: the page presented is the previous frame's.
+    request.afterFrame = [&](int inFrames) {
+        const int top = G_Bgnd_GetUpdateRectTop();
+        if (firstTop < 0)
+            firstTop = top;
+        if (inFrames == kShotAtStart + 1)
+            start = Page();
+        if (middle.empty() && top <= firstTop / 2)
+            middle = Page();
+        if (G_Bgnd_IsVerticalScrollingPaused() && !G_Bgnd_IsLevelEndReached() && top <= kGuardianRows &&
+            ++holdFrames <= kShotIntoGuardian + 1)
+            guardian = Page();
+        if (reached == 0 && G_Game_IsWaitingForLevelToEnd()) {
+            reached = inFrames;
+            G_Game_SetFrameCap(inFrames);
+        }
+    };
+    TestRunGame(request);
+    EXPECT_GT(reached, 0) << "the pilot did not reach the level end";
+
+    char name[32];
+    std::snprintf(name, sizeof name, "lv%02d", number);
+    const std::pair<const char*, const std::vector<uint16_t>*> shots[] = {
+        {"start", &start}, {"middle", &middle}, {"boss", &guardian}};
+    for (const auto& [when, page] : shots) {
+        EXPECT_FALSE(page->empty()) << name << " " << when << ": no picture taken";
+        if (!page->empty()) {
+            EXPECT_TRUE(TestWritePagePpm(std::string(folder) + "/" + name + "-" + when + ".ppm", *page))
+                << name << " " << when;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPictures, ::testing::Range(1, kF_LevelOrder_NumLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& inInfo) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Level%02d", inInfo.param);
+                             return std::string(name);
+                         });
+
+}  // namespace
