@@ -26,6 +26,8 @@ namespace {
 const char* kPriv_Pack = "Levels";
 constexpr int kPriv_FramesPerSecond = 60;
 constexpr int kPriv_ViewHeight = 480;
+// How far down the terrain a boat is checked for open water.
+constexpr int kPriv_BoatPath = 360;
 constexpr int kPriv_SpawnAhead = 64;     // objects spawn this many rows above the view
 constexpr int kPriv_PreviewWidth = 176;  // the level selection's preview slot
 constexpr int kPriv_PreviewHeight = 232;
@@ -242,9 +244,19 @@ private:
             int x = fTerrain.SeaEdge(row) > 100 ? fDice.Int(50, fTerrain.SeaEdge(row) - 50)
                     : fTerrain.Rivers() > 0     ? fTerrain.RiverX(fDice.Int(0, fTerrain.Rivers() - 1), row)
                                                 : -1;
-            if (x > 0 && fTerrain.IsWater(x, row) && fTerrain.IsWater(x, row - 24) && fTerrain.IsWater(x, row + 24))
+            if (x > 0 && WaterAhead(x, row))
                 Add(inUnit, x, row, 180, false, true);
         }
+    }
+    // Boats sail straight down the terrain: open water from just above them to well past the
+    // bottom of the view they cross, or they would run aground where a river bends.
+    bool WaterAhead(int inX, int inRow) const
+    {
+        for (int row = inRow - 24; row <= inRow + kPriv_BoatPath && row < fTerrain.Height(); row += 8) {
+            if (!fTerrain.IsWater(inX, row))
+                return false;
+        }
+        return true;
     }
     void Plate(const char* inUnit, float inSeconds)
     {
@@ -328,6 +340,8 @@ void Priv_Summary(const Priv_Level& inLevel, int inHeight, const std::vector<Pri
 }
 
 } // namespace
+
+const char* T_Area_Levels_Name(int inIndex) { return kPriv_Levels[inIndex].name; }
 
 void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue)
 {

@@ -10,6 +10,7 @@
 #include "T_Objects.h"
 #include "T_Shapes.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -242,13 +243,14 @@ void T_Area_Objects(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
     }
 
     // Notices.
-    const char* sectors[12] = {"COASTAL APPROACH", "SALT FLATS",      "RED CANYONS",   "RIVER DELTA",
-                               "PINE HIGHLANDS",   "FOUNDRY BELT",    "RAIL YARDS",    "GLACIER FIELDS",
-                               "FROZEN HARBOUR",   "ASH PLAINS",      "MAGMA RIFT",    "THE CITADEL"};
+    // Each names its level as level selection does.
     for (int i = 0; i < 12; ++i) {
         const std::string number = std::to_string(i + 1);
+        std::string name = T_Area_Levels_Name(i);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         units.push_back(T_Arsenal_Notice(kT_Objects_Permanent[kG_Res_PermObjectID_UnitDef_Notice_Level_01 + i],
-                                         "Sector " + number + " Notice", "SECTOR " + number + "  -  " + sectors[i],
+                                         "Sector " + number + " Notice", "SECTOR " + number + "  -  " + name,
                                          T_Arsenal_Sound("sfls", 100, 90)));
     }
     units.push_back(T_Arsenal_Notice("nlen", "Sector Clear Notice", "SECTOR CLEAR", T_Arsenal_Sound("sfle", 100, 90)));

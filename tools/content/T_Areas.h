@@ -28,6 +28,8 @@ void T_Area_Craft(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
 
 // The twelve levels: terrains, media masks, previews and level files placing the catalogue's units.
 void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue);
+// The name of a level, 0 to 11 in the level order (the level-start notices show it too).
+const char* T_Area_Levels_Name(int inIndex);
 
 // Every area in order.
 void T_Areas_BuildAll(T_Packs& ioPacks);
