@@ -5,16 +5,21 @@
 #include "DF_Pilot.h"
 #include "FC_Start.h"
 #include "F_LevelOrder.h"
+#include "G_Bgnd.h"
+#include "G_Entity.h"
+#include "G_EntityGroup.h"
 #include "G_Film.h"
 #include "G_Game.h"
 #include "G_Level.h"
 #include "G_Player.h"
+#include "G_Res.h"
 #include "TestEngine.h"
 #include "TestGame.h"
 #include "U_Pak.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +98,110 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelCompletion, ::testing::Range(1, kF_LevelOr
                              std::snprintf(name, sizeof name, "Level%02d", inInfo.param);
                              return std::string(name);
                          });
+
+// ---- Ground shots over water
+
+// The unique number's entity, or null when it is gone.
+G_Entity* FindEntity(int32_t inUniqueNum)
+{
+    G_Entity* found = nullptr;
+    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+        if (e->fUniqueNum == inUniqueNum && !e->fDead)
+            found = e;
+        return found == nullptr;
+    });
+    return found;
+}
+
+bool AnyEntityOf(const char* inUnit)
+{
+    const G_GameObject_ID unit = G_GameObject_ConvertStringToID(inUnit);
+    bool any = false;
+    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+        any = any || (!e->fDead && e->fUnit != nullptr && e->fUnit->unitID == unit);
+        return !any;
+    });
+    return any;
+}
+
+// A bomb of the default ground weapon that lands on a boat out on open water bursts there and
+// harms the boat, as it would a tank on land: boats and the boat guardians can be bombed.
+TEST_F(Playthrough, ABombLandingOnABoatOnOpenWaterHarmsIt)
+{
+    Start(Kit_AudioDevice::kNone, false);
+    const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(4));
+    ASSERT_NE(level, kG_GameObject_ID_None);
+    G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_0, true);
+    const int width = static_cast<int>(G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth));
+    const int height = static_cast<int>(G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight));
+    auto water = [](int inX, int inY) {
+        U_Utils_IntVector point = {inX + 32, G_Bgnd_GetUpdateRectTop() + inY};
+        return G_Bgnd_MediaMask_GetSurfaceAtLoc(&point) == kG_Bgnd_MediaMaskSurface_Medium;
+    };
+    int32_t boat = -1;
+    float boatShields = 0.0f, lowestShields = 0.0f;
+    bool boatGone = false, burst = false, splash = false, placed = false;
+    TestGameRequest request;
+    request.settings = {level, kG_Game_Type_OnePlayer, kG_Game_Film_None};
+    request.seed = 4;
+    request.frameCap = kG_Film_MaxFrames - 1;
+    request.inputs = [](int, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers]) {
+        outInputs[0] = {};
+        outInputs[1] = {};
+    };
+    request.afterFrame = [&](int inFrames) {
+        if (!placed && inFrames >= 10) {
+            // Open water in the view, water all round for 24 pixels.
+            for (int y = 40; y < height - 40 && !placed; y += 4)
+                for (int x = 40; x < width - 40 && !placed; x += 4) {
+                    bool open = true;
+                    for (int dy = -24; dy <= 24 && open; dy += 8)
+                        for (int dx = -24; dx <= 24 && open; dx += 8)
+                            open = water(x + dx, y + dy);
+                    if (!open)
+                        continue;
+                    placed = true;
+                    const U_Utils_Vector at = {static_cast<float>(x), static_cast<float>(y)};
+                    G_EG_SpawnRequest spawn = kG_EG_DefaultSpawnRequest;
+                    spawn.id = G_GameObject_ConvertStringToID("wptb");
+                    spawn.loc = at;
+                    spawn.stationary = true;
+                    G_Entity_Ref ref = kG_Entity_NoRef;
+                    G_EG_RequestSpawn(&spawn, &ref, nullptr);
+                    boat = ref.uniqueNum;
+                    // A bomb that falls where it is dropped: it lands on the boat.
+                    spawn = kG_EG_DefaultSpawnRequest;
+                    spawn.id = G_GameObject_ConvertStringToID("pbmb");
+                    spawn.loc = at;
+                    spawn.ownerPlayer = kG_Game_PlayerNum_0;
+                    spawn.setHeading = true;
+                    spawn.speedFactor = 0.0f;
+                    G_EG_RequestSpawn(&spawn, nullptr, nullptr);
+                }
+            if (placed) {
+                const G_Entity* e = FindEntity(boat);
+                ASSERT_NE(e, nullptr);
+                boatShields = lowestShields = e->fShields;
+                G_Game_SetFrameCap(inFrames + 120);
+            }
+            return;
+        }
+        if (!placed || boatGone)
+            return;
+        burst = burst || AnyEntityOf("pbex");
+        splash = splash || AnyEntityOf("spsm");
+        if (const G_Entity* e = FindEntity(boat))
+            lowestShields = std::min(lowestShields, e->fShields);
+        else
+            boatGone = true;
+    };
+    TestRunGame(request);
+    ASSERT_TRUE(placed) << "no open water in view";
+    ASSERT_GT(boatShields, 0.0f);
+    EXPECT_TRUE(burst) << "the bomb did not burst over the water";
+    EXPECT_FALSE(splash) << "the bomb splashed into the water instead of bursting";
+    EXPECT_TRUE(boatGone || lowestShields < boatShields) << "the boat took no harm";
+}
 
 // ---- The demonstration films replayed
 

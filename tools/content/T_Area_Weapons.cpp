@@ -114,8 +114,8 @@ T_UnitDef Priv_GroundShot(const std::string& inID, const std::string& inName, co
     T_UnitDef unit = Priv_Shot(inID, inName, inSprite, inDirections, inSpeed, 0, 1);
     unit.ground = true;
     unit.drawLayer = "grhi";
-    unit.deathSpawnAnyMedia = false;
-    unit.mediaImpact = "smal";
+    // It bursts wherever it lands, water too, so that boats can be bombed.
+    unit.deathSpawnAnyMedia = true;
     unit.destructSpawn = "pbex";
     unit.states[0].collides = false;
     unit.states[0].visibility = 100;
