@@ -28,14 +28,13 @@ constexpr int kPriv_FramesPerSecond = 60;
 constexpr int kPriv_ViewHeight = 480;
 // How far down the terrain a boat is checked for open water.
 constexpr int kPriv_BoatPath = 360;
-constexpr int kPriv_SpawnAhead = 64;     // objects spawn this many rows above the view
 constexpr int kPriv_PreviewWidth = 176;  // the level selection's preview slot
 constexpr int kPriv_PreviewHeight = 232;
 
 // The level order: the identifiers the program matches, one per level in play order.
 const char* const* const kPriv_Identifiers = kF_LevelOrder_Identifiers;
 
-enum Priv_ThemeIndex { kCoast, kDesert, kForest, kIndustry, kIce, kVolcano, kFortress, kPriv_ThemeCount };
+enum Priv_ThemeIndex { kCoast, kDesert, kCanyon, kForest, kIndustry, kIce, kVolcano, kFortress, kPriv_ThemeCount };
 
 // Terrain is darker and less saturated than anything that moves on it.
 const T_TerrainTheme kPriv_Themes[kPriv_ThemeCount] = {
@@ -44,6 +43,10 @@ const T_TerrainTheme kPriv_Themes[kPriv_ThemeCount] = {
      0.42f, 1, 1, 1, false, 3.0f, 1.0f},
     {"Desert", kT_Terrain_Sand, T_RGB(96, 76, 54), T_RGB(116, 94, 66), T_RGB(132, 110, 80), T_RGB(92, 70, 52),
      T_RGB(30, 60, 74), T_RGB(60, 96, 96), false, true, T_RGB(84, 74, 64), T_RGB(150, 124, 96), T_RGB(120, 100, 80),
+     0.0f, 2, 1, 1, false, 1.5f, 3.0f},
+    // The desert's lanes and water with red rock: rust low ground, ochre ridges, dark iron scree.
+    {"Canyon", kT_Terrain_Rock, T_RGB(104, 54, 40), T_RGB(128, 70, 48), T_RGB(150, 94, 64), T_RGB(88, 44, 36),
+     T_RGB(30, 60, 74), T_RGB(60, 96, 96), false, true, T_RGB(84, 66, 58), T_RGB(150, 110, 90), T_RGB(120, 84, 68),
      0.0f, 2, 1, 1, false, 1.5f, 3.0f},
     {"Forest", kT_Terrain_Grass, T_RGB(36, 62, 40), T_RGB(52, 80, 46), T_RGB(82, 96, 62), T_RGB(96, 100, 58),
      T_RGB(22, 48, 66), T_RGB(40, 78, 86), false, false, T_RGB(80, 72, 60), T_RGB(110, 60, 50), T_RGB(130, 120, 100),
@@ -79,7 +82,7 @@ const Priv_Level kPriv_Levels[12] = {
      "mu01", "bgl1", {"adrt", "aswp"}, {"gjep", "gtnk"}, {"wptb"}, {"itur"}, "wgbt"},
     {"lv02", "Amber Dunes", "Convoys cross the dunes under a thin fighter screen.", kDesert, 100, "mu02", "bgl2",
      {"adrt", "aswp", "adrn"}, {"gjep", "gtnk", "gaaa"}, {"whov"}, {"itur", "ibnk"}, "abmb"},
-    {"lv03", "Red Canyons", "Artillery on the canyon rims; interceptors use the gorges.", kDesert, 100, "mu02", "bgl3",
+    {"lv03", "Red Canyons", "Artillery on the canyon rims; interceptors use the gorges.", kCanyon, 100, "mu02", "bgl3",
      {"aswp", "aint", "adrn"}, {"gtnk", "gart", "gjep"}, {"whov"}, {"ibnk", "irad"}, "agun"},
     {"lv04", "Delta Woods", "Rivers split the forest; gunboats and flak guard every crossing.", kForest, 110, "mu03",
      "bgl4", {"adrt", "aint", "abmb"}, {"gtnk", "gaaa", "gmsl"}, {"wptb", "wgbt", "wsub"}, {"itur", "islo"}, "wdes"},
@@ -181,7 +184,7 @@ public:
 private:
     int Row(float inSeconds) const
     {
-        return fTerrain.Height() - kPriv_ViewHeight - kPriv_SpawnAhead - static_cast<int>(inSeconds * kPriv_FramesPerSecond);
+        return fTerrain.Height() - kPriv_ViewHeight - kT_Arsenal_SpawnAhead - static_cast<int>(inSeconds * kPriv_FramesPerSecond);
     }
     void Add(const std::string& inUnit, int inX, int inY, int inHeading, bool inStationary, bool inEffects)
     {

@@ -10,6 +10,7 @@
 #include "T_Arsenal.h"
 #include "T_Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -205,14 +206,31 @@ T_Body Priv_GuardianBody(const Priv_GuardianShape& s)
             body.push_back({T_Shapes_Ellipse(x, 0, r * 0.28f, r * 0.95f), s.hull, 1.3f, 0.25f});
         body.push_back({T_Sdf_RoundRect(-r * 0.6f, -r * 0.35f, r * 0.6f, r * 0.35f, 6), dark, 1.0f, 0.1f});
         break;
-    case kPriv_Ring:
-        body.push_back({T_Shapes_Subtract(T_Sdf_Circle(0, 0, r * 0.95f), T_Sdf_Circle(0, 0, r * 0.6f)), s.hull, 1.3f, 0.25f});
-        for (int k = 0; k < 8; ++k)
-            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.05f, -r * 0.95f, r * 0.05f, -r * 0.6f, 1), k * 45.0f + 22.5f),
-                            dark, 0.8f, 0});
+    case kPriv_Ring: {
+        // A dark outer band under raised armour plates, seams between them with a bolt each
+        // side, a lit inner lip, a gun on each diagonal plate, and spokes to a housing round
+        // the core.
+        const auto band = [](float outer, float inner) {
+            return T_Shapes_Subtract(T_Sdf_Circle(0, 0, outer), T_Sdf_Circle(0, 0, inner));
+        };
+        body.push_back({band(r * 0.97f, r * 0.58f), dark, 1.0f, 0.1f});
+        body.push_back({band(r * 0.88f, r * 0.64f), s.hull, 1.4f, 0.3f});
+        body.push_back({band(r * 0.66f, r * 0.6f), light, 1.2f, 0.3f});
+        for (int k = 0; k < 8; ++k) {
+            const float a = k * 45.0f + 22.5f;
+            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.04f, -r * 0.97f, r * 0.04f, -r * 0.6f, 1), a), dark, 0.8f, 0});
+            for (float side : {-7.0f, 7.0f})
+                body.push_back({T_Shapes_Turned(T_Sdf_Circle(0, -r * 0.76f, std::max(1.5f, r * 0.025f)), a + side), light, 1.2f, 0.4f});
+        }
         for (int k = 0; k < 4; ++k)
             body.push_back({T_Shapes_Turned(T_Sdf_Capsule(0, -r * 0.62f, 0, -r * 0.25f, r * 0.07f), k * 90.0f), kPriv_Metal, 1, 0.3f});
+        for (float x : {-r * 0.54f, r * 0.54f})
+            for (float y : {-r * 0.54f, r * 0.54f})
+                turret(x, y, r * 0.07f);
+        body.push_back({T_Sdf_Circle(0, 0, r * 0.27f), kPriv_Metal, 1.4f, 0.35f});
+        body.push_back({T_Sdf_Circle(0, 0, r * 0.22f), T_Color_Mix(dark, s.core, 0.35f), 0.0f, 0});
         break;
+    }
     case kPriv_Train:
         for (int k = 0; k < 3; ++k) {
             const float y = -r * 0.65f + k * r * 0.65f;
@@ -788,6 +806,9 @@ std::vector<T_Image> Priv_PlateFrames(const Priv_PlateKind& k)
 
 // ---- Guardians ----------------------------------------------------------------------------
 
+// A guardian comes down until its hull is this far below the top of the view.
+constexpr int kPriv_GuardianMargin = 24;
+
 struct Priv_GuardianKind {
     const char* id;
     const char* sprite;
@@ -852,13 +873,18 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
         s.collidesWithPlayers = true;
         s.pauseScrolling = true;
         s.deleteOnNoPlayers = false;
+        // Under a steady stream of fire the white flash of each hit would start again as soon
+        // as it faded and wash the whole hull out; the hits show as sparks instead.
+        s.noGlow = true;
         return s;
     };
-    // Arrive: comes down into view, armoured, holding the scroll.
+    // Arrive: comes down into view, armoured, holding the scroll. It appears (and holds the
+    // scroll) with its centre kT_Arsenal_SpawnAhead rows above the view and comes down about a
+    // row a frame: long enough that its whole hull is in view, a margin below the top.
     T_UnitState arrive = state("Arrive");
     arrive.maxSpeed = 1.0;
     arrive.invulnerable = true;
-    arrive.timerMin = arrive.timerMax = 150;
+    arrive.timerMin = arrive.timerMax = std::max(150, kT_Arsenal_SpawnAhead + static_cast<int>(r) + kPriv_GuardianMargin);
     arrive.timerChangeTo = "Volley";
     // Volley: aimed shots from both flanks; after its third turn the guardian rages.
     T_UnitState volley = state("Volley");

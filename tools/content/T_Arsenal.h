@@ -8,6 +8,8 @@
 #include <vector>
 
 constexpr const char* kT_Arsenal_Pack = "Arsenal";
+// Placed units appear when the view comes within this many rows of them.
+constexpr int kT_Arsenal_SpawnAhead = 64;
 
 // Explosions, from a spark to a guardian's end, and the ground blast of bombs and vehicles.
 constexpr const char* kT_Arsenal_BlastSmall = "xsml";

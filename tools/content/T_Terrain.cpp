@@ -197,13 +197,14 @@ std::vector<uint16_t> T_Terrain::Paint() const
         p[1] = c.g;
         p[2] = c.b;
     };
-    auto scale = [&](int x, int y, float f) {
+    // Scales a pixel, after mixing it the given share toward a colour.
+    auto scale = [&](int x, int y, float f, const T_Color& inToward = T_Color{}, float inShare = 0.0f) {
         if (x < 0 || y < 0 || x >= w || y >= fHeight)
             return;
         float* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-        p[0] *= f;
-        p[1] *= f;
-        p[2] *= f;
+        p[0] = (p[0] + (inToward.r - p[0]) * inShare) * f;
+        p[1] = (p[1] + (inToward.g - p[1]) * inShare) * f;
+        p[2] = (p[2] + (inToward.b - p[2]) * inShare) * f;
     };
     // A detail field of blobs a few pixels across: tree crowns, scrub, frost, slag.
     const int dw = w / kPriv_DetailStep + 2;
@@ -351,8 +352,10 @@ std::vector<uint16_t> T_Terrain::Paint() const
             }
         }
     }
-    // Craters: a scorched ring, the bowl dark where the light cannot reach (upper left) and lit on
-    // the far wall, and a raised rim.
+    // Craters: scorched earth, not holes. The bowl is the ground burnt toward a warm ash and
+    // shaded only a little, darker where the light cannot reach (upper left) and lit on the far
+    // wall; a raised, lit rim; and a scorch fading out round it.
+    const T_Color ash = T_RGB(104, 90, 76);
     for (const Stamp& s : fCraters) {
         const float r = static_cast<float>(s.w);
         for (int y = s.y - 2 * s.w; y <= s.y + 2 * s.w; ++y)
@@ -360,11 +363,11 @@ std::vector<uint16_t> T_Terrain::Paint() const
                 const float dx = static_cast<float>(x - s.x), dy = static_cast<float>(y - s.y);
                 const float dist = std::sqrt(dx * dx + dy * dy);
                 if (dist < r)
-                    scale(x, y, 0.55f + 0.35f * (dx + dy) / (2 * r));
+                    scale(x, y, 0.74f + 0.3f * (dx + dy) / (2 * r), ash, 0.4f);
                 else if (dist < r + 1.5f)
-                    scale(x, y, 1.25f);
+                    scale(x, y, 1.25f, ash, 0.2f);
                 else if (dist < 2 * r)
-                    scale(x, y, 0.75f + 0.25f * (dist - r) / r);
+                    scale(x, y, 0.85f + 0.15f * (dist - r) / r, ash, 0.3f * (2 * r - dist) / r);
             }
     }
     // Buildings: a shadow to the lower right, the walls, and a roof lit on its upper half.
