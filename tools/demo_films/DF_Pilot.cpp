@@ -224,7 +224,13 @@ int Priv_ChooseStick(const Priv_View& inView, G_Player& inPlayer, const U_Utils_
     return bestChoice;
 }
 
-void Priv_Fly(G_Game_PlayerNum inNumber, int inFrame, G_Input_PlayerInputs* outInputs)
+// Held frames that charge the weapon to its highest power level.
+int Priv_FullChargeHold(const G_WepDef_Powerup& inPower)
+{
+    return inPower.TimeUntilActivation + inPower.MaxPowerLevel * (inPower.TimeBetweenPowerLevelChanges + 1) + 4;
+}
+
+void Priv_Fly(G_Game_PlayerNum inNumber, int inFrame, const Priv_View& inView, G_Input_PlayerInputs* outInputs)
 {
     *outInputs = {};
     Priv_Pilot& pilot = sPriv_Pilots[inNumber];
@@ -243,9 +249,8 @@ void Priv_Fly(G_Game_PlayerNum inNumber, int inFrame, G_Input_PlayerInputs* outI
                                               static_cast<float>(groundGun->crosshairYOffset + player->Test_GetCrosshairOffset())}
                              : U_Utils_Vector{0.0f, -150.0f};
 
-    const Priv_View view = Priv_Look();
-    const U_Utils_Vector goal = Priv_ChooseGoal(view, *player, me, crosshair, inFrame);
-    pilot.lastChoice = Priv_ChooseStick(view, *player, me, goal, pilot.lastChoice);
+    const U_Utils_Vector goal = Priv_ChooseGoal(inView, *player, me, crosshair, inFrame);
+    pilot.lastChoice = Priv_ChooseStick(inView, *player, me, goal, pilot.lastChoice);
     const int sx = pilot.lastChoice % 3 - 1;
     const int sy = pilot.lastChoice / 3 - 1;
     outInputs->left = sx < 0;
@@ -256,7 +261,7 @@ void Priv_Fly(G_Game_PlayerNum inNumber, int inFrame, G_Input_PlayerInputs* outI
     // The air gun: held while something is in its line (tapped when it does not repeat by
     // itself), a charge now and then when the weapon has one.
     bool airInLine = false;
-    for (const Priv_Thing& thing : view.airTargets)
+    for (const Priv_Thing& thing : inView.airTargets)
         airInLine = airInLine || (thing.loc.y < me.y && std::fabs(thing.loc.x - me.x) < 90.0f);
     const bool sweep = inFrame % 50 < 30;
     if (airGun != nullptr) {
@@ -265,9 +270,9 @@ void Priv_Fly(G_Game_PlayerNum inNumber, int inFrame, G_Input_PlayerInputs* outI
         const auto& state = weapons.Test_GetPowerup(false);
         if (state.state == 2) {
             pilot.airChargeUntil = -1;  // overloaded: let go at once
-        } else if (pilot.airChargeUntil < 0 && chargeable && !view.airTargets.empty() &&
+        } else if (pilot.airChargeUntil < 0 && chargeable && !inView.airTargets.empty() &&
                    inFrame - pilot.lastAirCharge > kPriv_ChargeEvery) {
-            int hold = power.TimeUntilActivation + power.MaxPowerLevel * (power.TimeBetweenPowerLevelChanges + 1) + 4;
+            int hold = Priv_FullChargeHold(power);
             if (power.OverloadTime > 0)
                 hold = std::min(hold, power.TimeUntilActivation + power.OverloadTime - kPriv_OverloadMargin);
             pilot.airChargeUntil = hold;
@@ -286,15 +291,14 @@ void Priv_Fly(G_Game_PlayerNum inNumber, int inFrame, G_Input_PlayerInputs* outI
     // now and then.
     const U_Utils_Vector aim = {me.x + crosshair.x, me.y + crosshair.y};
     bool groundInSight = false;
-    for (const Priv_Thing& thing : view.groundTargets)
+    for (const Priv_Thing& thing : inView.groundTargets)
         groundInSight = groundInSight || Priv_Distance(thing.loc, aim) < 40.0f + thing.radius;
     if (groundGun != nullptr) {
         const G_WepDef_Powerup& power = groundGun->powerup_Ground;
         const bool chargeable = power.ActivationSpawn != kG_GameObject_ID_None || power.ReleaseSpawn != kG_GameObject_ID_None;
-        if (pilot.groundChargeUntil < 0 && chargeable && view.groundTargets.size() >= 2 &&
+        if (pilot.groundChargeUntil < 0 && chargeable && inView.groundTargets.size() >= 2 &&
             inFrame - pilot.lastGroundCharge > kPriv_ChargeEvery) {
-            pilot.groundChargeUntil =
-                power.TimeUntilActivation + power.MaxPowerLevel * (power.TimeBetweenPowerLevelChanges + 1) + 4;
+            pilot.groundChargeUntil = Priv_FullChargeHold(power);
             pilot.lastGroundCharge = inFrame;
         }
         if (pilot.groundChargeUntil >= 0) {
@@ -325,8 +329,10 @@ void DF_Pilot_Inputs(int inGameFrame, G_Input_PlayerInputs outInputs[kG_Game_Num
 {
     if (inGameFrame != sPriv_LastFrame) {
         sPriv_LastFrame = inGameFrame;
+        // What is on screen, looked at once for both pilots.
+        const Priv_View view = G_Game_IsPlaying() ? Priv_Look() : Priv_View{};
         for (int p = 0; p < kG_Game_NumPlayers; ++p)
-            Priv_Fly(static_cast<G_Game_PlayerNum>(p), inGameFrame, &sPriv_LastInputs[p]);
+            Priv_Fly(static_cast<G_Game_PlayerNum>(p), inGameFrame, view, &sPriv_LastInputs[p]);
     }
     for (int p = 0; p < kG_Game_NumPlayers; ++p)
         outInputs[p] = sPriv_LastInputs[p];
