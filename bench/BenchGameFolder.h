@@ -1,11 +1,8 @@
 // What the whole-program benchmarks share: a temporary application folder with the generated
-// packs and the harness's levels written beside them, the kit headless on a virtual clock,
-// and the program's modules started as the film checker starts them.
+// packs and the harness's levels written beside them, and the film checker's own headless
+// start of the kit and the program's modules in it.
 #pragma once
 #include "FC_Start.h"
-#include "Kit_Clock.h"
-#include "Kit_System.h"
-#include "Kit_Video.h"
 #include "TestLevels.h"
 
 #include <cstdlib>
@@ -28,20 +25,11 @@ public:
             fs::create_directories(fFolder / " Data" / "Local" / file.type);
             std::ofstream(fFolder / " Data" / "Local" / file.type / file.fileName, std::ios::binary) << file.bytes;
         }
-        if (::chdir(fFolder.c_str()) != 0)
-            std::abort();
-        Kit_SetHeadless(true);
-        Kit_Clock_UseVirtual(0, 1);
-        Kit_SetApplicationFolder(fFolder.string());
-        if (!Kit_Init() || !Kit_Video_CreateWindow("Corvane"))
-            std::abort();
-        FC_StartModules(inAudio);
+        FC_StartHeadless(fFolder.string(), inAudio);
     }
     ~BenchGameFolder()
     {
-        FC_StopModules();
-        Kit_Video_DestroyWindow();
-        Kit_ShutDown();
+        FC_StopHeadless();
         std::error_code error;
         std::filesystem::remove_all(fFolder, error);
     }
