@@ -3,17 +3,12 @@
 // PPM pictures at three points: soon after the start, when the view has climbed half the
 // terrain, and during the guardian's fight (the scroll held near the top of the terrain).
 // Without the folder the test is skipped: nothing is written.
-#include "DF_Pilot.h"
-#include "FC_Start.h"
 #include "F_LevelOrder.h"
 #include "G_Bgnd.h"
-#include "G_Film.h"
 #include "G_Game.h"
 #include "G_Level.h"
-#include "G_Player.h"
 #include "Kit_Video.h"
-#include "TestEngine.h"
-#include "TestGame.h"
+#include "Playthrough.h"
 #include "TestScreen.h"
 
 #include <gtest/gtest.h>
@@ -40,22 +35,7 @@ std::vector<uint16_t> Page()
     return std::vector<uint16_t>(page, page + kKit_PageWidth * kKit_PageHeight);
 }
 
-class LevelPictures : public TestEngineFixture, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {}
-    void TearDown() override
-    {
-        if (fStarted) {
-            G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_0, false);
-            G_Game_SetFrameCap(0);
-            G_Game_SetSeedOverride(-1);
-            FC_StopModules();
-        }
-        StopEngine();
-    }
-
-    bool fStarted = false;
-};
+class LevelPictures : public Playthrough, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LevelPictures, StartMiddleAndGuardian)
 {
@@ -63,25 +43,16 @@ TEST_P(LevelPictures, StartMiddleAndGuardian)
     if (folder == nullptr || *folder == 0)
         GTEST_SKIP() << "CORVANE_SHOT_DIR names no folder";
     const int number = GetParam();
-    TestInstallGameData(fFolder, false);
-    StartEngine({.boxes = &kTestBoxes_ToFile, .window = true, .core = false});
-    FC_StartModules(Kit_AudioDevice::kNone);
-    fStarted = true;
+    Start(Kit_AudioDevice::kNone, false);
 
     const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(number));
     ASSERT_NE(level, kG_GameObject_ID_None);
-    G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_0, true);
-    DF_Pilot_Reset();
 
     std::vector<uint16_t> start, middle, guardian;
     int firstTop = -1;
     int holdFrames = 0;
     int reached = 0;
-    TestGameRequest request;
-    request.settings = {level, kG_Game_Type_OnePlayer, kG_Game_Film_None};
-    request.seed = number;
-    request.frameCap = kG_Film_MaxFrames - 1;
-    request.inputs = DF_Pilot_Inputs;
+    TestGameRequest request = PlaythroughPilotRequest(level, number);
     // Called after each processed frame: the page presented is the previous frame's.
     request.afterFrame = [&](int inFrames) {
         const int top = G_Bgnd_GetUpdateRectTop();
@@ -116,10 +87,6 @@ TEST_P(LevelPictures, StartMiddleAndGuardian)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPictures, ::testing::Range(1, kF_LevelOrder_NumLevels + 1),
-                         [](const ::testing::TestParamInfo<int>& inInfo) {
-                             char name[16];
-                             std::snprintf(name, sizeof name, "Level%02d", inInfo.param);
-                             return std::string(name);
-                         });
+                         PlaythroughLevelName);
 
 }  // namespace

@@ -2,8 +2,6 @@
 // craft that hits cannot harm must reach its level end well within what a film can hold, and
 // every demonstration film of the build must replay with the digest its recording had on
 // every frame, with the virtual audio device and with none.
-#include "DF_Pilot.h"
-#include "FC_Start.h"
 #include "F_LevelOrder.h"
 #include "G_Bgnd.h"
 #include "G_Entity.h"
@@ -13,8 +11,7 @@
 #include "G_Level.h"
 #include "G_Player.h"
 #include "G_Res.h"
-#include "TestEngine.h"
-#include "TestGame.h"
+#include "Playthrough.h"
 #include "U_Pak.h"
 
 #include <gtest/gtest.h>
@@ -30,33 +27,6 @@
 
 namespace {
 
-class Playthrough : public TestEngineFixture {
-protected:
-    void SetUp() override {}
-    void TearDown() override
-    {
-        if (fStarted) {
-            G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_0, false);
-            G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_1, false);
-            G_Game_SetFrameCap(0);
-            G_Game_SetSeedOverride(-1);
-            FC_StopModules();
-        }
-        StopEngine();
-    }
-
-    // The whole program on the generated packs, started as the film checker starts it.
-    void Start(Kit_AudioDevice inAudio, bool inWithDemoFilms)
-    {
-        TestInstallGameData(fFolder, inWithDemoFilms);
-        StartEngine({.boxes = &kTestBoxes_ToFile, .window = true, .core = false});
-        FC_StartModules(inAudio);
-        fStarted = true;
-    }
-
-    bool fStarted = false;
-};
-
 // ---- Each level completed
 
 class LevelCompletion : public Playthrough, public ::testing::WithParamInterface<int> {};
@@ -67,14 +37,8 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
     Start(Kit_AudioDevice::kNone, false);
     const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(number));
     ASSERT_NE(level, kG_GameObject_ID_None);
-    G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_0, true);
-    DF_Pilot_Reset();
     int reached = 0;
-    TestGameRequest request;
-    request.settings = {level, kG_Game_Type_OnePlayer, kG_Game_Film_None};
-    request.seed = number;
-    request.frameCap = kG_Film_MaxFrames - 1;
-    request.inputs = DF_Pilot_Inputs;
+    TestGameRequest request = PlaythroughPilotRequest(level, number);
     request.afterFrame = [&](int inFrames) {
         // The terrain has reached its end: the guardian is down. The game ends after this frame.
         if (reached == 0 && G_Game_IsWaitingForLevelToEnd()) {
@@ -93,11 +57,7 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCompletion, ::testing::Range(1, kF_LevelOrder_NumLevels + 1),
-                         [](const ::testing::TestParamInfo<int>& inInfo) {
-                             char name[16];
-                             std::snprintf(name, sizeof name, "Level%02d", inInfo.param);
-                             return std::string(name);
-                         });
+                         PlaythroughLevelName);
 
 // ---- Ground shots over water
 
