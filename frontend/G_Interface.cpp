@@ -381,8 +381,6 @@ void Priv_PlayGame(int32_t inMode, G_Game_Type inPlayers)
         sPriv_MusicRestart = true;
     } else {
         gDisplay.Menubar_Hide();
-        Priv_LoadBackground();
-        Priv_ShowFrontBuffer();
         if (live)
             Priv_PlaySound(kPerm_Sound_GameStart, 50, true);
         Priv_DrawMenuScreen();
