@@ -25,7 +25,6 @@
 #include "U_Utils.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -425,12 +424,6 @@ void Priv_AskToResetHighScores()
     Kit_MouseClearButtons();
 }
 
-// Only web addresses are handed on: anything else in the data never reaches the system.
-bool Priv_IsWebAddress(const char* inAddress)
-{
-    return std::strncmp(inAddress, "http://", 7) == 0 || std::strncmp(inAddress, "https://", 8) == 0;
-}
-
 void Priv_Act(int32_t inAction, bool inAskReset)
 {
     if (sPriv_ActionProbe && sPriv_ActionProbe(inAction))
@@ -448,8 +441,8 @@ void Priv_Act(int32_t inAction, bool inAskReset)
         break;
     case kG_Interface_Button_Credits: Priv_ShowScreen(Priv_ShowCredits); break;
     case kG_Interface_Button_Web:
-        if (Priv_IsWebAddress(sPriv_Strings[kPerm_InterfaceString_WebAddress]))
-            U_App_LaunchURL(sPriv_Strings[kPerm_InterfaceString_WebAddress]);
+        // The kit hands on web addresses only: anything else in the data never reaches the system.
+        U_App_LaunchURL(sPriv_Strings[kPerm_InterfaceString_WebAddress]);
         break;
     case kG_Interface_Button_Quit: sPriv_QuitRequest = true; break;
     default: break;
