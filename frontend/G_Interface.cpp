@@ -539,6 +539,14 @@ void Priv_ActivePass()
     }
 }
 
+void Priv_MenuBarChoice(U_App_MenuBar_Result inChoice)
+{
+    if (inChoice == kU_App_MenuBar_Credits)
+        Priv_Act(kG_Interface_Button_Credits, false);
+    else if (inChoice == kU_App_MenuBar_Quit)
+        sPriv_QuitRequest = true;
+}
+
 void Priv_MenuPass()
 {
     if (!sPriv_Suspended)
@@ -555,10 +563,7 @@ void Priv_MenuPass()
     switch (U_App_Event_ProcessNext(false, menu, mouse, key, where)) {
     case kU_App_Event_MouseDown:
         if (mouse == kU_App_Mouse_InMenuBar) {
-            if (menu == kU_App_MenuBar_Credits)
-                Priv_Act(kG_Interface_Button_Credits, false);
-            else if (menu == kU_App_MenuBar_Quit)
-                sPriv_QuitRequest = true;
+            Priv_MenuBarChoice(menu);
         } else if (mouse == kU_App_Mouse_InContent && !sPriv_QuitRequest) {
             const U_Utils_IntVector point = Priv_ToGameArea(where);
             for (const Priv_Button& button : *sPriv_Button_ListPtr)
@@ -571,12 +576,7 @@ void Priv_MenuPass()
         }
         break;
     case kU_App_Event_KeyDown: Priv_Key(static_cast<unsigned char>(key)); break;
-    case kU_App_Event_MenuBar:
-        if (menu == kU_App_MenuBar_Credits)
-            Priv_Act(kG_Interface_Button_Credits, false);
-        else if (menu == kU_App_MenuBar_Quit)
-            sPriv_QuitRequest = true;
-        break;
+    case kU_App_Event_MenuBar: Priv_MenuBarChoice(menu); break;
     case kU_App_Event_Resume: Priv_Resume(); break;
     case kU_App_Event_Suspend: Priv_Suspend(); break;
     case kU_App_Event_Quit: Priv_Quit(); break;
