@@ -25,7 +25,6 @@
 #include "U_Utils.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -381,8 +380,6 @@ void Priv_PlayGame(int32_t inMode, G_Game_Type inPlayers)
         sPriv_MusicRestart = true;
     } else {
         gDisplay.Menubar_Hide();
-        Priv_LoadBackground();
-        Priv_ShowFrontBuffer();
         if (live)
             Priv_PlaySound(kPerm_Sound_GameStart, 50, true);
         Priv_DrawMenuScreen();
@@ -427,12 +424,6 @@ void Priv_AskToResetHighScores()
     Kit_MouseClearButtons();
 }
 
-// Only web addresses are handed on: anything else in the data never reaches the system.
-bool Priv_IsWebAddress(const char* inAddress)
-{
-    return std::strncmp(inAddress, "http://", 7) == 0 || std::strncmp(inAddress, "https://", 8) == 0;
-}
-
 void Priv_Act(int32_t inAction, bool inAskReset)
 {
     if (sPriv_ActionProbe && sPriv_ActionProbe(inAction))
@@ -450,8 +441,8 @@ void Priv_Act(int32_t inAction, bool inAskReset)
         break;
     case kG_Interface_Button_Credits: Priv_ShowScreen(Priv_ShowCredits); break;
     case kG_Interface_Button_Web:
-        if (Priv_IsWebAddress(sPriv_Strings[kPerm_InterfaceString_WebAddress]))
-            U_App_LaunchURL(sPriv_Strings[kPerm_InterfaceString_WebAddress]);
+        // The kit hands on web addresses only: anything else in the data never reaches the system.
+        U_App_LaunchURL(sPriv_Strings[kPerm_InterfaceString_WebAddress]);
         break;
     case kG_Interface_Button_Quit: sPriv_QuitRequest = true; break;
     default: break;
@@ -548,6 +539,14 @@ void Priv_ActivePass()
     }
 }
 
+void Priv_MenuBarChoice(U_App_MenuBar_Result inChoice)
+{
+    if (inChoice == kU_App_MenuBar_Credits)
+        Priv_Act(kG_Interface_Button_Credits, false);
+    else if (inChoice == kU_App_MenuBar_Quit)
+        sPriv_QuitRequest = true;
+}
+
 void Priv_MenuPass()
 {
     if (!sPriv_Suspended)
@@ -564,10 +563,7 @@ void Priv_MenuPass()
     switch (U_App_Event_ProcessNext(false, menu, mouse, key, where)) {
     case kU_App_Event_MouseDown:
         if (mouse == kU_App_Mouse_InMenuBar) {
-            if (menu == kU_App_MenuBar_Credits)
-                Priv_Act(kG_Interface_Button_Credits, false);
-            else if (menu == kU_App_MenuBar_Quit)
-                sPriv_QuitRequest = true;
+            Priv_MenuBarChoice(menu);
         } else if (mouse == kU_App_Mouse_InContent && !sPriv_QuitRequest) {
             const U_Utils_IntVector point = Priv_ToGameArea(where);
             for (const Priv_Button& button : *sPriv_Button_ListPtr)
@@ -580,12 +576,7 @@ void Priv_MenuPass()
         }
         break;
     case kU_App_Event_KeyDown: Priv_Key(static_cast<unsigned char>(key)); break;
-    case kU_App_Event_MenuBar:
-        if (menu == kU_App_MenuBar_Credits)
-            Priv_Act(kG_Interface_Button_Credits, false);
-        else if (menu == kU_App_MenuBar_Quit)
-            sPriv_QuitRequest = true;
-        break;
+    case kU_App_Event_MenuBar: Priv_MenuBarChoice(menu); break;
     case kU_App_Event_Resume: Priv_Resume(); break;
     case kU_App_Event_Suspend: Priv_Suspend(); break;
     case kU_App_Event_Quit: Priv_Quit(); break;

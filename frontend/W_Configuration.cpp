@@ -83,7 +83,6 @@ void U_Configuration_Priv_LoadDialog(W_Dialog& inOutDialog)
         control->maximum = track.maximum;
         control->value = std::clamp(prefs.fIntegers[track.preference], track.minimum, track.maximum);
     }
-    inOutDialog.Find(kW_Config_SoundVolume)->enabled = true;
     inOutDialog.Invalidate();
 }
 

@@ -123,20 +123,6 @@ void Priv_UploadChanged()
     SDL_UnlockTexture(sPriv_Texture);
 }
 
-void Priv_Viewport(int& outX, int& outY, int& outW, int& outH)
-{
-    int w = kKit_PageWidth, h = kKit_PageHeight;
-    if (sPriv_Renderer != nullptr)
-        SDL_GetRendererOutputSize(sPriv_Renderer, &w, &h);
-    else if (sPriv_Window != nullptr)
-        SDL_GetWindowSize(sPriv_Window, &w, &h);
-    const Kit_Video_Rect view = Kit_Video_PageView(w, h);
-    outX = view.left;
-    outY = view.top;
-    outW = view.right - view.left;
-    outH = view.bottom - view.top;
-}
-
 // The size the window really has on an X server, which can differ from what SDL reports: a
 // full-screen request that no window manager carries out leaves the window as it was while
 // SDL takes the screen's size. Xlib is SDL's own and already loaded; it is looked up rather
@@ -194,13 +180,13 @@ void Priv_Present()
     if (sPriv_Renderer == nullptr || sPriv_Texture == nullptr)
         return;
     Priv_UploadChanged();
-    SDL_Rect dest;
-    Priv_Viewport(dest.x, dest.y, dest.w, dest.h);
+    int outputW = kKit_PageWidth, outputH = kKit_PageHeight;
+    const bool sized = SDL_GetRendererOutputSize(sPriv_Renderer, &outputW, &outputH) == 0;
+    const Kit_Video_Rect view = Kit_Video_PageView(outputW, outputH);
+    const SDL_Rect dest{view.left, view.top, view.right - view.left, view.bottom - view.top};
     // The black bars beside a picture that does not fill the window; a picture that does
     // covers every pixel, so nothing needs clearing.
-    int outputW = 0, outputH = 0;
-    SDL_GetRendererOutputSize(sPriv_Renderer, &outputW, &outputH);
-    if (dest.x != 0 || dest.y != 0 || dest.w != outputW || dest.h != outputH) {
+    if (!sized || dest.x != 0 || dest.y != 0 || dest.w != outputW || dest.h != outputH) {
         SDL_SetRenderDrawColor(sPriv_Renderer, 0, 0, 0, 255);
         SDL_RenderClear(sPriv_Renderer);
     }
