@@ -69,13 +69,11 @@ G_WepDef_Type Priv_WeaponTypeForPickup(G_GameObject_ID inPickupType)
         return kG_WepDef_Type_Special;
     return kG_GameObject_ID_None;
 }
-
-// A state target that names something to do: not empty and not "none".
-bool Priv_IsTarget(const char* inName) { return inName[0] != '\0' && std::strcmp(inName, "none") != 0; }
 }  // namespace
 
 bool G_Entity_IsDeleteName(const char* inName) { return std::strcmp(inName, "Delete") == 0; }
 bool G_Entity_IsDestroyName(const char* inName) { return std::strcmp(inName, "Destroy") == 0; }
+bool G_Entity_IsTargetName(const char* inName) { return inName[0] != '\0' && std::strcmp(inName, "none") != 0; }
 
 int G_Entity_WrapHeading(int inDegrees)
 {
@@ -310,7 +308,7 @@ void G_Entity::Priv_ChangeState(bool inInitial, const char* inName, int inGameTi
             *outDestroy = true;
             return;
         }
-        if (Priv_IsTarget(target)) {
+        if (G_Entity_IsTargetName(target)) {
             char unitText[5];
             G_GameObject_GetStringID(fUnit->unitID, unitText);
             // A counter that leads back into itself (or round a ring of such states) would
@@ -438,8 +436,8 @@ void G_Entity::ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy)
     *outDelete = false;
     *outDestroy = false;
     G_UnitDef_FileData_State& state = *GetCurrentStatePtr();
+    // The unit's text is made only for a log line.
     char unitText[5];
-    G_GameObject_GetStringID(fUnit->unitID, unitText);
     for (int slot = 0; slot < kG_UnitDef_MaxNumRules; ++slot) {
         G_UnitDef_Rule& rule = state.rules.slots[slot];
         if (rule.unitID == kG_GameObject_ID_None)
@@ -447,6 +445,7 @@ void G_Entity::ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy)
         if (G_UnitDef_MasterList_GetRefPtrForID_ByFamily(rule.unitID, fFamily) == nullptr) {
             char ruleText[5];
             G_GameObject_GetStringID(rule.unitID, ruleText);
+            G_GameObject_GetStringID(fUnit->unitID, unitText);
             U_App_Log("\nFILE:  Unknown Rule Unit ID ('%s') for Rule %i in State \"%s\" for Unit '%s'", ruleText,
                       slot, state.stateName, unitText);
             rule.unitID = kG_GameObject_ID_None;
@@ -459,6 +458,7 @@ void G_Entity::ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy)
             if (std::strcmp(rule.condition, kPriv_ConditionTexts[c]) == 0)
                 condition = c;
         if (condition < 0) {
+            G_GameObject_GetStringID(fUnit->unitID, unitText);
             U_App_Log("\nFILE:  Unknown Rule Unit Condition (\"%s\") for Rule %i in State \"%s\" for Unit '%s'",
                       rule.condition, slot, state.stateName, unitText);
             rule.condition[0] = '\0';
@@ -584,10 +584,7 @@ void G_Entity::Priv_SpawnOne(const G_UnitDef_SpawnSet& inSet, int)
     if (inSet.stateSpawnSetAdjustOffsetForUnitRotation) {
         int a = GetAngleFromSpriteInfo();
         if (inSet.stateSpawnSetSetHeading) {
-            a += inSet.stateSpawnSetHeadingDegrees;
-            if (a > 359)
-                a -= 360;
-            a = G_Entity_WrapHeading(a);
+            a = G_Entity_WrapHeading(a + inSet.stateSpawnSetHeadingDegrees);
             request.heading = a;
             headingFromRotation = true;
         }

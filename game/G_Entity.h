@@ -176,6 +176,8 @@ void G_Entity::Priv_ForEachSpawnSet(F inDo)
 // "Delete" and "Destroy": target names that end an entity instead of naming a state.
 bool G_Entity_IsDeleteName(const char* inName);
 bool G_Entity_IsDestroyName(const char* inName);
+// A state target or text that names something: not empty and not "none".
+bool G_Entity_IsTargetName(const char* inName);
 // A heading reduced into 0..359 by a true modulo.
 int G_Entity_WrapHeading(int inDegrees);
 // Play-area size from the permanent numbers, truncated.

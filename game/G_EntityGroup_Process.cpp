@@ -16,8 +16,6 @@
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
-#include <cstring>
-
 namespace {
 G_EG_PlayerHooks sPriv_PlayerHooks = {};
 bool sPriv_HaveHooks = false;
@@ -40,8 +38,6 @@ bool Priv_BoxesOverlap(const U_Rect& a, const U_Rect& b)
 }
 
 float Priv_Radius(const U_Rect& inBounds) { return static_cast<float>((inBounds.bottom - inBounds.top) / 2); }
-
-bool Priv_IsTarget(const char* inName) { return inName[0] != '\0' && std::strcmp(inName, "none") != 0; }
 
 // A delete or destroy result of a state change; true when the entity's frame ends here.
 bool Priv_Ends(G_Entity* inEntity, bool inDelete, bool inDestroy, int inGameTime)
@@ -113,7 +109,7 @@ void Priv_ProcessEntity(G_Entity* e, int t, Priv_PlayerInfo (&players)[kG_Game_N
                 Priv_Ends(e, G_Entity_IsDeleteName(target), G_Entity_IsDestroyName(target), t);
                 return;
             }
-            if (Priv_IsTarget(target)) {
+            if (G_Entity_IsTargetName(target)) {
                 e->ChangeState(false, target, t, &del, &des);
                 if (Priv_Ends(e, del, des, t))
                     return;

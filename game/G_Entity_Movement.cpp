@@ -14,8 +14,6 @@
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
-#include <string_view>
-
 namespace {
 constexpr G_UnitDef_FleeID kPriv_Flee_NorthCentre = G_GameObject_MakeID("noce");
 constexpr G_UnitDef_FleeID kPriv_Flee_SouthCentre = G_GameObject_MakeID("soce");
@@ -129,7 +127,7 @@ void G_Entity::DoMovementAI(int inGameTime, bool* outDelete, bool* outDestroy)
                 *outDestroy = true;
                 return;
             }
-            if (target[0] != '\0' && std::string_view(target) != "none") {
+            if (G_Entity_IsTargetName(target)) {
                 const int before = fCurrentState;
                 const int entries = fStateEntryCounts[before];
                 ChangeState(false, target, inGameTime, outDelete, outDestroy);
@@ -447,7 +445,7 @@ void G_Entity::Destroy(G_Game_PlayerNum inPlayer, int inGameTime)
                             fUnit->unitType == kG_UnitDef_Type_Ground);
     if (d.destructSpawn != kG_GameObject_ID_None && CanSpawnOnMedia())
         Priv_SpawnAtLoc(d.destructSpawn);
-    if (d.destructNotice[0] != '\0' && std::string_view(d.destructNotice) != "none") {
+    if (G_Entity_IsTargetName(d.destructNotice)) {
         G_Notice_Settings notice = kG_Notice_DefaultSettings;
         notice.text = d.destructNotice;
         notice.locked = false;

@@ -16,8 +16,6 @@ bool Priv_IsPlayer(G_Game_PlayerNum inPlayer)
     return inPlayer == kG_Game_PlayerNum_0 || inPlayer == kG_Game_PlayerNum_1;
 }
 
-uint32_t Priv_Reversed(uint32_t inValue) { return __builtin_bswap32(inValue); }
-
 // The integers of a film written in the other byte order; identifiers and input bytes are
 // byte strings and stay.
 constexpr int32_t kPriv_IntegerFields[] = {
@@ -105,7 +103,7 @@ bool G_Film::LoadFromBytes(const uint8_t* inBytes, int32_t inSize, const char* i
     std::vector<uint8_t> film(inBytes, inBytes + kG_Film_DataSize);
     if (F_Bytes_GetLE32(film.data()) != kG_Film_Version && F_Bytes_GetBE32(film.data()) == kG_Film_Version)
         for (int32_t offset : kPriv_IntegerFields)
-            F_Bytes_PutLE32(film.data() + offset, Priv_Reversed(F_Bytes_GetLE32(film.data() + offset)));
+            F_Bytes_PutLE32(film.data() + offset, F_Bytes_GetBE32(film.data() + offset));
     const int32_t version = static_cast<int32_t>(F_Bytes_GetLE32(film.data() + kG_Film_Offset_Version));
     if (version != kG_Film_Version) {
         U_App_Log("\nFILM FAILURE:  A film could not be played as it was out of date.  (Film version: %i).\n"

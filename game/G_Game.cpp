@@ -44,32 +44,30 @@ constexpr U_Sound_Priority kPriv_LevelChangeSoundPriority = 75;
 constexpr int kPriv_LevelChangeSoundVolume = 100;
 
 struct Priv_Info {
-    G_Player* playerPtrs[kG_Game_NumPlayers];
-    bool isPlaying;
-    bool levelEndDone;
-    bool gameOver;
-    bool rewardNextLevel;
-    bool rewardThisLevel;
-    bool allLevelsCompleted;
-    int32_t levelsStarted;
-    int32_t currentLevelNumber;
-    G_GameObject_ID levelID;
-    int32_t gameTime;
-    G_Game_Mode mode;
-    G_Game_Type gameType;
-    bool shadowsOption;
-    bool tallyStarted;
-    int32_t gameOverTime;
-    bool levelMusicStarted;
-    bool waitingForLevelEnd;
-    int32_t groundTargets;
-    int32_t groundDestroyed;
-    int32_t perfectLevels;
+    G_Player* playerPtrs[kG_Game_NumPlayers] = {nullptr, nullptr};
+    bool isPlaying = false;
+    bool levelEndDone = false;
+    bool gameOver = false;
+    bool rewardNextLevel = false;
+    bool rewardThisLevel = false;
+    bool allLevelsCompleted = false;
+    int32_t levelsStarted = 0;
+    int32_t currentLevelNumber = 0;
+    G_GameObject_ID levelID = kG_GameObject_ID_None;
+    int32_t gameTime = 0;
+    G_Game_Mode mode = kG_Game_Mode_Live;
+    G_Game_Type gameType = kG_Game_Type_OnePlayer;
+    bool shadowsOption = true;
+    bool tallyStarted = false;
+    int32_t gameOverTime = 0;
+    bool levelMusicStarted = false;
+    bool waitingForLevelEnd = false;
+    int32_t groundTargets = 0;
+    int32_t groundDestroyed = 0;
+    int32_t perfectLevels = 0;
 };
 
-Priv_Info sPriv_Info = {{nullptr, nullptr}, false, false, false, false, false, false, 0, 0,
-                        kG_GameObject_ID_None, 0, kG_Game_Mode_Live, kG_Game_Type_OnePlayer, true, false, 0,
-                        false, false, 0, 0, 0};
+Priv_Info sPriv_Info;
 bool sPriv_FirstCallDone = false;
 // Survives from game to game: the next demonstration film to play.
 int32_t sPriv_DemoCounter = 0;
@@ -628,23 +626,16 @@ void Priv_ResetForNewGame()
 {
     if (!sPriv_FirstCallDone) {
         sPriv_FirstCallDone = true;
-        sPriv_Info = Priv_Info{};
         sPriv_Info.shadowsOption = true;
         G_Game_Commands_Register();
     }
-    sPriv_Info.isPlaying = sPriv_Info.levelEndDone = sPriv_Info.gameOver = false;
-    sPriv_Info.rewardNextLevel = sPriv_Info.rewardThisLevel = false;
-    sPriv_Info.waitingForLevelEnd = sPriv_Info.allLevelsCompleted = sPriv_Info.tallyStarted = false;
-    sPriv_Info.levelID = kG_GameObject_ID_None;
-    sPriv_Info.currentLevelNumber = sPriv_Info.levelsStarted = sPriv_Info.gameTime = 0;
-    sPriv_Info.mode = kG_Game_Mode_Live;
-    sPriv_Info.gameOverTime = sPriv_Info.perfectLevels = 0;
-    sPriv_Info.gameType = kG_Game_Type_OnePlayer;
-    sPriv_Info.levelMusicStarted = false;
-    G_Game_Commands_ResetAtGameStart();
-    G_Game_Priv_GroundAccuracy_Reset();
-    G_Game_Priv_LevelEndBonus_Reset();
     Priv_DeletePlayers();
+    // Only the shadows option lasts from game to game.
+    const bool shadows = sPriv_Info.shadowsOption;
+    sPriv_Info = Priv_Info{};
+    sPriv_Info.shadowsOption = shadows;
+    G_Game_Commands_ResetAtGameStart();
+    G_Game_Priv_LevelEndBonus_Reset();
 }
 }  // namespace
 
@@ -681,10 +672,10 @@ void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
             gameInterface.ShutDown();
             return;
         }
-        G_Level_LoadByID(level, &run.header, nullptr);
     } else {
         level = static_cast<long>(inSettings->levelID);
         sPriv_Info.gameType = inSettings->gameType;
+        // A level missing from the data is fatal here; one outside the list plays no frame.
         G_Level_LoadByID(level, &run.header, nullptr);
         const long seed = sPriv_SeedOverride >= 0 ? static_cast<long>(sPriv_SeedOverride)
                                                   : static_cast<long>(U_App_GetTickCount());
@@ -704,7 +695,6 @@ void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
         sPriv_Info.isPlaying = false;
     } else {
         sPriv_Info.currentLevelNumber = n;
-        G_Level_LoadByLevelListNumber(n, &run.header, nullptr);
         for (int i = 0; i < kG_Game_NumPlayers; ++i)
             sPriv_Info.playerPtrs[i]->SetUpAtNewGameStart(static_cast<G_Game_PlayerNum>(i), sPriv_Info.gameType,
                                                           sPriv_Info.gameTime, n);
