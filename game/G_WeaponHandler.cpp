@@ -404,8 +404,8 @@ bool G_WeaponHandler::Priv_CheckSpawning_Ground(int inGameTime)
 {
     if (!G_WepHandler_IsPast(inGameTime, fGroundWeapon.lastLaunchTime, fGroundWeapon.weapon->delayBetweenLaunches))
         return false;
-    const int64_t base = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_GroundVolleyBaseShots));
-    const int64_t most = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_GroundVolleyMaxShots));
+    const int64_t base = G_Res_GetPermInt(kPerm_Float_GroundVolleyBaseShots);
+    const int64_t most = G_Res_GetPermInt(kPerm_Float_GroundVolleyMaxShots);
     int64_t shots = static_cast<int64_t>(G_Game_GetCurrentLevelNumber()) - 1 + base;
     if (shots > most)
         shots = most;
