@@ -74,14 +74,6 @@ U_Rect Priv_Moved(const U_Rect& inRect, const U_Rect& inBy)
                   inRect.right + inBy.left};
 }
 
-bool Priv_SameIcons(const G_WepHandler_ScoreBarInfo& inA, const G_WepHandler_ScoreBarInfo& inB)
-{
-    for (int k = 0; k < kG_ScoreBar_NumIcons; ++k)
-        if (inA.icons[k].spriteID != inB.icons[k].spriteID || inA.icons[k].frame != inB.icons[k].frame)
-            return false;
-    return true;
-}
-
 void Priv_ClearIcons(G_WepHandler_ScoreBarInfo& outIcons)
 {
     for (G_WepHandler_ScoreBarIcon& icon : outIcons.icons)
@@ -376,7 +368,7 @@ void G_ScoreBar_ProcessBlock(int inBlock, const G_ScoreBar_PlayerView& inView)
     }
     // The weapons keep reporting a change once one happened: the icons are drawn again only
     // when they differ from those shown.
-    if (inView.weaponChanged && !Priv_SameIcons(inView.icons, bar.icons)) {
+    if (inView.weaponChanged && inView.icons != bar.icons) {
         bar.icons = inView.icons;
         bar.dirty[kG_ScoreBar_Dirty_Icons] = true;
     }
