@@ -120,7 +120,6 @@ void Main_Priv_InitWindow()
 }
 
 // A permanent number as an integer, truncated toward zero.
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 
 // One pass of a start-up wait: keeps the window answering and gives the processor away.
 void Priv_Pause()
@@ -148,14 +147,14 @@ void Main_Priv_Init()
     Main_InitCoreModules();
 
     // S4: music and sound.
-    U_Music_Init(Priv_PermInt(kPerm_Float_MusicSpoolBufferSize));
-    U_Sound_Init(Priv_PermInt(kPerm_Float_SoundChannels));
+    U_Music_Init(G_Res_GetPermInt(kPerm_Float_MusicSpoolBufferSize));
+    U_Sound_Init(G_Res_GetPermInt(kPerm_Float_SoundChannels));
 
     // S6: the display, full screen when the preferences ask for it.
     const bool fullScreen = U_Prefs_GetBoolean(kU_Prefs_Bool_FullScreen) && gDisplay.CanBeResized();
-    gDisplay.Init(static_cast<unsigned long>(std::max(Priv_PermInt(kPerm_Float_FrontBufferWidth), 0)),
-                  static_cast<unsigned long>(std::max(Priv_PermInt(kPerm_Float_FrontBufferHeight), 0)),
-                  static_cast<unsigned long>(std::max(Priv_PermInt(kPerm_Float_BufferDepth), 0)), fullScreen);
+    gDisplay.Init(static_cast<unsigned long>(std::max(G_Res_GetPermInt(kPerm_Float_FrontBufferWidth), 0)),
+                  static_cast<unsigned long>(std::max(G_Res_GetPermInt(kPerm_Float_FrontBufferHeight), 0)),
+                  static_cast<unsigned long>(std::max(G_Res_GetPermInt(kPerm_Float_BufferDepth), 0)), fullScreen);
     gDisplay.Window_SetTo();
     gDisplay.Cursor_Hide();
 
@@ -185,7 +184,7 @@ void Main_Priv_Init()
         U_Sound_Unload(kG_Res_TagID_Sound_Publisher);
     } else {
         while (U_App_GetTickCount() <
-               t0 + static_cast<uint32_t>(std::max(Priv_PermInt(kPerm_Float_LogoTicksWithoutSound), 0)))
+               t0 + static_cast<uint32_t>(std::max(G_Res_GetPermInt(kPerm_Float_LogoTicksWithoutSound), 0)))
             Priv_Pause();
     }
 

@@ -289,6 +289,8 @@ float G_Res_GetPermFloat(int inIndex)
     return inIndex >= 0 && inIndex < kG_Res_NumPermFloats ? sPriv_Floats[inIndex] : 0.0f;
 }
 
+int32_t G_Res_GetPermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
+
 const char* G_Res_GetPermGameString(G_Res_PermGameStringIndex inIndex)
 {
     const int index = static_cast<int>(inIndex);

@@ -60,4 +60,6 @@ G_GameObject_ID G_Res_GetPermSpriteID(int inIndex);
 G_GameObject_ID G_Res_GetPermSoundID(int inIndex);
 void G_Res_GetPermRect(int inIndex, U_Rect& outRect);
 float G_Res_GetPermFloat(int inIndex);
+// The number truncated toward zero (clamped to the int32 range, 0 for a NaN).
+int32_t G_Res_GetPermInt(int inIndex);
 const char* G_Res_GetPermGameString(G_Res_PermGameStringIndex inIndex);

@@ -26,7 +26,6 @@ constexpr int kPriv_NumLevels = 12;
 
 constexpr uint16_t kPriv_White = 0x7FFF;
 
-int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 
 G_Player* sPriv_Players[kG_Game_NumPlayers] = {nullptr, nullptr};
 // Set by tests only: the craft of that player loses no shields when hit.
@@ -310,7 +309,7 @@ void G_Player::Hit(float inDamage, int inGameTime)
         return;
     if (fPlayerDefRef->active_SpawnOnHit != kG_GameObject_ID_None &&
         static_cast<int64_t>(t) >=
-            static_cast<int64_t>(fLastSpawnOnHitTime) + Priv_PermInt(kPerm_Float_SpawnOnHitInterval)) {
+            static_cast<int64_t>(fLastSpawnOnHitTime) + G_Res_GetPermInt(kPerm_Float_SpawnOnHitInterval)) {
         Priv_SpawnUnit(fPlayerDefRef->active_SpawnOnHit);
         fLastSpawnOnHitTime = t;
     }
@@ -430,7 +429,7 @@ void G_Player::Score_Adjust(int inPoints, bool inRaw)
         Lives_Add(true);
         fNextExtraLifeScore = G_Player_ClampAdd(
             fNextExtraLifeScore, static_cast<int64_t>(fPlayerDefRef->life_AdditionalRequiredScore) + fExtraLifeIncrement);
-        fExtraLifeIncrement = G_Player_ClampAdd(fExtraLifeIncrement, Priv_PermInt(kPerm_Float_ExtraLifeGrowth));
+        fExtraLifeIncrement = G_Player_ClampAdd(fExtraLifeIncrement, G_Res_GetPermInt(kPerm_Float_ExtraLifeGrowth));
     }
     Score_Set(score);
 }

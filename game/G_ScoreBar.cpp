@@ -61,7 +61,6 @@ bool sPriv_Started = false;
 Priv_PlayerBar sPriv_Blocks[kG_Game_NumPlayers] = {};
 
 int Priv_Block(G_Game_PlayerNum inPlayer) { return inPlayer == kG_Game_PlayerNum_1 ? 1 : 0; }
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 float Priv_Finite(float inValue) { return std::isfinite(inValue) ? inValue : 0.0f; }
 float Priv_BarValue(float inPercentage) { return std::clamp(inPercentage, 0.0f, 100.0f); }
 uint32_t Priv_Blend(int64_t inBlend)
@@ -73,14 +72,6 @@ U_Rect Priv_Moved(const U_Rect& inRect, const U_Rect& inBy)
 {
     return U_Rect{inRect.top + inBy.top, inRect.left + inBy.left, inRect.bottom + inBy.top,
                   inRect.right + inBy.left};
-}
-
-bool Priv_SameIcons(const G_WepHandler_ScoreBarInfo& inA, const G_WepHandler_ScoreBarInfo& inB)
-{
-    for (int k = 0; k < kG_ScoreBar_NumIcons; ++k)
-        if (inA.icons[k].spriteID != inB.icons[k].spriteID || inA.icons[k].frame != inB.icons[k].frame)
-            return false;
-    return true;
 }
 
 void Priv_ClearIcons(G_WepHandler_ScoreBarInfo& outIcons)
@@ -181,7 +172,7 @@ void Priv_DrawLives(const Priv_PlayerBar& inBar, int inBlock)
 
 void Priv_DrawPlayerSprite(const Priv_PlayerBar& inBar, int inBlock)
 {
-    const int x = Priv_PermInt(kPriv_ShipX[inBlock]), y = Priv_PermInt(kPriv_ShipX[inBlock] + 1);
+    const int x = G_Res_GetPermInt(kPriv_ShipX[inBlock]), y = G_Res_GetPermInt(kPriv_ShipX[inBlock] + 1);
     if (inBar.present)
         Priv_DrawSprite(inBar, kG_ScoreBar_Element_Ship, inBar.ship, x, y, 0, kU_Pixel16_Visible, 1.0f);
     else
@@ -192,11 +183,11 @@ void Priv_DrawPlayerSprite(const Priv_PlayerBar& inBar, int inBlock)
 void Priv_DrawWeaponIcon(const Priv_PlayerBar& inBar, int inBlock, int inSlot)
 {
     const G_WepHandler_ScoreBarIcon& icon = inBar.icons.icons[inSlot];
-    const int x = Priv_PermInt(kPriv_IconsX[inBlock] + 2 * inSlot);
-    const int y = Priv_PermInt(kPriv_IconsX[inBlock] + 2 * inSlot + 1);
+    const int x = G_Res_GetPermInt(kPriv_IconsX[inBlock] + 2 * inSlot);
+    const int y = G_Res_GetPermInt(kPriv_IconsX[inBlock] + 2 * inSlot + 1);
     const bool current = inSlot == 0;
     const uint32_t blend =
-        Priv_Blend(Priv_PermInt(current ? kPerm_Float_WeaponIconBlendCurrent : kPerm_Float_WeaponIconBlendOthers));
+        Priv_Blend(G_Res_GetPermInt(current ? kPerm_Float_WeaponIconBlendCurrent : kPerm_Float_WeaponIconBlendOthers));
     const float scale = current ? 1.0f : G_Res_GetPermFloat(kPerm_Float_WeaponIconScaleOthers);
     Priv_DrawSprite(inBar, kG_ScoreBar_Element_Icon0 + inSlot, {icon.spriteID, icon.frame}, x, y,
                     kU_Sprite_Flag_Translucent, blend, std::isfinite(scale) ? scale : 1.0f);
@@ -206,7 +197,7 @@ void Priv_DrawWeaponIcon(const Priv_PlayerBar& inBar, int inBlock, int inSlot)
 void Priv_DrawBar(const Priv_PlayerBar& inBar, int inElement, const Priv_Sprite& inSprite, int inXIndex,
                   float inPercentage, int inStripSetting)
 {
-    Priv_DrawSprite(inBar, inElement, inSprite, Priv_PermInt(inXIndex), Priv_PermInt(inXIndex + 1), 0,
+    Priv_DrawSprite(inBar, inElement, inSprite, G_Res_GetPermInt(inXIndex), G_Res_GetPermInt(inXIndex + 1), 0,
                     kU_Pixel16_Visible, 1.0f);
     const float p = Priv_BarValue(inPercentage);
     if (p >= 100.0f)
@@ -377,7 +368,7 @@ void G_ScoreBar_ProcessBlock(int inBlock, const G_ScoreBar_PlayerView& inView)
     }
     // The weapons keep reporting a change once one happened: the icons are drawn again only
     // when they differ from those shown.
-    if (inView.weaponChanged && !Priv_SameIcons(inView.icons, bar.icons)) {
+    if (inView.weaponChanged && inView.icons != bar.icons) {
         bar.icons = inView.icons;
         bar.dirty[kG_ScoreBar_Dirty_Icons] = true;
     }
@@ -425,7 +416,7 @@ void G_ScoreBar_FormatScore(int32_t inScore, char* outText, size_t inSize)
 int32_t G_ScoreBar_SpareLives(int32_t inLives)
 {
     int32_t spare = inLives > 0 ? inLives - 1 : 0;
-    const int32_t cap = Priv_PermInt(kPerm_Float_MaxLivesShown);
+    const int32_t cap = G_Res_GetPermInt(kPerm_Float_MaxLivesShown);
     if (cap > 0)
         spare = std::min(spare, cap);
     return spare;

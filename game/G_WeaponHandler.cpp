@@ -55,11 +55,6 @@ G_WepHandler_ScoreBarIcon Priv_Icon(const G_WepDef* inWeapon)
 {
     return {inWeapon->scoreBarPreview_FaceID, inWeapon->scoreBarPreviewFrame};
 }
-
-bool Priv_SameIcon(const G_WepHandler_ScoreBarIcon& a, const G_WepHandler_ScoreBarIcon& b)
-{
-    return a.spriteID == b.spriteID && a.frame == b.frame;
-}
 }  // namespace
 
 void G_WepHandler_RequestSpawn(G_GameObject_ID inUnit, const U_Utils_Vector& inLoc, G_Game_PlayerNum inOwner,
@@ -253,9 +248,9 @@ G_WepHandler_Result G_WeaponHandler::Process(U_Utils_Vector* inLoc, bool inFireG
         Priv_Powerup_BeginRelease(&fGroundPowerup, t, &result);
 
     if (fAirWeapon.weapon != nullptr && !fAirWeapon.weapon->autoRepeat)
-        Priv_AirPowerup_Process(t, inLoc, fAirWeapon.weapon, &result);
+        Priv_Powerup_Process(false, t, inLoc, fAirWeapon.weapon->powerup_Air, &result);
     if (fGroundWeapon.weapon != nullptr)
-        Priv_GroundPowerup_Process(t, inLoc, fGroundWeapon.weapon, &result);
+        Priv_Powerup_Process(true, t, inLoc, fGroundWeapon.weapon->powerup_Ground, &result);
 
     if (inSwitchWeapon && !fPrevSwitchWeapon) {
         const G_GameObject_ID current =
@@ -310,18 +305,6 @@ G_WepHandler_Result G_WeaponHandler::Process(U_Utils_Vector* inLoc, bool inFireG
 
     Crosshair_Hilite(false);
     return result;
-}
-
-void G_WeaponHandler::Priv_AirPowerup_Process(int inGameTime, U_Utils_Vector* inLoc, G_WepDef* inWeapon,
-                                              G_WepHandler_Result* inOutResult)
-{
-    Priv_Powerup_Process(false, inGameTime, inLoc, inWeapon->powerup_Air, inOutResult);
-}
-
-void G_WeaponHandler::Priv_GroundPowerup_Process(int inGameTime, U_Utils_Vector* inLoc, G_WepDef* inWeapon,
-                                                 G_WepHandler_Result* inOutResult)
-{
-    Priv_Powerup_Process(true, inGameTime, inLoc, inWeapon->powerup_Ground, inOutResult);
 }
 
 void G_WeaponHandler::Priv_Powerup_Process(bool inGround, int inGameTime, U_Utils_Vector* inLoc,
@@ -404,8 +387,8 @@ bool G_WeaponHandler::Priv_CheckSpawning_Ground(int inGameTime)
 {
     if (!G_WepHandler_IsPast(inGameTime, fGroundWeapon.lastLaunchTime, fGroundWeapon.weapon->delayBetweenLaunches))
         return false;
-    const int64_t base = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_GroundVolleyBaseShots));
-    const int64_t most = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_GroundVolleyMaxShots));
+    const int64_t base = G_Res_GetPermInt(kPerm_Float_GroundVolleyBaseShots);
+    const int64_t most = G_Res_GetPermInt(kPerm_Float_GroundVolleyMaxShots);
     int64_t shots = static_cast<int64_t>(G_Game_GetCurrentLevelNumber()) - 1 + base;
     if (shots > most)
         shots = most;
@@ -529,13 +512,13 @@ void G_WeaponHandler::AirWeapon_GetScoreBarInfo(G_WepHandler_ScoreBarInfo* outIn
     outInfo->icons[0] = Priv_Icon(w);
     G_WepDef* n = G_WepDef_MasterList_GetNextRefPtrByType(kG_WepDef_Type_AirToAir, w->weaponID, level);
     outInfo->icons[1] = Priv_Icon(n != nullptr ? n : w);
-    if (Priv_SameIcon(outInfo->icons[1], outInfo->icons[0])) {
+    if (outInfo->icons[1] == outInfo->icons[0]) {
         outInfo->icons[1] = none;
         return;
     }
     G_WepDef* m = G_WepDef_MasterList_GetNextRefPtrByType(kG_WepDef_Type_AirToAir, n->weaponID, level);
     outInfo->icons[2] = Priv_Icon(m != nullptr ? m : w);
-    if (Priv_SameIcon(outInfo->icons[2], outInfo->icons[0]) || Priv_SameIcon(outInfo->icons[2], outInfo->icons[1]))
+    if (outInfo->icons[2] == outInfo->icons[0] || outInfo->icons[2] == outInfo->icons[1])
         outInfo->icons[2] = none;
 }
 

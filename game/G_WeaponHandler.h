@@ -19,11 +19,13 @@ enum G_WepHandler_Result : int32_t {
 struct G_WepHandler_ScoreBarIcon {
     G_GameObject_ID spriteID;
     int32_t frame;
+    bool operator==(const G_WepHandler_ScoreBarIcon&) const = default;
 };
 
 // The current air weapon and up to two that the switch input would bring next.
 struct G_WepHandler_ScoreBarInfo {
     G_WepHandler_ScoreBarIcon icons[3];
+    bool operator==(const G_WepHandler_ScoreBarInfo&) const = default;
 };
 
 // Whether game time t lies more than inWait frames after inSince, without overflow for any
@@ -89,10 +91,6 @@ private:
     bool Priv_CheckSpawning_Ground(int inGameTime);
     bool Priv_CheckSpawning_Air(int inGameTime);
     bool Priv_CheckSpawning_Auxilary(int inGameTime);
-    void Priv_AirPowerup_Process(int inGameTime, U_Utils_Vector* inLoc, G_WepDef* inWeapon,
-                                 G_WepHandler_Result* inOutResult);
-    void Priv_GroundPowerup_Process(int inGameTime, U_Utils_Vector* inLoc, G_WepDef* inWeapon,
-                                    G_WepHandler_Result* inOutResult);
     void Priv_Powerup_Process(bool inGround, int inGameTime, U_Utils_Vector* inLoc,
                               const G_WepDef_Powerup& inPowerup, G_WepHandler_Result* inOutResult);
     void Priv_Powerup_BeginRelease(Priv_Powerup* inOutPowerup, int inGameTime, G_WepHandler_Result* inOutResult);

@@ -217,7 +217,7 @@ void G_Console_Process(unsigned long inTime)
     if (!sPriv_Active)
         return;
     const uint32_t time = static_cast<uint32_t>(inTime);
-    const uint32_t idleLimit = static_cast<uint32_t>(U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_ConsoleIdleTime)));
+    const uint32_t idleLimit = static_cast<uint32_t>(G_Res_GetPermInt(kPerm_Float_ConsoleIdleTime));
     const bool timedOut = time > sPriv_LastKeyTime + idleLimit;
 
     char c = 0;
@@ -267,7 +267,7 @@ void G_Console_BuildDrawList()
     if (!sPriv_Active) {
         // A closed console fades by its step each frame and always ends invisible: the
         // fade stops at 32 whatever the step, and a step below 1 is taken as 1.
-        int32_t step = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_ConsoleFadeStep));
+        int32_t step = G_Res_GetPermInt(kPerm_Float_ConsoleFadeStep);
         if (step < 1)
             step = 1;
         const uint32_t room = kU_Pixel16_Invisible - sPriv_FadeAmount;

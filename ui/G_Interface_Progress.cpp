@@ -18,7 +18,6 @@ namespace {
 U_LinkedList* sPriv_Progress_ListPtr = nullptr;
 uint32_t sPriv_LastLineTime = 0;
 
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 }  // namespace
 
 void G_Interface_Progress_DisplayStep(const char* inLoading)
@@ -55,14 +54,14 @@ void G_Interface_Progress_Display(const char* inText, bool inNewLine, bool inFad
         G_Text_GetPermTextSetting(kG_Text_PermFormat_Progress, line);
         line->blendAmount = kU_Pixel16_Invisible;
         sPriv_Progress_ListPtr->CreateAndAddLink(line);
-        const int64_t due = int64_t(sPriv_LastLineTime) + Priv_PermInt(kPerm_Float_ProgressLineTicks);
+        const int64_t due = int64_t(sPriv_LastLineTime) + G_Res_GetPermInt(kPerm_Float_ProgressLineTicks);
         U_App_WaitUntilTick(due);
         sPriv_LastLineTime = U_App_GetTickCount();
     }
 
     G_Text_Settings format;
     G_Text_GetPermTextSetting(kG_Text_PermFormat_Progress, &format);
-    const int64_t step = Priv_PermInt(kPerm_Float_ProgressLineStepY);
+    const int64_t step = G_Res_GetPermInt(kPerm_Float_ProgressLineStepY);
     const int32_t count = sPriv_Progress_ListPtr->GetNumLinks();
     U_LinkRef ref;
     for (int32_t i = 0; i < count; ++i) {
@@ -88,7 +87,7 @@ void G_Interface_Progress_FadeOut()
 {
     if (sPriv_Progress_ListPtr == nullptr)
         return;
-    G_Text_FadeListOut(sPriv_Progress_ListPtr, Priv_PermInt(kPerm_Float_TextFadeStepTicks));
+    G_Text_FadeListOut(sPriv_Progress_ListPtr, G_Res_GetPermInt(kPerm_Float_TextFadeStepTicks));
     G_Interface_Progress_Clear();
 }
 

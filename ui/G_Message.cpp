@@ -33,7 +33,6 @@ U_LinkedList* sPriv_ListPtr = nullptr;
 bool sPriv_Initialised = false;
 uint32_t sPriv_CurrentTime = 0;
 
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 
 void Priv_DisposeMessages()
 {
@@ -83,7 +82,7 @@ bool Priv_BuildLine(const Priv_Message& inMessage, int32_t inLine, G_Text_Settin
     } else {
         U_Utils_String_Safe_strncpy(outSettings->text, inMessage.text, sizeof(outSettings->text) - 1);
     }
-    const int64_t y = int64_t(outSettings->y) + int64_t(inLine) * Priv_PermInt(kPerm_Float_MessageLineStep);
+    const int64_t y = int64_t(outSettings->y) + int64_t(inLine) * G_Res_GetPermInt(kPerm_Float_MessageLineStep);
     outSettings->y = U_Utils_TruncateToInt(static_cast<double>(y));
     outSettings->blendAmount = inMessage.fade;
     outSettings->colorStrip_BlendAmount = inMessage.fade + kPriv_StripBlendOffset;
@@ -145,7 +144,7 @@ void G_Message_New(const char* inText, G_Message_Type inType, bool inUpperCase, 
     }
     if (inText == nullptr || inText[0] == 0)
         return;
-    if (sPriv_ListPtr->GetNumLinks() >= Priv_PermInt(kPerm_Float_MessageMaxCount))
+    if (sPriv_ListPtr->GetNumLinks() >= G_Res_GetPermInt(kPerm_Float_MessageMaxCount))
         return;
 
     auto* message = new (std::nothrow) Priv_Message;
@@ -173,8 +172,8 @@ void G_Message_Process(unsigned long inTime)
     sPriv_CurrentTime = static_cast<uint32_t>(inTime);
     if (sPriv_ListPtr == nullptr)
         return;
-    const uint32_t lifetime = static_cast<uint32_t>(Priv_PermInt(kPerm_Float_MessageLifetime));
-    const int32_t fadeStep = Priv_PermInt(kPerm_Float_MessageFadeStep);
+    const uint32_t lifetime = static_cast<uint32_t>(G_Res_GetPermInt(kPerm_Float_MessageLifetime));
+    const int32_t fadeStep = G_Res_GetPermInt(kPerm_Float_MessageFadeStep);
     U_LinkRef ref;
     const int32_t count = sPriv_ListPtr->GetNumLinks();
     for (int32_t i = 0; i < count; ++i) {

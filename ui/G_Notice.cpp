@@ -34,7 +34,7 @@ int32_t sPriv_LastTimeProcessed = 0;
 bool sPriv_Initialised = false;
 
 // A fade step of the data below 1 counts as 1, so that every fade ends.
-int32_t Priv_FadeStep(int inIndex) { return std::max(U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)), 1); }
+int32_t Priv_FadeStep(int inIndex) { return std::max(G_Res_GetPermInt(inIndex), 1); }
 
 // NOTICE "Some Text": a default notice with the quoted text.
 bool Priv_Cmd_Notice(const char* inLine)
@@ -144,7 +144,7 @@ void G_Notice_Process(int inTime)
         return;
 
     if (!notice.locked) {
-        const int64_t lifetime = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_NoticeLifetime));
+        const int64_t lifetime = G_Res_GetPermInt(kPerm_Float_NoticeLifetime);
         if (int64_t(inTime) > int64_t(notice.startTime) + lifetime)
             G_Notice_Request(nullptr, inTime);
     }

@@ -86,7 +86,6 @@ int32_t Priv_Coord(int64_t inValue)
     return static_cast<int32_t>(std::clamp(inValue, -kPriv_CoordLimit, kPriv_CoordLimit));
 }
 
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
 
 size_t Priv_TextLength(const G_Text_Settings* inSettings)
 {
@@ -132,7 +131,7 @@ void Priv_FillMonoCache(int32_t inSlot)
 // The whole front buffer, the clip of texts that are not kept to the game area.
 U_Rect Priv_FrontBufferClip()
 {
-    return U_Rect{0, 0, Priv_PermInt(kPerm_Float_FrontBufferHeight), Priv_PermInt(kPerm_Float_FrontBufferWidth)};
+    return U_Rect{0, 0, G_Res_GetPermInt(kPerm_Float_FrontBufferHeight), G_Res_GetPermInt(kPerm_Float_FrontBufferWidth)};
 }
 
 U_Rect Priv_Clip(const G_Text_Settings& inSettings)
@@ -167,11 +166,11 @@ Priv_GlyphPass Priv_MakeGlyphPass(const G_Text_Settings& inSettings, bool inShad
     if (inSettings.scale != 1.0f)
         request.scale = inSettings.scale;
     if (inShadow) {
-        pass.offsetX = Priv_Coord(Priv_PermInt(kPerm_Float_TextShadowOffsetX));
-        pass.offsetY = Priv_Coord(Priv_PermInt(kPerm_Float_TextShadowOffsetY));
+        pass.offsetX = Priv_Coord(G_Res_GetPermInt(kPerm_Float_TextShadowOffsetX));
+        pass.offsetY = Priv_Coord(G_Res_GetPermInt(kPerm_Float_TextShadowOffsetY));
         request.flags = kU_Sprite_Flag_Shadow;
         request.blendAmount = static_cast<uint32_t>(
-            std::max(inSettings.blendAmount, Priv_PermInt(kPerm_Float_TextShadowBlend)));
+            std::max(inSettings.blendAmount, G_Res_GetPermInt(kPerm_Float_TextShadowBlend)));
     } else {
         request.blendAmount = static_cast<uint32_t>(inSettings.blendAmount);
         if (inSettings.colorise) {
