@@ -27,8 +27,6 @@ constexpr int kPriv_PermFormat_Body = 9;
 // Ticks between one page fading out and the next fading in.
 constexpr uint32_t kPriv_PageGapTicks = 60;
 
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 // The time of a page line: the number after the tag's blank, up to the closing ">".
 bool Priv_ReadPageTicks(const char* inTag, int32_t& outTicks)
 {
@@ -52,8 +50,8 @@ void Priv_DeleteElements(U_LinkedList& inOutList)
 // Puts the page's lines into the list, one under the other.
 void Priv_AddPage(const G_Credits_Page& inPage, U_LinkedList& inOutList)
 {
-    const int64_t firstY = Priv_PermInt(kPerm_Float_CreditsFirstLineY);
-    const int64_t step = Priv_PermInt(kPerm_Float_CreditsLineStep);
+    const int64_t firstY = G_Res_GetPermInt(kPerm_Float_CreditsFirstLineY);
+    const int64_t step = G_Res_GetPermInt(kPerm_Float_CreditsLineStep);
     int64_t k = 0;
     for (const G_Credits_Page::Line& line : inPage.lines) {
         auto* element = new (std::nothrow) G_Text_Settings;
@@ -101,7 +99,7 @@ bool G_Credits_Display(G_GameObject_ID inStringListID)
         U_Image background(kG_Res_TagID_Image_Background, kU_Image_Type_TGA);
         background.CopyTo(front, nullptr, nullptr, false);
     }
-    const U_Rect gameRect = {0, 0, Priv_PermInt(kPerm_Float_FrontBufferHeight), Priv_PermInt(kPerm_Float_FrontBufferWidth)};
+    const U_Rect gameRect = {0, 0, G_Res_GetPermInt(kPerm_Float_FrontBufferHeight), G_Res_GetPermInt(kPerm_Float_FrontBufferWidth)};
     front->CopyTo(gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Background), &gameRect, &gameRect, false);
     gDisplay.CopyFrontBufferToDisplay();
     gDisplay.Window_SetTo();
@@ -113,7 +111,7 @@ bool G_Credits_Display(G_GameObject_ID inStringListID)
     const G_Credits_LineReader reader = [inStringListID](unsigned inIndex, char* outText, int inSize) {
         return U_Pak_GetString(inStringListID, inIndex, outText, inSize);
     };
-    const int fadeStep = Priv_PermInt(kPerm_Float_TextFadeStepTicks);
+    const int fadeStep = G_Res_GetPermInt(kPerm_Float_TextFadeStepTicks);
     int32_t pageTicks = 0;
     unsigned nextLine = 0;
     bool more = true;

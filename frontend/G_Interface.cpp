@@ -62,8 +62,6 @@ U_LinkedList* sPriv_Element_Links = nullptr;
 U_Utils_String256 sPriv_Strings[kPriv_NumInterfaceStrings];
 G_Interface_ActionProbe sPriv_ActionProbe;
 
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 void Priv_PlaySound(int inPermSound, U_Sound_Priority inPriority, bool inForce)
 {
     U_Sound_Play(G_Res_GetPermSoundID(inPermSound), inPriority, 100, inForce);
@@ -143,8 +141,8 @@ Priv_Button* Priv_FindButton(int32_t inID)
 // One element per button, in button order; each button's rectangle is its element's.
 void Priv_BuildElements()
 {
-    const int32_t centreX = Priv_PermInt(kPerm_Float_FrontBufferWidth) / 2;
-    const int64_t firstY = Priv_PermInt(kPerm_Float_MenuButtonY), stepY = Priv_PermInt(kPerm_Float_MenuButtonStepY);
+    const int32_t centreX = G_Res_GetPermInt(kPerm_Float_FrontBufferWidth) / 2;
+    const int64_t firstY = G_Res_GetPermInt(kPerm_Float_MenuButtonY), stepY = G_Res_GetPermInt(kPerm_Float_MenuButtonStepY);
     sPriv_Element_Links->DeleteAllLinks();
     for (size_t i = 0; i < sPriv_Button_ListPtr->size(); ++i) {
         const Priv_Button& button = (*sPriv_Button_ListPtr)[i];
@@ -197,7 +195,7 @@ void Priv_FlashButton(int32_t inID)
     Priv_SetHighlight(inID, true);
     Priv_RedrawButtons(false);
     // The window keeps answering while the flash shows.
-    const int64_t until = int64_t(U_App_GetTickCount()) + std::max(Priv_PermInt(kPerm_Float_ButtonFlashTicks), 0);
+    const int64_t until = int64_t(U_App_GetTickCount()) + std::max(G_Res_GetPermInt(kPerm_Float_ButtonFlashTicks), 0);
     while (int64_t(U_App_GetTickCount()) < until) {
         CVKeyboardKbhit();
         Kit_Clock_Sleep(1);
@@ -266,7 +264,7 @@ bool Priv_TrackButton(int32_t inID)
 void Priv_FadeElementsOut()
 {
     Priv_BuildElements();
-    G_Text_FadeListOut(sPriv_Element_Links, Priv_PermInt(kPerm_Float_TextFadeStepTicks));
+    G_Text_FadeListOut(sPriv_Element_Links, G_Res_GetPermInt(kPerm_Float_TextFadeStepTicks));
 }
 
 void Priv_ShowFrontBuffer() { gDisplay.CopyFrontBufferToDisplay(); }
@@ -283,7 +281,7 @@ void Priv_DrawMenuScreen()
     Priv_LoadBackground();
     Priv_SetHighlight(-1, false);
     Priv_BuildElements();
-    G_Text_FadeListIn(sPriv_Element_Links, Priv_PermInt(kPerm_Float_TextFadeStepTicks));
+    G_Text_FadeListIn(sPriv_Element_Links, G_Res_GetPermInt(kPerm_Float_TextFadeStepTicks));
     Priv_RedrawButtons(true);
     gDisplay.Window_SetTo();
 }

@@ -76,8 +76,6 @@ bool sPriv_Running = false;
 G_LevelSelect_Zoom sPriv_Zoom;
 bool sPriv_SelectionInProgress = false;
 
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 void Priv_PlaySound(int inPermSound, U_Sound_Priority inPriority, bool inForce)
 {
     U_Sound_Play(G_Res_GetPermSoundID(inPermSound), inPriority, 100, inForce);
@@ -141,9 +139,9 @@ void Priv_SetUpButtons(Priv_Screen& ioScreen)
         Priv_Button& button = ioScreen.buttons[b];
         button.hover = false;
         G_Res_GetPermRect(layouts[b].rect, button.rect);
-        button.frame = Priv_PermInt(layouts[b].frame);
-        button.x = Priv_PermInt(layouts[b].x);
-        button.y = Priv_PermInt(layouts[b].y);
+        button.frame = G_Res_GetPermInt(layouts[b].frame);
+        button.x = G_Res_GetPermInt(layouts[b].x);
+        button.y = G_Res_GetPermInt(layouts[b].y);
     }
 }
 
@@ -230,7 +228,7 @@ void Priv_DrawScreen(Priv_Screen& ioScreen, bool inHoverAllowed, int32_t inMouse
         sprite.spriteID = G_Res_GetPermSpriteID(button.hover ? kPerm_Sprite_LevelSelectArrowHovered
                                                              : kPerm_Sprite_LevelSelectArrow);
         sprite.frame = b == kPriv_Button_Select
-                           ? Priv_PermInt(ioScreen.unlocked ? kPerm_Float_SelectButtonFrameUnlocked
+                           ? G_Res_GetPermInt(ioScreen.unlocked ? kPerm_Float_SelectButtonFrameUnlocked
                                                             : kPerm_Float_SelectButtonFrameLocked)
                            : button.frame;
         sprite.x = button.x;
@@ -246,7 +244,7 @@ void Priv_DrawScreen(Priv_Screen& ioScreen, bool inHoverAllowed, int32_t inMouse
 
 void Priv_AdvanceCaption(Priv_Caption& ioCaption, uint32_t inInterfaceTime)
 {
-    if (!ioCaption.show || int64_t(inInterfaceTime) <= int64_t(ioCaption.startTime) + Priv_PermInt(kPerm_Float_CaptionDelay))
+    if (!ioCaption.show || int64_t(inInterfaceTime) <= int64_t(ioCaption.startTime) + G_Res_GetPermInt(kPerm_Float_CaptionDelay))
         return;
     if (++ioCaption.blend >= 32) {
         ioCaption.blend = 32;
@@ -334,8 +332,8 @@ G_GameObject_ID G_LevelSelect_GetStartingLevelIDFromUser(int* outNumber)
 
     U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
     U_PixelBuffer* background = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Background);
-    background->Resize(Priv_PermInt(kPerm_Float_FrontBufferWidth), Priv_PermInt(kPerm_Float_FrontBufferHeight),
-                       Priv_PermInt(kPerm_Float_BufferDepth));
+    background->Resize(G_Res_GetPermInt(kPerm_Float_FrontBufferWidth), G_Res_GetPermInt(kPerm_Float_FrontBufferHeight),
+                       G_Res_GetPermInt(kPerm_Float_BufferDepth));
     G_Notice_ResetAtLevelStart();
     Priv_SetUpButtons(*screen);
     screen->frames.Init(false, kG_Interface_Update_WholeFrontBuffer, false);
@@ -360,10 +358,10 @@ G_GameObject_ID G_LevelSelect_GetStartingLevelIDFromUser(int* outNumber)
         screen->previews[i].reset(new (std::nothrow) Priv_Preview);
         if (screen->previews[i] == nullptr)
             U_Assert_MemFailure("newPreviewPtr", "G_LevelSelect", __LINE__);
-        screen->previews[i]->x = U_Utils_TruncateToInt(double(Priv_PermInt(kPerm_Float_PreviewStepX)) * i +
-                                                       Priv_PermInt(kPerm_Float_PreviewX));
-        screen->previews[i]->y = U_Utils_TruncateToInt(double(Priv_PermInt(kPerm_Float_PreviewStepY)) * i +
-                                                       Priv_PermInt(kPerm_Float_PreviewY));
+        screen->previews[i]->x = U_Utils_TruncateToInt(double(G_Res_GetPermInt(kPerm_Float_PreviewStepX)) * i +
+                                                       G_Res_GetPermInt(kPerm_Float_PreviewX));
+        screen->previews[i]->y = U_Utils_TruncateToInt(double(G_Res_GetPermInt(kPerm_Float_PreviewStepY)) * i +
+                                                       G_Res_GetPermInt(kPerm_Float_PreviewY));
     }
 
     Priv_LoadPreviews(*screen, 1);

@@ -52,8 +52,6 @@ constexpr Priv_Substitution kPriv_Substitutions[] = {
     {"KAWB", "Toravelle!!"},
 };
 
-int32_t Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 void Priv_PlaySound(int inPermSound) { U_Sound_Play(G_Res_GetPermSoundID(inPermSound), 50, 100, true); }
 
 // Copies at most inMax characters and always terminates.
@@ -91,8 +89,8 @@ void Priv_BuildTable(Priv_Table& inOutTable, const U_Prefs& inPrefs, bool inEnte
         G_Text_GetPermTextSetting(kPriv_Format_NameHeader + h, &e[h]);
         Priv_CopyText(e[h].text, kPriv_Headers[h], sizeof(e[h].text) - 1);
     }
-    const int64_t firstY = Priv_PermInt(kPerm_Float_HighScoreFirstRowY);
-    const int64_t step = Priv_PermInt(kPerm_Float_HighScoreRowStep);
+    const int64_t firstY = G_Res_GetPermInt(kPerm_Float_HighScoreFirstRowY);
+    const int64_t step = G_Res_GetPermInt(kPerm_Float_HighScoreRowStep);
     for (int row = 0; row < kG_Scores_NumRows; ++row) {
         const int32_t y = U_Utils_TruncateToInt(static_cast<double>(firstY + row * step));
         const int look = !inEntering ? kPriv_Look_Shown : row == inEntryRow ? kPriv_Look_Entry : kPriv_Look_Others;
@@ -100,8 +98,8 @@ void Priv_BuildTable(Priv_Table& inOutTable, const U_Prefs& inPrefs, bool inEnte
 
         G_Text_Settings& icon = rowElements[0];
         icon = kG_Text_DefaultSettings;
-        icon.x = Priv_PermInt(kPerm_Float_HighScoreIconX);
-        icon.y = U_Utils_TruncateToInt(static_cast<double>(int64_t(y) + Priv_PermInt(kPerm_Float_HighScoreIconOffsetY)));
+        icon.x = G_Res_GetPermInt(kPerm_Float_HighScoreIconX);
+        icon.y = U_Utils_TruncateToInt(static_cast<double>(int64_t(y) + G_Res_GetPermInt(kPerm_Float_HighScoreIconOffsetY)));
         if (look == kPriv_Look_Entry && inIconPlayer != nullptr) {
             icon.spriteFaceID = inIconPlayer->iconSpriteID;
             icon.spriteFrame = inIconPlayer->iconFrame;
@@ -153,15 +151,15 @@ void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores
     std::unique_ptr<Priv_Table> table = Priv_NewTable();
     Priv_BuildTable(*table, inOutPrefs, true, inRow, &inWho);
     gDisplay.CopyFrontBufferToDisplay();
-    const int fadeStep = Priv_PermInt(kPerm_Float_TextFadeStepTicks);
+    const int fadeStep = G_Res_GetPermInt(kPerm_Float_TextFadeStepTicks);
     G_Text_FadeListIn(&table->list, fadeStep);
     Priv_PlaySound(kPerm_Sound_NameEntry);
     U_App_Event_Clear();
     Priv_RestartKeyboardAndPads();
 
-    const int64_t confirmTicks = Priv_PermInt(kPerm_Float_NameConfirmTicks);
-    const int64_t cursorIdle = Priv_PermInt(kPerm_Float_CursorIdleTicks);
-    const int64_t cursorBlink = Priv_PermInt(kPerm_Float_CursorBlinkTicks);
+    const int64_t confirmTicks = G_Res_GetPermInt(kPerm_Float_NameConfirmTicks);
+    const int64_t cursorIdle = G_Res_GetPermInt(kPerm_Float_CursorIdleTicks);
+    const int64_t cursorBlink = G_Res_GetPermInt(kPerm_Float_CursorBlinkTicks);
     const char* cursorText = G_Res_GetPermGameString(kPerm_GameString_NameEntryCursor);
     int64_t lastKey = U_App_GetTickCount(), lastToggle = lastKey, confirmedAt = 0;
     bool cursorShown = false, confirmed = false;
@@ -320,11 +318,11 @@ bool G_Scores_Display()
     std::unique_ptr<Priv_Table> table = Priv_NewTable();
     Priv_BuildTable(*table, prefs, false, -1, nullptr);
     gDisplay.CopyFrontBufferToDisplay();
-    const int fadeStep = Priv_PermInt(kPerm_Float_TextFadeStepTicks);
+    const int fadeStep = G_Res_GetPermInt(kPerm_Float_TextFadeStepTicks);
     G_Text_FadeListIn(&table->list, fadeStep);
     U_App_Event_Clear();
 
-    const int64_t end = int64_t(U_App_GetTickCount()) + Priv_PermInt(kPerm_Float_HighScoreShowTicks);
+    const int64_t end = int64_t(U_App_GetTickCount()) + G_Res_GetPermInt(kPerm_Float_HighScoreShowTicks);
     bool newGame = false;
     while (int64_t(U_App_GetTickCount()) <= end) {
         U_Music_Process();

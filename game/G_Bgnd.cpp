@@ -31,9 +31,8 @@ int32_t sPriv_VerticalScrollingThisFrame = 0;
 bool sPriv_LevelSpawningDisabled = false;
 G_Bgnd_MapSpawnFunction sPriv_MapSpawnHook = nullptr;
 
-int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-int Priv_ViewWidth() { return Priv_PermInt(kPerm_Float_PlayAreaWidth); }
-int Priv_ViewHeight() { return Priv_PermInt(kPerm_Float_PlayAreaHeight); }
+int Priv_ViewWidth() { return G_Res_GetPermInt(kPerm_Float_PlayAreaWidth); }
+int Priv_ViewHeight() { return G_Res_GetPermInt(kPerm_Float_PlayAreaHeight); }
 
 U_PixelBuffer* Priv_BackgroundBuffer() { return gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Background); }
 
@@ -153,7 +152,7 @@ void G_Bgnd_Load(G_Level* inLevel)
             U_Assert_DataFailure("terrain covers the view", "G_Background", 240);
         }
         U_PixelBuffer* buffer = Priv_BackgroundBuffer();
-        buffer->Resize(width, height, Priv_PermInt(kPerm_Float_BufferDepth));
+        buffer->Resize(width, height, G_Res_GetPermInt(kPerm_Float_BufferDepth));
         image.CopyTo(buffer, nullptr, nullptr, false);
     }
     Priv_LoadMediaMask(inLevel, width, height);

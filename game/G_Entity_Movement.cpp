@@ -34,8 +34,6 @@ constexpr G_GameObject_ID kPriv_Impact_MediumRandom = G_GameObject_MakeID("mera"
 constexpr G_GameObject_ID kPriv_Impact_Large = G_GameObject_MakeID("larg");
 constexpr G_GameObject_ID kPriv_Impact_LargeRandom = G_GameObject_MakeID("lara");
 
-int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 float Priv_Clamp(float inValue, float inLimit)
 {
     if (inValue > inLimit)
@@ -364,7 +362,7 @@ float G_Entity::Hit(float inDamage, G_Game_PlayerNum inPlayer, int inGameTime)
 {
     if (fDead)
         return 0.0f;
-    if (inGameTime <= fLastHitTime + Priv_PermInt(kPerm_Float_HitInterval))
+    if (inGameTime <= fLastHitTime + G_Res_GetPermInt(kPerm_Float_HitInterval))
         return 0.0f;
     fLastHitTime = inGameTime;
     const float old = fShields;
@@ -468,10 +466,10 @@ void G_Entity::Priv_SpawnDrop()
 {
     const int r = U_Utils_RandomInt(0, 100);
     int object;
-    auto limit = [](int band) { return Priv_PermInt(kPerm_Float_DropBand1Limit + band); };
+    auto limit = [](int band) { return G_Res_GetPermInt(kPerm_Float_DropBand1Limit + band); };
     if (r < limit(0)) {
         object = kG_Res_PermObjectID_UnitDef_RandomBonus_1;
-        if (G_Game_GroundAccuracy_CheckForRewardThisLevel() && r < Priv_PermInt(kPerm_Float_RewardBandLimit)) {
+        if (G_Game_GroundAccuracy_CheckForRewardThisLevel() && r < G_Res_GetPermInt(kPerm_Float_RewardBandLimit)) {
             object = kG_Res_PermObjectID_UnitDef_RandomBonus_1 + 5;
             G_Game_GroundAccuracy_SetRewardDone();
         }
@@ -481,7 +479,7 @@ void G_Entity::Priv_SpawnDrop()
             if (r < limit(band))
                 object = kG_Res_PermObjectID_UnitDef_RandomBonus_1 + band;
         if (object < 0) {
-            if (G_Game_GetCurrentLevelNumber() < Priv_PermInt(kPerm_Float_LateDropBandsLevel))
+            if (G_Game_GetCurrentLevelNumber() < G_Res_GetPermInt(kPerm_Float_LateDropBandsLevel))
                 object = kG_Res_PermObjectID_UnitDef_RandomBonus_1 + 7;
             else if (r < limit(8))
                 object = kG_Res_PermObjectID_UnitDef_RandomBonus_1 + 8;

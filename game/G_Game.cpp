@@ -93,8 +93,6 @@ struct Priv_Run {
     int32_t framesProcessed = 0;
 };
 
-int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 void Priv_DeletePlayers()
 {
     G_Player_RegisterWithEntities(nullptr, nullptr);
@@ -118,8 +116,8 @@ void Priv_RequestSpawnAtCentre(G_GameObject_ID inUnit)
 void Priv_ResizeBackgroundToFrontBuffer()
 {
     gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Background)
-        ->Resize(Priv_PermInt(kPerm_Float_FrontBufferWidth), Priv_PermInt(kPerm_Float_FrontBufferHeight),
-                 Priv_PermInt(kPerm_Float_BufferDepth));
+        ->Resize(G_Res_GetPermInt(kPerm_Float_FrontBufferWidth), G_Res_GetPermInt(kPerm_Float_FrontBufferHeight),
+                 G_Res_GetPermInt(kPerm_Float_BufferDepth));
 }
 
 }  // namespace
@@ -188,13 +186,13 @@ void Priv_TallyEnter(int32_t inState, int inTime)
 
 bool Priv_TallyWaited(int inTime, int inPermDelay)
 {
-    return G_WepHandler_IsPast(inTime, sPriv_Tally.stateStart, Priv_PermInt(inPermDelay));
+    return G_WepHandler_IsPast(inTime, sPriv_Tally.stateStart, G_Res_GetPermInt(inPermDelay));
 }
 
 // Moves the text's blend by a step of the data, kept in 0..32 whatever the step.
 void Priv_TallyFade(int inPermStep, bool inOut)
 {
-    const int64_t step = Priv_PermInt(inPermStep);
+    const int64_t step = G_Res_GetPermInt(inPermStep);
     const int64_t blend = int64_t(sPriv_Tally.textBlend) + (inOut ? step : -step);
     sPriv_Tally.textBlend = static_cast<uint32_t>(std::clamp<int64_t>(blend, 0, kPriv_TallyInvisible));
 }
@@ -224,7 +222,7 @@ void G_Game_Priv_LevelEndBonus_Start(int inGameTime)
                          ? double(sPriv_Info.groundDestroyed) / double(sPriv_Info.groundTargets) * 100.0
                          : 0.0;
     tally.percent = U_Utils_TruncateToInt(p);
-    const double step = Priv_PermInt(kPerm_Float_TallyBandWidth);
+    const double step = G_Res_GetPermInt(kPerm_Float_TallyBandWidth);
     int band = kPerm_Float_TallyBandValue5;
     if (p >= 100.0) {
         band = kPerm_Float_TallyBandValuePerfect;
@@ -236,13 +234,13 @@ void G_Game_Priv_LevelEndBonus_Start(int inGameTime)
                 break;
             }
     }
-    tally.bonus = G_Player_ClampAdd(0, int64_t(Priv_PermInt(band)) * sPriv_Info.currentLevelNumber);
+    tally.bonus = G_Player_ClampAdd(0, int64_t(G_Res_GetPermInt(band)) * sPriv_Info.currentLevelNumber);
     tally.tickAmount = 0;
     if (tally.bonus > 0) {
         const int32_t share =
             U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_TallyTickFraction) * double(tally.bonus));
         // Every tick counts something, or the level would never end.
-        tally.tickAmount = std::max({Priv_PermInt(kPerm_Float_TallySmallestTick), share, 1});
+        tally.tickAmount = std::max({G_Res_GetPermInt(kPerm_Float_TallySmallestTick), share, 1});
     }
     Priv_TallyText(kPriv_Line_Label);
     tally.perfectRewardActive = false;
@@ -298,7 +296,7 @@ bool G_Game_Priv_LevelEndBonus_Process(int inGameTime)
         // At most one tick a frame.
         if (tally.bonus <= 0) {
             Priv_TallyEnter(7, t);
-        } else if (G_WepHandler_IsPast(t, tally.lastTick, Priv_PermInt(kPerm_Float_TallyTickInterval))) {
+        } else if (G_WepHandler_IsPast(t, tally.lastTick, G_Res_GetPermInt(kPerm_Float_TallyTickInterval))) {
             tally.lastTick = t;
             tally.bonus = tally.bonus > tally.tickAmount ? tally.bonus - tally.tickAmount : 0;
             Priv_TallyAdjustScores(tally.tickAmount, false);
@@ -336,8 +334,8 @@ bool G_Game_Priv_LevelEndBonus_Process(int inGameTime)
             return true;
         if (Priv_TallyWaited(t, kPerm_Float_PerfectTextHiddenFrames)) {
             ++tally.perfectRewardCount;
-            Priv_TallyAdjustScores(Priv_PermInt(kPerm_Float_PerfectRewardPoints), true);
-            if (tally.perfectRewardCount >= Priv_PermInt(kPerm_Float_PerfectRewardFlashes)) {
+            Priv_TallyAdjustScores(G_Res_GetPermInt(kPerm_Float_PerfectRewardPoints), true);
+            if (tally.perfectRewardCount >= G_Res_GetPermInt(kPerm_Float_PerfectRewardFlashes)) {
                 tally.perfectRewardActive = false;
             } else {
                 Priv_TallyEnter(9, t);
@@ -556,7 +554,7 @@ void Priv_ProcessGameFrame(Priv_Run& inOutRun)
             Priv_RequestSpawnAtCentre(G_Res_GetPermObjectID(kG_Res_PermObjectID_UnitDef_Notice_GameOver));
             inOutRun.gameOverNoticeShown = true;
             sPriv_Info.gameOverTime = t;
-        } else if (t > sPriv_Info.gameOverTime + Priv_PermInt(kPerm_Float_GameOverDelay)) {
+        } else if (t > sPriv_Info.gameOverTime + G_Res_GetPermInt(kPerm_Float_GameOverDelay)) {
             sPriv_Info.isPlaying = false;
         }
     }
@@ -710,7 +708,7 @@ void G_Game_Play(G_Game_Settings* inSettings, G_Game_Results* outResults)
             sPriv_Info.isPlaying = false;
         if (process) {
             if (!sPriv_Info.levelMusicStarted &&
-                sPriv_Info.gameTime == Priv_PermInt(kPerm_Float_LevelMusicDelay)) {
+                sPriv_Info.gameTime == G_Res_GetPermInt(kPerm_Float_LevelMusicDelay)) {
                 if (live)
                     U_Music_LoadAndPlay(run.header.music, true, false);
                 gDisplay.Unfade();
@@ -864,7 +862,7 @@ void G_Game_DrawGridInRect(const U_Rect* inRect, bool inAlternateFrame, bool inD
 {
     U_Sprite_Settings tile = kU_Sprite_DefaultSettings;
     tile.spriteID = G_Res_GetPermSpriteID(kPerm_Sprite_GridTile);
-    tile.frame = Priv_PermInt(inAlternateFrame ? kPerm_Float_GridFrameAlternate : kPerm_Float_GridFrame);
+    tile.frame = G_Res_GetPermInt(inAlternateFrame ? kPerm_Float_GridFrameAlternate : kPerm_Float_GridFrame);
     if (tile.frame < 0 || tile.frame >= U_Sprite_GetNumFramesInGroup(tile.spriteID))
         return;
     U_Utils_IntDimensions size = {0, 0};

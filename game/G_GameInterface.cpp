@@ -36,8 +36,6 @@ constexpr int kPriv_SettingsSoundVolume = 100;
 
 G_Interface_PauseGameFunction sPriv_PauseGame = nullptr;
 
-int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 // Acts once per press: true on the frame the key goes down.
 bool Priv_KeyPressed(int inKey, bool& inOutLatch)
 {
@@ -150,7 +148,7 @@ bool G_GameInterface::CheckForEscape()
         return true;
     if (fEscapeHoldCount < INT32_MAX)
         ++fEscapeHoldCount;
-    return fEscapeHoldCount > Priv_PermInt(kPerm_Float_TargetFrameRate);
+    return fEscapeHoldCount > G_Res_GetPermInt(kPerm_Float_TargetFrameRate);
 }
 
 void G_GameInterface::SettingsInputs_Handle()
@@ -196,7 +194,7 @@ void G_GameInterface::Draw(bool inDrawGame)
     G_Message_BuildDrawList();
     if (U_Prefs_GetBoolean(kU_Prefs_Bool_FrameCounter)) {
         G_Text_Settings counter;
-        const bool onTarget = fLastFrameRate >= Priv_PermInt(kPerm_Float_TargetFrameRate);
+        const bool onTarget = fLastFrameRate >= G_Res_GetPermInt(kPerm_Float_TargetFrameRate);
         G_Text_GetPermTextSetting(onTarget ? kG_Text_PermFormat_FrameCounter : kG_Text_PermFormat_FrameCounterSlow,
                                   &counter);
         std::snprintf(counter.text, sizeof counter.text, "%i", static_cast<int>(fLastFrameRate));
@@ -214,7 +212,7 @@ void G_GameInterface::Draw(bool inDrawGame)
     U_Sprite_RenderLists_Draw(kU_Sprite_RenderGroup_2);
 
     if (U_Prefs_GetBoolean(kU_Prefs_Bool_FrameRateLimit)) {
-        const uint32_t until = fLastFrameTick + static_cast<uint32_t>(std::max(Priv_PermInt(kPerm_Float_FrameLimitTicks), 0));
+        const uint32_t until = fLastFrameTick + static_cast<uint32_t>(std::max(G_Res_GetPermInt(kPerm_Float_FrameLimitTicks), 0));
         const uint32_t now = U_App_GetTickCount();
         if (now < until)
             U_App_Wait(until - now);
@@ -243,7 +241,7 @@ void G_GameInterface::CheckForPause()
 void G_GameInterface::FPS_Reset()
 {
     fRatePeriodStart = U_App_GetTickCount();
-    fFramesThisPeriod = fLastFrameRate = Priv_PermInt(kPerm_Float_TargetFrameRate);
+    fFramesThisPeriod = fLastFrameRate = G_Res_GetPermInt(kPerm_Float_TargetFrameRate);
     fSlowPeriods = 0;
 }
 
@@ -254,9 +252,9 @@ void G_GameInterface::FPS_Check()
         return;
     fLastFrameRate = fFramesThisPeriod;
     if (U_Prefs_GetBoolean(kU_Prefs_Bool_FrameRateLimit) &&
-        fFramesThisPeriod < Priv_PermInt(kPerm_Float_TargetFrameRate)) {
+        fFramesThisPeriod < G_Res_GetPermInt(kPerm_Float_TargetFrameRate)) {
         ++fSlowPeriods;
-        if (fSlowPeriods == Priv_PermInt(kPerm_Float_SlowPeriodsForDetail)) {
+        if (fSlowPeriods == G_Res_GetPermInt(kPerm_Float_SlowPeriodsForDetail)) {
             fSlowPeriods = 0;
             if (fAutomaticDetail && U_Prefs_GetBoolean(kU_Prefs_Bool_AutoDetail) &&
                 !U_Prefs_GetBoolean(kU_Prefs_Bool_Interlaced)) {

@@ -67,8 +67,6 @@ U_LinkedList* sPriv_GroupListPtr = nullptr;
 Priv_Table sPriv_Burst = {};
 Priv_Table sPriv_Ring = {};
 
-int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 int Priv_NumActive() { return G_Particle_GetNumActive(); }
 
 bool Priv_Cmd_NumPG(const char*)
@@ -165,8 +163,8 @@ void G_Particle_Init()
 {
     U_Manager_Register("Particle", true);
     sPriv_Started = true;
-    const int width = Priv_PermInt(kPerm_Float_PlayAreaWidth);
-    const int height = Priv_PermInt(kPerm_Float_PlayAreaHeight);
+    const int width = G_Res_GetPermInt(kPerm_Float_PlayAreaWidth);
+    const int height = G_Res_GetPermInt(kPerm_Float_PlayAreaHeight);
     static constexpr float kBurstScales[] = {1.0f, 0.85f, 0.7f, 0.55f};
     for (int i = 0; i < kG_Particle_TableSize; ++i) {
         const U_Utils_Vector unit = Priv_RandomDirection(width, height);
@@ -255,11 +253,11 @@ void G_Particle_Process()
     if (sPriv_GroupListPtr == nullptr)
         return;
     const float scroll = static_cast<float>(G_Bgnd_GetVerticalScrollingThisFrame());
-    const float xMax = static_cast<float>(int64_t(Priv_PermInt(kPerm_Float_PlayAreaWidth)) + kPriv_RightMargin);
-    const float yMax = static_cast<float>(Priv_PermInt(kPerm_Float_PlayAreaHeight));
+    const float xMax = static_cast<float>(int64_t(G_Res_GetPermInt(kPerm_Float_PlayAreaWidth)) + kPriv_RightMargin);
+    const float yMax = static_cast<float>(G_Res_GetPermInt(kPerm_Float_PlayAreaHeight));
     const float drag = G_Res_GetPermFloat(kPerm_Float_ParticleDrag);
     // A step below 1 counts as 1, so that every spark fades out.
-    const int32_t step = std::max(Priv_PermInt(kPerm_Float_ParticleStep), 1);
+    const int32_t step = std::max(G_Res_GetPermInt(kPerm_Float_ParticleStep), 1);
     const float size = static_cast<float>(kG_Particle_SparkSize);
 
     U_LinkRef ref;
@@ -311,8 +309,8 @@ void G_Particle_Draw()
     if (base == nullptr || front->GetDepth() != 16)
         return;
     // The play area, and never beyond the buffer itself.
-    const float right = static_cast<float>(std::min(Priv_PermInt(kPerm_Float_PlayAreaWidth), bufferWidth));
-    const float bottom = static_cast<float>(std::min(Priv_PermInt(kPerm_Float_PlayAreaHeight), bufferHeight));
+    const float right = static_cast<float>(std::min(G_Res_GetPermInt(kPerm_Float_PlayAreaWidth), bufferWidth));
+    const float bottom = static_cast<float>(std::min(G_Res_GetPermInt(kPerm_Float_PlayAreaHeight), bufferHeight));
     const float sideScroll = static_cast<float>(G_Bgnd_GetSideScrolling());
     const float size = static_cast<float>(kG_Particle_SparkSize);
 

@@ -14,8 +14,6 @@
 namespace {
 int sPriv_LeaveGameAt[kG_Game_NumPlayers] = {-1, -1};
 
-int Priv_PermInt(int inIndex) { return U_Utils_TruncateToInt(G_Res_GetPermFloat(inIndex)); }
-
 // The banking frame after this one: 0 level, 1 to 3 banking left, 4 to 6 banking right.
 constexpr int32_t kPriv_BankingTable[7][3] = {
     // neither, left, right
@@ -65,7 +63,7 @@ void G_Player::Process(bool inPlayerOneHasAppeared, bool inIsFilm, int inGameTim
         fHitThisLevel = true;
         Priv_SpawnUnit(fPlayerDefRef->active_DefenceBonusObject);
         const int64_t bonus =
-            static_cast<int64_t>(G_Game_GetCurrentLevelNumber()) * Priv_PermInt(kPerm_Float_DefenceBonusPerLevel);
+            static_cast<int64_t>(G_Game_GetCurrentLevelNumber()) * G_Res_GetPermInt(kPerm_Float_DefenceBonusPerLevel);
         Score_Adjust(G_Player_ClampAdd(0, bonus), false);
     }
     Priv_ProcessState(t, inPlayerOneHasAppeared, inIsFilm);
@@ -106,7 +104,7 @@ void G_Player::Process(bool inPlayerOneHasAppeared, bool inIsFilm, int inGameTim
     Priv_Accelerate(&fVelocity.y, fInputs.up, fInputs.down, d, fMaxSpeed);
     Priv_Accelerate(&fVelocity.x, fInputs.left, fInputs.right, d, fMaxSpeed);
 
-    if (G_WepHandler_IsPast(t, fLastBankingFrameTime, Priv_PermInt(kPerm_Float_BankingFrameDelay))) {
+    if (G_WepHandler_IsPast(t, fLastBankingFrameTime, G_Res_GetPermInt(kPerm_Float_BankingFrameDelay))) {
         fLastBankingFrameTime = t;
         const int column = fInputs.left ? 1 : (fInputs.right ? 2 : 0);
         const int frame = fFrame >= 0 && fFrame <= 6 ? fFrame : 0;
@@ -120,9 +118,9 @@ void G_Player::Process(bool inPlayerOneHasAppeared, bool inIsFilm, int inGameTim
     else if (fInputs.right)
         G_Bgnd_AdjustSideScroll(1);
 
-    const float w = static_cast<float>(Priv_PermInt(kPerm_Float_PlayAreaWidth));
-    const float h = static_cast<float>(Priv_PermInt(kPerm_Float_PlayAreaHeight));
-    const float top = static_cast<float>(Priv_PermInt(kPerm_Float_PlayerTopLimit));
+    const float w = static_cast<float>(G_Res_GetPermInt(kPerm_Float_PlayAreaWidth));
+    const float h = static_cast<float>(G_Res_GetPermInt(kPerm_Float_PlayAreaHeight));
+    const float top = static_cast<float>(G_Res_GetPermInt(kPerm_Float_PlayerTopLimit));
     const float halfW = static_cast<float>(fHalfDimensions.width);
     const float halfH = static_cast<float>(fHalfDimensions.height);
     if (fLoc.x - halfW < -32.0f) {
@@ -151,12 +149,12 @@ void G_Player::Priv_PlaceCrosshair(bool inAtBottom)
     if (!fWeapons.IsCrosshairPlaced())
         return;
     if (fInputs.down && inAtBottom) {
-        const int most = Priv_PermInt(kPerm_Float_CrosshairOffsetMax);
-        fCrosshairOffset = G_Player_ClampAdd(fCrosshairOffset, Priv_PermInt(kPerm_Float_CrosshairOffsetStepDown));
+        const int most = G_Res_GetPermInt(kPerm_Float_CrosshairOffsetMax);
+        fCrosshairOffset = G_Player_ClampAdd(fCrosshairOffset, G_Res_GetPermInt(kPerm_Float_CrosshairOffsetStepDown));
         if (fCrosshairOffset > most)
             fCrosshairOffset = most;
     } else if (fCrosshairOffset > 0) {
-        fCrosshairOffset = G_Player_ClampAdd(fCrosshairOffset, Priv_PermInt(kPerm_Float_CrosshairOffsetStepBack));
+        fCrosshairOffset = G_Player_ClampAdd(fCrosshairOffset, G_Res_GetPermInt(kPerm_Float_CrosshairOffsetStepBack));
         if (fCrosshairOffset < 0)
             fCrosshairOffset = 0;
     }
@@ -239,14 +237,14 @@ bool G_Player::MoneyCounter_Start(int inGameTime, bool inSecondLine)
     fCounterState = 1;
     fCounterStateTime = fCounterLastTickTime = inGameTime;
     Priv_SetCounterText(0);
-    const int64_t perUnit = Priv_PermInt(kPerm_Float_MoneyValuePerUnit);
+    const int64_t perUnit = G_Res_GetPermInt(kPerm_Float_MoneyValuePerUnit);
     fCounterValuePerUnit = G_Player_ClampAdd(
-        0, Priv_PermInt(kPerm_Float_MoneyValueGrowsWithLevel) != 0 ? perUnit * G_Game_GetCurrentLevelNumber() : perUnit);
+        0, G_Res_GetPermInt(kPerm_Float_MoneyValueGrowsWithLevel) != 0 ? perUnit * G_Game_GetCurrentLevelNumber() : perUnit);
     fCounterMoney = Money_Get();
     fCounterTotal = G_Player_ClampAdd(0, static_cast<int64_t>(fCounterMoney) * fCounterValuePerUnit);
     fCounterTickAmount = 0;
     if (fCounterTotal > 0) {
-        const int smallest = Priv_PermInt(kPerm_Float_TallySmallestTick);
+        const int smallest = G_Res_GetPermInt(kPerm_Float_TallySmallestTick);
         const int share = U_Utils_TruncateToInt(static_cast<double>(fCounterTotal) *
                                                 G_Res_GetPermFloat(kPerm_Float_TallyTickFraction));
         fCounterTickAmount = smallest > share ? smallest : share;
@@ -256,7 +254,7 @@ bool G_Player::MoneyCounter_Start(int inGameTime, bool inSecondLine)
     }
     const G_GameObject_ID unit = fPlayerDefRef->active_MoneyCounterSpawn;
     if (inSecondLine)
-        fCounterLineOffset = Priv_PermInt(kPerm_Float_MoneyCounterSecondLineOffset);
+        fCounterLineOffset = G_Res_GetPermInt(kPerm_Float_MoneyCounterSecondLineOffset);
     if (unit != kG_GameObject_ID_None) {
         const U_Utils_Vector at = {G_Res_GetPermFloat(kPerm_Float_MoneyCounterUnitX),
                                    G_Res_GetPermFloat(kPerm_Float_MoneyCounterUnitY) +
@@ -287,7 +285,7 @@ void G_Player::Priv_SetCounterText(int inParts)
 bool G_Player::MoneyCounter_Process(int inGameTime)
 {
     const int t = inGameTime;
-    const int step = Priv_PermInt(kPerm_Float_MoneyCounterStepDelay);
+    const int step = G_Res_GetPermInt(kPerm_Float_MoneyCounterStepDelay);
     const G_GameObject_ID tick = G_Res_GetPermSoundID(kPerm_Sound_TallyTick);
     auto next = [&](int32_t inState) {
         fCounterState = inState;
@@ -295,13 +293,13 @@ bool G_Player::MoneyCounter_Process(int inGameTime)
     };
     switch (fCounterState) {
     case 1:
-        if (G_WepHandler_IsPast(t, fCounterStateTime, Priv_PermInt(kPerm_Float_MoneyCounterStartDelay))) {
+        if (G_WepHandler_IsPast(t, fCounterStateTime, G_Res_GetPermInt(kPerm_Float_MoneyCounterStartDelay))) {
             next(2);
             U_Sound_Play(tick, 50, 100, false);
         }
         break;
     case 2: {
-        const int fade = Priv_PermInt(kPerm_Float_MoneyCounterFadeSteps);
+        const int fade = G_Res_GetPermInt(kPerm_Float_MoneyCounterFadeSteps);
         if (fade > 0)
             fCounterTextBlend = fCounterTextBlend > fade ? fCounterTextBlend - fade : 0;
         if (G_WepHandler_IsPast(t, fCounterStateTime, step)) {
@@ -330,7 +328,7 @@ bool G_Player::MoneyCounter_Process(int inGameTime)
     case 6:
         if (fCounterTotal <= 0) {
             next(7);
-        } else if (G_WepHandler_IsPast(t, fCounterLastTickTime, Priv_PermInt(kPerm_Float_MoneyCounterTickInterval))) {
+        } else if (G_WepHandler_IsPast(t, fCounterLastTickTime, G_Res_GetPermInt(kPerm_Float_MoneyCounterTickInterval))) {
             fCounterLastTickTime = t;
             Score_Adjust(fCounterTickAmount, false);
             fCounterTotal = fCounterTotal > fCounterTickAmount ? fCounterTotal - fCounterTickAmount : 0;
@@ -339,11 +337,11 @@ bool G_Player::MoneyCounter_Process(int inGameTime)
         }
         break;
     case 7:
-        if (G_WepHandler_IsPast(t, fCounterStateTime, Priv_PermInt(kPerm_Float_MoneyCounterEndDelay)))
+        if (G_WepHandler_IsPast(t, fCounterStateTime, G_Res_GetPermInt(kPerm_Float_MoneyCounterEndDelay)))
             next(8);
         break;
     case 8:
-        return G_WepHandler_IsPast(t, fCounterStateTime, Priv_PermInt(kPerm_Float_MoneyCounterFinishDelay));
+        return G_WepHandler_IsPast(t, fCounterStateTime, G_Res_GetPermInt(kPerm_Float_MoneyCounterFinishDelay));
     default:
         break;
     }
