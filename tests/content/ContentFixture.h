@@ -1,6 +1,8 @@
-// The content checks' shared fixture: one generated " Data" folder for the whole program (or,
-// when CORVANE_CONTENT_DATA names one, that folder, so the checks can be run by hand on any
-// data), copied into a fresh application folder for each test with the engine's index over it.
+// The content checks' shared fixture: the " Data" folder the build generated (or, when
+// CORVANE_CONTENT_DATA names one, that folder, so the checks can be run by hand on any data),
+// installed into a fresh application folder for each test with the engine's index over it.
+// The packs are linked, not copied; the local folders start empty (a local folder given by
+// hand is copied, overrides and all).
 #pragma once
 #include "G_Res.h"
 #include "TestEngine.h"
@@ -23,6 +25,9 @@
 
 #ifndef CORVANE_CONTENT_TOOL
 #error "the build names the content generator in CORVANE_CONTENT_TOOL"
+#endif
+#ifndef CORVANE_GENERATED_DATA
+#error "the build names the data folder it generated in CORVANE_GENERATED_DATA"
 #endif
 
 namespace content {
@@ -57,6 +62,9 @@ inline int RunTool(const std::string& inDataFolder)
     return RunShell(Quoted(CORVANE_CONTENT_TOOL) + " " + Quoted(inDataFolder) + " 2>&1");
 }
 
+// The packs the generator makes, as the build generated them.
+inline std::string BuildPack(const std::string& inName) { return std::string(CORVANE_GENERATED_DATA) + "/Paks/" + inName; }
+
 inline bool HaveUnzip() { return RunShell("unzip -v >/dev/null 2>&1") == 0; }
 
 } // namespace content
@@ -65,27 +73,29 @@ class ContentTest : public TestEngineFixture {
 protected:
     static void SetUpTestSuite()
     {
-        sGenerated = new TestAppFolder(false);
         const char* given = std::getenv("CORVANE_CONTENT_DATA");
-        if (given != nullptr && *given != 0) {
-            std::error_code error;
-            content::fs::copy(given, sGenerated->Path() + "/ Data", content::fs::copy_options::recursive, error);
-            sStatus = error ? 1 : 0;
-        } else {
-            sStatus = content::RunTool(sGenerated->Path() + "/ Data");
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete sGenerated;
-        sGenerated = nullptr;
+        sGivenByHand = given != nullptr && *given != 0;
+        sSource = sGivenByHand ? std::string(given) : std::string(CORVANE_GENERATED_DATA);
     }
 
     void SetUp() override
     {
-        ASSERT_EQ(sStatus, 0) << "the generator failed";
-        content::fs::copy(sGenerated->Path() + "/ Data", fFolder.Path() + "/ Data", content::fs::copy_options::recursive |
-                                                                          content::fs::copy_options::overwrite_existing);
+        namespace fs = content::fs;
+        ASSERT_TRUE(fs::is_directory(sSource + "/Paks")) << sSource << " holds no packs";
+        const std::string data = fFolder.Path() + "/ Data";
+        std::error_code error;
+        if (sGivenByHand)
+            fs::copy(sSource + "/Local", data + "/Local", fs::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        for (const char* type : {"im08", "im16", "soun", "stli", "flli", "wede", "reli", "edli", "coli", "tefo", "plde",
+                                 "pref", "film", "unde", "leve"})
+            fs::create_directories(data + "/Local/" + type);
+        fs::create_directories(data + "/Paks");
+        // The build's folder also holds the demonstration films recorded over the packs; the
+        // checks look at what the generator made.
+        for (const fs::directory_entry& pack : fs::directory_iterator(sSource + "/Paks"))
+            if (pack.path().extension() == ".zip" && (sGivenByHand || pack.path().filename() != CORVANE_DEMO_PACK))
+                fs::create_symlink(fs::absolute(pack.path()), data + "/Paks/" + pack.path().filename().string());
         StartEngine(Start());
         fStarted = true;
         U_Pak_Init();
@@ -112,7 +122,7 @@ protected:
         EXPECT_FALSE(content::fs::exists(kTestBoxesFile)) << Boxes();
     }
 
-    static std::string Generated(const std::string& inName) { return sGenerated->Path() + "/ Data/" + inName; }
+    static std::string Generated(const std::string& inName) { return sSource + "/" + inName; }
 
 public:
     // Every tag of a type, in index order.
@@ -167,8 +177,8 @@ protected:
         return rects;
     }
 
-    static inline TestAppFolder* sGenerated = nullptr;
-    static inline int sStatus = -1;
+    static inline std::string sSource;
+    static inline bool sGivenByHand = false;
     bool fStarted = false;
 };
 

@@ -308,37 +308,35 @@ TEST_F(ContentTest, MusicPiecesDecodeAsTheMusicReaderReadsThem)
     }
 }
 
-TEST(ContentGenerator, GivesTheSameBytesEveryRun)
-{
-    TestAppFolder first(false), second(false);
-    ASSERT_EQ(RunTool(first.Path() + "/ Data"), 0);
-    ASSERT_EQ(RunTool(second.Path() + "/ Data"), 0);
-    uintmax_t total = 0;
-    for (const char* pack : kPacks) {
-        const std::string a = TestReadFile(first.Path() + "/ Data/Paks/" + pack);
-        EXPECT_FALSE(a.empty()) << pack;
-        EXPECT_TRUE(a == TestReadFile(second.Path() + "/ Data/Paks/" + pack)) << pack;
-        total += a.size();
-    }
-    EXPECT_LT(total, 200u * 1024 * 1024);
-}
-
-// Running again over a played installation keeps what the player saved and other packs,
-// and clears away only packs of its own that it no longer makes.
-TEST(ContentGenerator, RunningAgainKeepsThePlayersFiles)
+// The build ran the generator once; one more run, over an installation a player has used,
+// writes the same bytes again (the packs come out byte for byte the same run to run), keeps what
+// the player saved and other packs, and clears away only packs of its own that it no longer
+// makes. One of its own packs is left stale so that a run that kept old packs shows.
+TEST(ContentGenerator, RunningAgainWritesTheSameBytesAndKeepsThePlayersFiles)
 {
     TestAppFolder folder(false);
     const std::string data = folder.Path() + "/ Data";
-    ASSERT_EQ(RunTool(data), 0);
-    for (const char* type : {"im08", "im16", "soun", "stli", "flli", "wede", "reli", "edli", "coli", "tefo", "plde",
-                             "pref", "film", "unde", "leve"})
-        EXPECT_TRUE(fs::is_directory(data + "/Local/" + type)) << type;
+    fs::create_directories(data + "/Local/pref");
+    fs::create_directories(data + "/Local/film");
+    fs::create_directories(data + "/Paks");
     TestWriteFile(data + "/Local/pref/Preferences[pref].pref", "saved preferences");
     TestWriteFile(data + "/Local/film/Last Film[lafi].film", "saved film");
     TestWriteFile(data + "/Paks/Extra Levels.zip", "someone else's pack");
     TestWriteFile(data + "/Paks/Corvane Retired.zip", "a pack the generator no longer makes");
+    TestWriteFile(data + "/Paks/" + kPacks[0], "a stale pack of its own");
 
     ASSERT_EQ(RunTool(data), 0);
+    for (const char* type : {"im08", "im16", "soun", "stli", "flli", "wede", "reli", "edli", "coli", "tefo", "plde",
+                             "pref", "film", "unde", "leve"})
+        EXPECT_TRUE(fs::is_directory(data + "/Local/" + type)) << type;
+    uintmax_t total = 0;
+    for (const char* pack : kPacks) {
+        const std::string made = TestReadFile(data + "/Paks/" + pack);
+        EXPECT_FALSE(made.empty()) << pack;
+        EXPECT_TRUE(made == TestReadFile(BuildPack(pack))) << pack << " differs from the build's";
+        total += made.size();
+    }
+    EXPECT_LT(total, 200u * 1024 * 1024);
     EXPECT_EQ(TestReadFile(data + "/Local/pref/Preferences[pref].pref"), "saved preferences");
     EXPECT_EQ(TestReadFile(data + "/Local/film/Last Film[lafi].film"), "saved film");
     EXPECT_TRUE(fs::exists(data + "/Paks/Extra Levels.zip"));

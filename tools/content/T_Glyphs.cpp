@@ -1,6 +1,8 @@
 // FreeType lettering.
 #include "T_Glyphs.h"
 
+#include "T_SystemFiles.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -8,11 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#ifndef CORVANE_FONT_DIR
-#define CORVANE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
-#endif
-
-std::string T_Glyphs_FontPath(const std::string& inFileName) { return std::string(CORVANE_FONT_DIR) + "/" + inFileName; }
+std::string T_Glyphs_FontPath(const std::string& inFileName) { return T_SystemFiles_Find(inFileName).path; }
 
 T_Glyphs::T_Glyphs(const std::string& inFontPath, int inPixelSize, Hinting inHinting)
     : fLibrary(nullptr), fFace(nullptr), fHinting(inHinting)
@@ -24,7 +22,11 @@ T_Glyphs::T_Glyphs(const std::string& inFontPath, int inPixelSize, Hinting inHin
     FT_Face face = nullptr;
     if (FT_New_Face(library, inFontPath.c_str(), 0, &face) != 0) {
         FT_Done_FreeType(library);
-        throw std::runtime_error("cannot open the font " + inFontPath);
+        std::string message = "cannot open the font " + inFontPath;
+        for (const T_SystemFile& file : T_SystemFiles())
+            if (file.path == inFontPath)
+                message += " (install the Debian package " + file.package + ")";
+        throw std::runtime_error(message);
     }
     fFace = face;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(inPixelSize));

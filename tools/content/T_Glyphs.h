@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// The path of a font file of the system's DejaVu family (the one outside input of the data).
+// The path of a font file of the system's DejaVu family, from the table of system files.
 std::string T_Glyphs_FontPath(const std::string& inFileName);
 
 class T_Glyphs {
