@@ -45,7 +45,7 @@ G_Text_Settings FixtureText()
 
 // The expected image is a binary PPM beside this file, each 5-bit channel stored shifted
 // left by 3. Run with CORVANE_WRITE_EXPECTED=1 to write it again from what is drawn.
-const std::string kImagePath = (std::filesystem::path(__FILE__).parent_path() / "RenderedText.ppm").string();
+const std::string kImagePath = std::string(CORVANE_TEXT_TEST_DIR) + "/RenderedText.ppm";
 
 std::string ToPPM(const std::vector<uint16_t>& inPixels, int inWidth, int inHeight)
 {
