@@ -123,9 +123,17 @@ bool Priv_SetFormat(const SDL_PixelFormat* inFormat)
     return true;
 }
 
-// The common layouts: each channel widened in 16-bit lanes, the two halves then joined.
+// The common layouts: each channel widened in 16-bit lanes, the two halves then joined. On
+// x86-64 a second copy for AVX2 (twice the lanes) is chosen at load time where the processor
+// has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KIT_VIDEO_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KIT_VIDEO_WIDEST_VECTORS
+#endif
 template <bool inRedHigh>
-void Priv_ConvertHalves(const uint16_t* inFrom, uint32_t* outTo, int inCount, uint16_t inTopAlpha)
+KIT_VIDEO_WIDEST_VECTORS void Priv_ConvertHalves(const uint16_t* inFrom, uint32_t* outTo, int inCount,
+                                                 uint16_t inTopAlpha)
 {
     for (int i = 0; i < inCount; ++i) {
         const uint16_t pixel = inFrom[i];
