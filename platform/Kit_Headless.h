@@ -7,16 +7,18 @@
 #include <cstdint>
 
 enum class Kit_WindowEvent;
+struct Kit_Video_Rect;
 
 // Clock (Kit_Clock_Headless.cpp): the virtual clock's reading, which advances it by its step.
 uint32_t Kit_Priv_VirtualClock_Read();
 
 // Video (Kit_Video_Headless.cpp): the memory presenter. Its window exists only as a flag;
-// each presented page is copied for Kit_Video_LastPresented, whichever window shows it.
+// each presented page is copied for Kit_Video_LastPresented, whichever window shows it (of a
+// page presented in an SDL window only the changed rectangle, the part sent to the screen).
 void Kit_Priv_MemoryVideo_OpenWindow();
 void Kit_Priv_MemoryVideo_CloseWindow();
 bool Kit_Priv_MemoryVideo_HasWindow();
-void Kit_Priv_MemoryVideo_Present(const uint16_t* inPage);
+void Kit_Priv_MemoryVideo_Present(const uint16_t* inPage, const Kit_Video_Rect& inChanged);
 
 // Input. The script (Kit_Input_Headless.cpp) is active from Kit_Input_SetScript to
 // Kit_Input_ClearScript; while it is, the devices are ignored and it answers for the pads.

@@ -34,6 +34,8 @@ bool sPriv_MousePressed = false;
 bool sPriv_MouseReleased = false;
 int sPriv_MouseX = 0, sPriv_MouseY = 0;
 std::vector<Kit_PollRoutine> sPriv_Routines;
+// When the window system was last asked for new events (SDL's milliseconds).
+uint64_t sPriv_LastPump = 0;
 Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
 std::vector<Priv_Pad> sPriv_Pads;
 bool sPriv_JoysticksOpen = false;
@@ -351,8 +353,16 @@ void Kit_KeyboardDestroy() { Kit_KeyboardFlush(); }
 void Kit_KeyboardKbhit()
 {
     if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        // Asking the window system is a round of system calls, and a frame polls many times:
+        // it is asked at most once a millisecond, while the events already queued are taken
+        // at every poll.
+        const uint64_t now = SDL_GetTicks64();
+        if (now != sPriv_LastPump) {
+            sPriv_LastPump = now;
+            SDL_PumpEvents();
+        }
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             Priv_HandleSdlEvent(e);
     }
     if (Kit_Priv_InputScript_IsActive())

@@ -1,6 +1,7 @@
 // The kit's window and video page: one window titled "Corvane" and a 640x480 RGB 5-5-5
-// page presented through a streaming texture (only the parts written since the last present), windowed or full screen with the 4:3 picture
-// kept (nearest-neighbour scaling, black bars).
+// page, presented into the window's own surface (only the parts written since the last
+// present), windowed or full screen with the 4:3 picture kept (nearest-neighbour scaling,
+// black bars).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -34,17 +35,23 @@ void Kit_Video_ReleaseVideo();
 // is shown, with black bars beside or above and below it.
 Kit_Video_Rect Kit_Video_PageView(int outputW, int outputH);
 // Where a window point falls on the page. The window measures windowW x windowH points and
-// its renderer outputW x outputH pixels (the two differ on high-density screens). False for a
+// outputW x outputH pixels (the two differ on high-density screens). False for a
 // point in the black bars or outside the window: such a point is on no page pixel.
 bool Kit_Video_MapToPage(int windowW, int windowH, int outputW, int outputH, int windowX, int windowY, int& outX,
                          int& outY);
 // The same for the window shown now (without a window, the point is taken as it is).
 bool Kit_Video_WindowToPage(int windowX, int windowY, int& outX, int& outY);
-// Shows the page presented last once more (after the window was uncovered or resized).
+// Shows the page presented last once more, bars and all (after the window was uncovered or
+// resized).
 void Kit_Video_PresentAgain();
+// Sets the window's size in pixels as a player dragging its border would (tests and
+// benchmarks); false when the window did not take it.
+bool Kit_Video_SetWindowSize(int width, int height);
 
 // The last page presented, for tests (640x480, row bytes 1280).
 const uint16_t* Kit_Video_LastPresented();
-// What the window shows, read back from the renderer as RGB 5-5-5 (640x480, for tests of a
-// window at the page size). False without an SDL window.
+// What the window shows, read back as RGB 5-5-5: the whole window, bars and all, with its
+// size in pixels; the second form only for a window at the page size (640x480, row bytes
+// 1280). False without an SDL window.
+bool Kit_Video_ReadBackWindow(std::vector<uint16_t>& outPixels, int& outWidth, int& outHeight);
 bool Kit_Video_ReadBackWindow(std::vector<uint16_t>& outPage);

@@ -1,11 +1,13 @@
-// Presenting the page in a real window (SDL's dummy video driver and its software renderer):
-// every 5-5-5 value shows as itself, and a present brings in only the rectangles written
-// since the last one while the rest of the picture stays.
+// Presenting the page in a real window (SDL's dummy video driver and the window's surface):
+// every 5-5-5 value shows as itself, a present brings in only the rectangles written since
+// the last one while the rest of the picture stays, and a window of another size shows the
+// page scaled to it with black bars, each window pixel the page pixel a click there lands on.
 #include "Kit_System.h"
 #include "Kit_Video.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,4 +85,82 @@ TEST_F(PresentTest, EveryValueShowsAsItselfAndOnlyWrittenRectanglesChange)
     shown = Shown();
     for (int i = 0; i < kKit_PageWidth * kKit_PageHeight; ++i)
         ASSERT_EQ(shown[i], Ramp(i % kKit_PageWidth, i / kKit_PageWidth)) << i;
+}
+
+namespace {
+// What a window of the given size must show of the page: for each window pixel, the page
+// pixel that a click there maps to, and black in the bars.
+std::vector<uint16_t> Expected(const std::vector<uint16_t>& inPage, int inW, int inH)
+{
+    std::vector<uint16_t> expected(size_t(inW) * size_t(inH), 0);
+    for (int y = 0; y < inH; ++y)
+        for (int x = 0; x < inW; ++x) {
+            int pageX = 0, pageY = 0;
+            if (Kit_Video_MapToPage(inW, inH, inW, inH, x, y, pageX, pageY))
+                expected[size_t(y) * size_t(inW) + size_t(x)] = inPage[size_t(pageY) * kKit_PageWidth + size_t(pageX)];
+        }
+    return expected;
+}
+
+// The first window pixel that differs from what is expected, or "" when none does.
+std::string FirstDifference(int inW, int inH, const std::vector<uint16_t>& inPage)
+{
+    std::vector<uint16_t> shown;
+    int w = 0, h = 0;
+    if (!Kit_Video_ReadBackWindow(shown, w, h))
+        return "no read-back";
+    if (w != inW || h != inH)
+        return "window " + std::to_string(w) + "x" + std::to_string(h);
+    const std::vector<uint16_t> expected = Expected(inPage, inW, inH);
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (shown[i] != expected[i])
+            return "at " + std::to_string(i % size_t(inW)) + "," + std::to_string(i / size_t(inW)) + ": " +
+                   std::to_string(shown[i]) + " instead of " + std::to_string(expected[i]);
+    return "";
+}
+}  // namespace
+
+// Windows larger and smaller than the page, with bars above and below or at the sides: after
+// a resize the whole window is drawn again without a page write, and a rectangle written
+// afterwards reaches exactly the window pixels that show it.
+TEST_F(PresentTest, ScaledWindowsShowThePageWithBarsAndTakeWrittenRectangles)
+{
+    struct Case {
+        const char* what;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"twice the page", 1280, 960},
+        {"1.25 times, bars above and below", 800, 700},
+        {"a wide screen, bars at the sides", 1920, 1080},
+        {"an uneven size, bars at the sides", 997, 613},
+        {"half the page", 320, 240},
+        {"back at the page size", 640, 480},
+    };
+    std::vector<uint16_t> page(size_t(kKit_PageWidth) * kKit_PageHeight);
+    const auto write = [&page](const Kit_Video_Rect& inRect, uint16_t (*inPixel)(int, int)) {
+        Fill(inRect, inPixel, true);
+        for (int y = inRect.top; y < inRect.bottom; ++y)
+            for (int x = inRect.left; x < inRect.right; ++x)
+                page[size_t(y) * kKit_PageWidth + size_t(x)] = inPixel(x, y);
+    };
+    write({0, 0, kKit_PageWidth, kKit_PageHeight}, Ramp);
+    Kit_Video_UpdateAndPageFlip();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Kit_Video_SetWindowSize(c.w, c.h)) << c.what;
+        Kit_Video_UpdateAndPageFlip();
+        EXPECT_EQ(FirstDifference(c.w, c.h, page), "") << c.what << ": after the resize";
+
+        // Rectangles with edges at odd columns and rows, one at the page's corner.
+        write({101, 51, 302, 90}, Red);
+        write({600, 401, kKit_PageWidth, kKit_PageHeight}, Blue);
+        Kit_Video_UpdateAndPageFlip();
+        EXPECT_EQ(FirstDifference(c.w, c.h, page), "") << c.what << ": after the write";
+
+        // Uncovered: drawn whole again, bars included, still the same picture.
+        Kit_Video_PresentAgain();
+        EXPECT_EQ(FirstDifference(c.w, c.h, page), "") << c.what << ": presented again";
+        write({0, 0, kKit_PageWidth, kKit_PageHeight}, Ramp);
+        Kit_Video_UpdateAndPageFlip();
+    }
 }
