@@ -103,15 +103,29 @@ int16_t U_GraphicsImport_TGA_Decode(const uint8_t* inData, size_t inSize, U_Grap
 
     // Pixels arrive in file order; place each one by the picture's origin.
     size_t n = 0;
+    const size_t width = size_t(header.width);
+    size_t fileRow = 0, fileColumn = 0;
     auto put = [&](uint16_t inPixel) {
-        const size_t fileRow = n / size_t(header.width);
-        const size_t fileColumn = n % size_t(header.width);
         const size_t row = header.topToBottom ? fileRow : size_t(header.height) - 1 - fileRow;
-        const size_t column = header.rightToLeft ? size_t(header.width) - 1 - fileColumn : fileColumn;
-        outPicture.colors[row * size_t(header.width) + column] = inPixel;
+        const size_t column = header.rightToLeft ? width - 1 - fileColumn : fileColumn;
+        outPicture.colors[row * width + column] = inPixel;
         ++n;
+        if (++fileColumn == width) {
+            fileColumn = 0;
+            ++fileRow;
+        }
     };
     if (!header.rle) {
+        if (bytesPerPixel == 2 && !header.rightToLeft) {
+            // Whole rows of 16-bit pixels.
+            for (size_t r = 0; r < size_t(header.height); ++r) {
+                const size_t row = header.topToBottom ? r : size_t(header.height) - 1 - r;
+                uint16_t* to = outPicture.colors.data() + row * width;
+                for (size_t x = 0; x < width; ++x, p += 2)
+                    to[x] = static_cast<uint16_t>(F_Bytes_GetLE16(p) & 0x7FFF);
+            }
+            return kU_GraphicsImport_NoErr;
+        }
         for (size_t i = 0; i < total; ++i, p += bytesPerPixel)
             put(Priv_TGA_Pixel(p, bytesPerPixel));
         return kU_GraphicsImport_NoErr;

@@ -374,14 +374,20 @@ bool U_Sprite_Load(G_GameObject_ID inID)
         return false;
     if (Priv_FindGroup(inID) != nullptr)
         return true;
-    std::unique_ptr<U_PixelBuffer> alpha8(U_Image_GetPixelBuffer(Priv_AlphaPlateID(inID), 8, kU_Image_Type_GIF));
+    // The alpha plate is read once for both of its depths. Should that fail, it is read at
+    // 8 bits alone and, once the plates have passed their checks and the scan, at 16.
+    U_PixelBuffer* readAlpha8 = nullptr;
+    U_PixelBuffer* readAlpha16 = nullptr;
+    if (!U_Image_GetPixelBuffers8And16(Priv_AlphaPlateID(inID), kU_Image_Type_GIF, &readAlpha8, &readAlpha16))
+        readAlpha8 = U_Image_GetPixelBuffer(Priv_AlphaPlateID(inID), 8, kU_Image_Type_GIF);
+    std::unique_ptr<U_PixelBuffer> alpha8(readAlpha8);
+    std::unique_ptr<U_PixelBuffer> alpha16(readAlpha16);
     if (!alpha8)
         return false;
     std::unique_ptr<U_PixelBuffer> colour16(U_Image_GetPixelBuffer(inID, 16, kU_Image_Type_GIF));
     if (!colour16)
         return false;
-    // The 16-bit alpha plate is read once the plates have passed their checks and the scan.
-    return U_Sprite_LoadFromPlates(inID, alpha8.get(), colour16.get(), nullptr);
+    return U_Sprite_LoadFromPlates(inID, alpha8.get(), colour16.get(), alpha16.get());
 }
 
 bool U_Sprite_LoadFromPlates(G_GameObject_ID inID, U_PixelBuffer* inAlphaPlate8, U_PixelBuffer* inColourPlate16,
