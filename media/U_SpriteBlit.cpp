@@ -154,7 +154,14 @@ inline void Priv_Store(uint16_t* outTo, Priv_V8 inValue) { std::memcpy(outTo, &i
 
 inline Priv_V8 Priv_Splat(uint16_t inValue) { return Priv_V8{} + inValue; }
 
-// Whether every lane of a comparison's mask is set, or none is.
+// Whether every lane of a comparison's mask is set, or none is: one byte-mask instruction
+// where the machine has it, else two 64-bit halves.
+#if defined(__SSE2__)
+typedef char Priv_B16 __attribute__((vector_size(16)));
+inline int Priv_MaskBits(Priv_V8 inMask) { return __builtin_ia32_pmovmskb128(reinterpret_cast<Priv_B16>(inMask)); }
+inline bool Priv_All(Priv_V8 inMask) { return Priv_MaskBits(inMask) == 0xFFFF; }
+inline bool Priv_None(Priv_V8 inMask) { return Priv_MaskBits(inMask) == 0; }
+#else
 inline bool Priv_All(Priv_V8 inMask)
 {
     uint64_t halves[2];
@@ -167,6 +174,7 @@ inline bool Priv_None(Priv_V8 inMask)
     std::memcpy(halves, &inMask, sizeof halves);
     return (halves[0] | halves[1]) == 0;
 }
+#endif
 
 // Priv_BlendChannels on eight pixels, lane for lane the same arithmetic.
 inline Priv_V8 Priv_BlendV(Priv_V8 inSource, Priv_V8 inDestination, Priv_V8 inWeight)
@@ -231,8 +239,9 @@ void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target&
                     const Priv_V8 sum = value + base;
                     weight = sum < kU_Pixel16_Invisible ? sum : invisible;
                 } else {
-                    for (int lane = 0; lane < kPriv_Lanes; ++lane)
-                        weight[lane] = weightOf[value[lane]];
+                    // Priv_ShadowWeightInteger lane by lane (value 32 gives at least 32).
+                    const Priv_V8 shadow = base + (value * value * 4) / 125;
+                    weight = shadow < kU_Pixel16_Invisible ? shadow : invisible;
                 }
                 const Priv_V8 drawn = (!kAdditive || kUseColour) ? flatV : Priv_Load(source + i);
                 Priv_PutV(destination + i, drawn, weight);
