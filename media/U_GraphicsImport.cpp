@@ -233,6 +233,31 @@ int16_t U_GraphicsImport_DrawImported(const U_GraphicsImporter* inImporter, U_Pi
             return kU_GraphicsImport_Err_Param;
     if (inImporter->data == nullptr)
         return kU_GraphicsImport_Err_BadData;
+    // A true-colour TGA picture into one 16-bit buffer of its size is decoded straight into
+    // the buffer, the correction done on the way: no picture in between.
+    if (inImporter->type == kU_Image_Type_TGA && inNumBuffers == 1 && inBuffers[0]->GetDepth() == 16) {
+        U_PixelBuffer_Surface* surface = inBuffers[0]->GetWinBuffer();
+        U_GraphicsImport_Description description;
+        if (U_GraphicsImport_TGA_Describe(inImporter->data, inImporter->size, description) ==
+                kU_GraphicsImport_NoErr &&
+            description.width == surface->width && description.height == surface->height) {
+            bool identity = kU_Pixel16_RedShift == 10 && kU_Pixel16_GreenShift == 5 && kU_Pixel16_BlueShift == 0;
+            for (int c = 0; c < 32; ++c)
+                identity = identity && inChannel[c] == c;
+            std::vector<uint16_t> table;
+            if (!identity) {
+                table.resize(32768);
+                for (uint32_t v = 0; v < 32768; ++v)
+                    table[v] = static_cast<uint16_t>((inChannel[(v >> 10) & 31] << kU_Pixel16_RedShift) |
+                                                     (inChannel[(v >> 5) & 31] << kU_Pixel16_GreenShift) |
+                                                     (inChannel[v & 31] << kU_Pixel16_BlueShift));
+            }
+            return U_GraphicsImport_TGA_DecodeInto(inImporter->data, inImporter->size, surface->width,
+                                                   surface->height, reinterpret_cast<uint16_t*>(surface->pixels),
+                                                   static_cast<size_t>(surface->rowBytes) / 2,
+                                                   table.empty() ? nullptr : table.data());
+        }
+    }
     U_GraphicsImport_Picture picture;
     int16_t error = Priv_Decode(inImporter, picture);
     for (int i = 0; i < inNumBuffers && error == kU_GraphicsImport_NoErr; ++i)

@@ -65,6 +65,10 @@ void U_GraphicsImport_AllocatePixels(U_GraphicsImport_Picture& inOutPicture);
 // reads the whole picture. Both return the U_GraphicsImport.h results.
 int16_t U_GraphicsImport_TGA_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
 int16_t U_GraphicsImport_TGA_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture);
+// Decodes a TGA picture of exactly width x height straight into 16-bit rows inRowPixels
+// apart, each 5-5-5 pixel put through the table of all 32,768 values (none: as it is).
+int16_t U_GraphicsImport_TGA_DecodeInto(const uint8_t* inData, size_t inSize, int32_t inWidth, int32_t inHeight,
+                                        uint16_t* outBase, size_t inRowPixels, const uint16_t* inTable);
 int16_t U_GraphicsImport_GIF_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
 int16_t U_GraphicsImport_GIF_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture);
 int16_t U_GraphicsImport_BMP_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
