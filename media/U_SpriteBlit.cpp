@@ -229,35 +229,35 @@ void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target&
             if (map[0] == kU_SpriteBlit_AlphaMap_SkipRow)
                 continue;
             map += firstColumn;
+            if constexpr (!kAdditive) {
+                // The shadow has no opaque runs (its weights start at the blend): every pixel is
+                // darkened at its weight, 32 leaving it as it is, in one loop without branches
+                // that the compiler turns into vector code.
+                for (int32_t i = 0; i < numColumns; ++i) {
+                    const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
+                    const uint16_t shadow = Priv_ShadowWeightInteger(value, base);
+                    const uint16_t weight = shadow < kU_Pixel16_Invisible ? shadow : kU_Pixel16_Invisible;
+                    destination[i] = Priv_BlendChannels(kU_Pixel16_Black, destination[i], weight);
+                }
+                continue;
+            }
             int32_t i = 0;
             for (; i + kPriv_Lanes <= numColumns; i += kPriv_Lanes) {
                 // Values from 32 up are not drawn whatever the effect.
                 Priv_V8 value = Priv_Load(map + i);
                 value = value < kU_SpriteBlit_AlphaMap_Skip ? value : invisible;
-                Priv_V8 weight;
-                if constexpr (kAdditive) {
-                    const Priv_V8 sum = value + base;
-                    weight = sum < kU_Pixel16_Invisible ? sum : invisible;
-                } else {
-                    // Priv_ShadowWeightInteger lane by lane (value 32 gives at least 32).
-                    const Priv_V8 shadow = base + (value * value * 4) / 125;
-                    weight = shadow < kU_Pixel16_Invisible ? shadow : invisible;
-                }
-                const Priv_V8 drawn = (!kAdditive || kUseColour) ? flatV : Priv_Load(source + i);
+                const Priv_V8 sum = value + base;
+                const Priv_V8 weight = sum < kU_Pixel16_Invisible ? sum : invisible;
+                const Priv_V8 drawn = kUseColour ? flatV : Priv_Load(source + i);
                 Priv_PutV(destination + i, drawn, weight);
             }
             for (; i < numColumns; ++i) {
                 const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
-                uint16_t weight;
-                if constexpr (kAdditive) {
-                    const uint16_t sum = static_cast<uint16_t>(base + value);
-                    weight = sum < kU_Pixel16_Invisible ? sum : kU_Pixel16_Invisible;
-                } else {
-                    weight = weightOf[value];
-                }
-                if (weight >= kU_Pixel16_Invisible)
+                const uint16_t sum = static_cast<uint16_t>(base + value);
+                if (sum >= kU_Pixel16_Invisible)
                     continue;
-                const uint16_t drawn = (!kAdditive || kUseColour) ? flat : source[i];
+                const uint16_t weight = sum;
+                const uint16_t drawn = kUseColour ? flat : source[i];
                 destination[i] = Priv_BlendChannels(drawn, destination[i], weight);
             }
         } else {
