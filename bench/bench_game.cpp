@@ -1,7 +1,8 @@
 // Whole games, headless, on the generated content with twelve tall levels written beside it:
 // a game frame of play (processing, draw lists, the terrain copy, the draw of the render
 // layers and the present to the page) against the 16.7 ms of a frame at 60 per second, and a
-// film replayed as fast as it goes, in frames per second.
+// film replayed as fast as it goes, in frames per second and times real time, with and
+// without its level load.
 #include "BenchGameFolder.h"
 #include "G_Game.h"
 #include "G_Input.h"
@@ -9,13 +10,27 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 constexpr int kFrames = 1200;  // a level of 20 seconds
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 int sFramesProcessed = 0;
-void CountFrame(int) { ++sFramesProcessed; }
+// The thread's CPU seconds when the first frame of the game was processed: the level load is
+// what came before.
+double sFirstFrameCPU = 0;
+double ThreadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+void CountFrame(int)
+{
+    if (sFramesProcessed++ == 0)
+        sFirstFrameCPU = ThreadCPUSeconds();
+}
 
 void Inputs(int inGameFrame, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers])
 {
@@ -59,24 +74,52 @@ private:
     BenchGameFolder fFolder;
 };
 
-void Report(benchmark::State& inOutState, int64_t inFrames)
+// What the games took: CPU seconds in all and after their first frames (the frames alone).
+struct Totals {
+    int64_t frames = 0;
+    double cpu = 0;
+    double framesCPU = 0;
+};
+
+// Plays one game and adds it to the totals.
+void PlayCounted(int32_t inFilmSelector, Totals& inOutTotals);
+
+// Counters in plain numbers (no unit prefixes): milliseconds per frame, the share of a 60 Hz
+// frame in percent, and how many times faster than real time the games ran, with their level
+// loads and for the frames alone.
+void PlayCounted(int32_t inFilmSelector, Totals& inOutTotals)
 {
-    inOutState.SetItemsProcessed(inFrames);
-    inOutState.counters["frames/s"] = benchmark::Counter(static_cast<double>(inFrames), benchmark::Counter::kIsRate);
-    const auto perFrame = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
-    inOutState.counters["ms/frame"] = benchmark::Counter(static_cast<double>(inFrames) / 1000.0, perFrame);
-    // The share of a 60 Hz frame that one game frame takes.
-    inOutState.counters["of16.7ms"] = benchmark::Counter(static_cast<double>(inFrames) * kFrameMs / 1000.0, perFrame);
+    const double start = ThreadCPUSeconds();
+    const int frames = Session::Play(inFilmSelector);
+    const double end = ThreadCPUSeconds();
+    inOutTotals.frames += frames;
+    inOutTotals.cpu += end - start;
+    if (frames > 0)
+        inOutTotals.framesCPU += end - sFirstFrameCPU;
+}
+
+void Report(benchmark::State& inOutState, const Totals& inTotals)
+{
+    inOutState.SetItemsProcessed(inTotals.frames);
+    const double frames = static_cast<double>(inTotals.frames);
+    if (frames <= 0 || inTotals.cpu <= 0 || inTotals.framesCPU <= 0)
+        return;
+    const double played = frames / 60.0;
+    inOutState.counters["frames_per_s"] = frames / inTotals.cpu;
+    inOutState.counters["ms_per_frame"] = inTotals.framesCPU * 1000.0 / frames;
+    inOutState.counters["frame_share_pct"] = inTotals.framesCPU * 1000.0 / frames / kFrameMs * 100.0;
+    inOutState.counters["x_realtime_with_load"] = played / inTotals.cpu;
+    inOutState.counters["x_realtime_frames"] = played / inTotals.framesCPU;
 }
 
 // A live game frame with recording.
 void BM_GameFrame_Live(benchmark::State& inOutState)
 {
     Session session;
-    int64_t frames = 0;
+    Totals totals;
     for (auto _ : inOutState)
-        frames += Session::Play(kG_Game_Film_None);
-    Report(inOutState, frames);
+        PlayCounted(kG_Game_Film_None, totals);
+    Report(inOutState, totals);
 }
 BENCHMARK(BM_GameFrame_Live)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -85,10 +128,10 @@ void BM_FilmReplay(benchmark::State& inOutState)
 {
     Session session;
     Session::Play(kG_Game_Film_None);  // records the last film
-    int64_t frames = 0;
+    Totals totals;
     for (auto _ : inOutState)
-        frames += Session::Play(kG_Game_Film_Last);
-    Report(inOutState, frames);
+        PlayCounted(kG_Game_Film_Last, totals);
+    Report(inOutState, totals);
 }
 BENCHMARK(BM_FilmReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

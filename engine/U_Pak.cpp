@@ -355,7 +355,8 @@ void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
     if (!Priv_OpenEntry(inEntry, file, inVariant == Priv_LoadVariant::kPtr))
         return nullptr;
     Priv_SetLastLoaded(inEntry.fileName);
-    void* data = U_Mem_Ptr_New(inEntry.dataSize, true);
+    // Not cleared: the read fills every byte, or the block goes.
+    void* data = U_Mem_Ptr_New(inEntry.dataSize, false);
     if (data == nullptr)
         U_Assert_MemFailure("dataPtr", "U_Pak", inVariant == Priv_LoadVariant::kNthPtr ? 1628 : 1464);
     if (!Priv_ReadEntry(inEntry, file, data)) {
@@ -598,7 +599,8 @@ U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID
     if (!Priv_OpenEntry(*entry, file, false))
         return nullptr;
     Priv_SetLastLoaded(entry->fileName);
-    U_Mem_Handle handle = U_Mem_Handle_New(entry->dataSize, true, true);
+    // Not cleared: the read fills every byte, or the handle goes.
+    U_Mem_Handle handle = U_Mem_Handle_New(entry->dataSize, true, false);
     if (handle == nullptr)
         U_Assert_MemFailure("handle", "U_Pak", 1541);
     if (!Priv_ReadEntry(*entry, file, *handle)) {

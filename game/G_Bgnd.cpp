@@ -137,9 +137,20 @@ void G_Bgnd_Load(G_Level* inLevel)
               U_Pak_Tag_GetResourceName(kU_Pak_TagType_Image16, inLevel->backgroundImage));
     int width = 0;
     int height = 0;
+    U_PixelBuffer* buffer = Priv_BackgroundBuffer();
+    const int depth = G_Res_GetPermInt(kPerm_Float_BufferDepth);
+    // At the depth of the picture it is read straight into the background buffer, without a
+    // copy; at another it is read on its own and copied over.
+    std::unique_ptr<U_Image> image;
+    if (depth == 16) {
+        if (!U_Image_LoadInBuffer(inLevel->backgroundImage, buffer, kU_Image_Type_TGA))
+            U_Assert_FileFailure("U_Image_LoadInBuffer(id, this, imageType)", "U_Image", 57);
+        buffer->GetDimensions(&width, &height);
+    } else {
+        image = std::make_unique<U_Image>(inLevel->backgroundImage, kU_Image_Type_TGA);
+        image->GetDimensions(&width, &height);
+    }
     {
-        U_Image image(inLevel->backgroundImage, kU_Image_Type_TGA);
-        image.GetDimensions(&width, &height);
         if (width != inLevel->background.right || height != inLevel->background.bottom) {
             U_App_Log("\nERROR: Background image dimensions do not match Level data.");
             U_Assert_DataFailure("FALSE", "G_Background", 231);
@@ -151,9 +162,10 @@ void G_Bgnd_Load(G_Level* inLevel)
                       inLevel->name, width, height);
             U_Assert_DataFailure("terrain covers the view", "G_Background", 240);
         }
-        U_PixelBuffer* buffer = Priv_BackgroundBuffer();
-        buffer->Resize(width, height, G_Res_GetPermInt(kPerm_Float_BufferDepth));
-        image.CopyTo(buffer, nullptr, nullptr, false);
+        if (image != nullptr) {
+            buffer->Resize(width, height, depth);
+            image->CopyTo(buffer, nullptr, nullptr, false);
+        }
     }
     Priv_LoadMediaMask(inLevel, width, height);
 }

@@ -24,7 +24,7 @@ void U_GraphicsImport_AllocatePixels(U_GraphicsImport_Picture& inOutPicture)
     if (inOutPicture.indexed)
         inOutPicture.indices.assign(count, 0);
     else
-        inOutPicture.colors.assign(count, 0);
+        inOutPicture.colors.resize(count);
 }
 
 namespace {
@@ -34,7 +34,10 @@ void Priv_PutBigEndian(uint16_t* outPixel, uint16_t inValue)
     *outPixel = static_cast<uint16_t>((inValue >> 8) | (inValue << 8));
 }
 
-int16_t Priv_DrawPicture(const U_GraphicsImport_Picture& inPicture, U_PixelBuffer* inOutBuffer)
+// Without a channel table 16-bit pixels go in as big-endian words; with one, in the machine's
+// order with each channel put through it.
+int16_t Priv_DrawPicture(const U_GraphicsImport_Picture& inPicture, U_PixelBuffer* inOutBuffer,
+                         const uint8_t* inChannel)
 {
     U_PixelBuffer_Surface* surface = inOutBuffer->GetWinBuffer();
     const int32_t width = std::min(surface->width, inPicture.width);
@@ -45,6 +48,52 @@ int16_t Priv_DrawPicture(const U_GraphicsImport_Picture& inPicture, U_PixelBuffe
         std::array<uint16_t, 256> colorOf;
         for (size_t i = 0; i < 256; ++i)
             colorOf[i] = U_GraphicsImport_Pixel555(inPicture.palette[i][0], inPicture.palette[i][1], inPicture.palette[i][2]);
+        if (inChannel != nullptr) {
+            auto correct = [inChannel](uint16_t inValue) {
+                return static_cast<uint16_t>((inChannel[(inValue >> 10) & 31] << kU_Pixel16_RedShift) |
+                                             (inChannel[(inValue >> 5) & 31] << kU_Pixel16_GreenShift) |
+                                             (inChannel[inValue & 31] << kU_Pixel16_BlueShift));
+            };
+            if (inPicture.indexed) {
+                for (uint16_t& color : colorOf)
+                    color = correct(color);
+                for (int32_t y = 0; y < height; ++y) {
+                    uint16_t* row = reinterpret_cast<uint16_t*>(surface->pixels + size_t(y) * size_t(surface->rowBytes));
+                    const uint8_t* from = inPicture.indices.data() + size_t(y) * pictureWidth;
+                    for (int32_t x = 0; x < width; ++x)
+                        row[x] = colorOf[from[x]];
+                }
+                return kU_GraphicsImport_NoErr;
+            }
+            // The channels of a true-colour pixel through one table of all 32,768 values when
+            // the picture is large enough to repay building it.
+            bool identity = true;
+            for (int c = 0; c < 32; ++c)
+                identity = identity && inChannel[c] == c;
+            const bool standardShifts =
+                kU_Pixel16_RedShift == 10 && kU_Pixel16_GreenShift == 5 && kU_Pixel16_BlueShift == 0;
+            std::vector<uint16_t> table;
+            if (!(identity && standardShifts) && size_t(width) * size_t(height) > 4 * 32768) {
+                table.resize(32768);
+                for (uint32_t v = 0; v < 32768; ++v)
+                    table[v] = correct(static_cast<uint16_t>(v));
+            }
+            for (int32_t y = 0; y < height; ++y) {
+                uint16_t* row = reinterpret_cast<uint16_t*>(surface->pixels + size_t(y) * size_t(surface->rowBytes));
+                const uint16_t* from = inPicture.colors.data() + size_t(y) * pictureWidth;
+                if (identity && standardShifts) {
+                    for (int32_t x = 0; x < width; ++x)
+                        row[x] = static_cast<uint16_t>(from[x] & 0x7FFF);
+                } else if (!table.empty()) {
+                    for (int32_t x = 0; x < width; ++x)
+                        row[x] = table[from[x] & 0x7FFF];
+                } else {
+                    for (int32_t x = 0; x < width; ++x)
+                        row[x] = correct(from[x]);
+                }
+            }
+            return kU_GraphicsImport_NoErr;
+        }
         for (int32_t y = 0; y < height; ++y) {
             uint16_t* row = reinterpret_cast<uint16_t*>(surface->pixels + size_t(y) * size_t(surface->rowBytes));
             for (int32_t x = 0; x < width; ++x) {
@@ -103,6 +152,19 @@ int16_t Priv_DrawPicture(const U_GraphicsImport_Picture& inPicture, U_PixelBuffe
 }
 }  // namespace
 
+namespace {
+int16_t Priv_Decode(const U_GraphicsImporter* inImporter, U_GraphicsImport_Picture& outPicture)
+{
+    if (inImporter->type == kU_Image_Type_TGA)
+        return U_GraphicsImport_TGA_Decode(inImporter->data, inImporter->size, outPicture);
+    if (inImporter->type == kU_Image_Type_BMP)
+        return U_GraphicsImport_BMP_Decode(inImporter->data, inImporter->size, outPicture);
+    if (inImporter->type == kU_Image_Type_GIF)
+        return U_GraphicsImport_GIF_Decode(inImporter->data, inImporter->size, outPicture);
+    return kU_GraphicsImport_Err_NoImporter;
+}
+}  // namespace
+
 int16_t U_GraphicsImport_Open(U_Image_Type inType, U_GraphicsImporter* outImporter)
 {
     if (outImporter == nullptr)
@@ -154,16 +216,53 @@ int16_t U_GraphicsImport_Draw(const U_GraphicsImporter* inImporter)
     if (inImporter->data == nullptr)
         return kU_GraphicsImport_Err_BadData;
     U_GraphicsImport_Picture picture;
-    int16_t error = kU_GraphicsImport_Err_NoImporter;
-    if (inImporter->type == kU_Image_Type_TGA)
-        error = U_GraphicsImport_TGA_Decode(inImporter->data, inImporter->size, picture);
-    else if (inImporter->type == kU_Image_Type_BMP)
-        error = U_GraphicsImport_BMP_Decode(inImporter->data, inImporter->size, picture);
-    else if (inImporter->type == kU_Image_Type_GIF)
-        error = U_GraphicsImport_GIF_Decode(inImporter->data, inImporter->size, picture);
+    const int16_t error = Priv_Decode(inImporter, picture);
     if (error != kU_GraphicsImport_NoErr)
         return error;
-    return Priv_DrawPicture(picture, inImporter->target);
+    return Priv_DrawPicture(picture, inImporter->target, nullptr);
+}
+
+int16_t U_GraphicsImport_DrawImported(const U_GraphicsImporter* inImporter, U_PixelBuffer* const* inBuffers,
+                                      int inNumBuffers, const uint8_t inChannel[32])
+{
+    if (inImporter == nullptr || inBuffers == nullptr || inChannel == nullptr)
+        return kU_GraphicsImport_Err_Param;
+    for (int i = 0; i < inNumBuffers; ++i)
+        if (inBuffers[i] == nullptr || inBuffers[i]->GetWinBuffer() == nullptr ||
+            (inBuffers[i]->GetDepth() != 8 && inBuffers[i]->GetDepth() != 16))
+            return kU_GraphicsImport_Err_Param;
+    if (inImporter->data == nullptr)
+        return kU_GraphicsImport_Err_BadData;
+    // A true-colour TGA picture into one 16-bit buffer of its size is decoded straight into
+    // the buffer, the correction done on the way: no picture in between.
+    if (inImporter->type == kU_Image_Type_TGA && inNumBuffers == 1 && inBuffers[0]->GetDepth() == 16) {
+        U_PixelBuffer_Surface* surface = inBuffers[0]->GetWinBuffer();
+        U_GraphicsImport_Description description;
+        if (U_GraphicsImport_TGA_Describe(inImporter->data, inImporter->size, description) ==
+                kU_GraphicsImport_NoErr &&
+            description.width == surface->width && description.height == surface->height) {
+            bool identity = kU_Pixel16_RedShift == 10 && kU_Pixel16_GreenShift == 5 && kU_Pixel16_BlueShift == 0;
+            for (int c = 0; c < 32; ++c)
+                identity = identity && inChannel[c] == c;
+            std::vector<uint16_t> table;
+            if (!identity) {
+                table.resize(32768);
+                for (uint32_t v = 0; v < 32768; ++v)
+                    table[v] = static_cast<uint16_t>((inChannel[(v >> 10) & 31] << kU_Pixel16_RedShift) |
+                                                     (inChannel[(v >> 5) & 31] << kU_Pixel16_GreenShift) |
+                                                     (inChannel[v & 31] << kU_Pixel16_BlueShift));
+            }
+            return U_GraphicsImport_TGA_DecodeInto(inImporter->data, inImporter->size, surface->width,
+                                                   surface->height, reinterpret_cast<uint16_t*>(surface->pixels),
+                                                   static_cast<size_t>(surface->rowBytes) / 2,
+                                                   table.empty() ? nullptr : table.data());
+        }
+    }
+    U_GraphicsImport_Picture picture;
+    int16_t error = Priv_Decode(inImporter, picture);
+    for (int i = 0; i < inNumBuffers && error == kU_GraphicsImport_NoErr; ++i)
+        error = Priv_DrawPicture(picture, inBuffers[i], inChannel);
+    return error;
 }
 
 int16_t U_GraphicsImport_Close(U_GraphicsImporter* inImporter)

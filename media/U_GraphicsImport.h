@@ -46,4 +46,10 @@ int16_t U_GraphicsImport_SetGWorld(U_GraphicsImporter* inImporter, U_PixelBuffer
 // colours giving equal indices, and the colours of the indices. On failure the buffer's
 // pixels are undefined.
 int16_t U_GraphicsImport_Draw(const U_GraphicsImporter* inImporter);
+// Decodes the picture once and draws it into each of the buffers (the importer's target is
+// not used) as Draw does, except that a 16-bit buffer receives its pixels already in the
+// machine's byte order with each channel put through the table (the byte-order fix and gamma
+// correction done in the same pass). An 8-bit buffer still wants its colours corrected.
+int16_t U_GraphicsImport_DrawImported(const U_GraphicsImporter* inImporter, U_PixelBuffer* const* inBuffers,
+                                      int inNumBuffers, const uint8_t inChannel[32]);
 int16_t U_GraphicsImport_Close(U_GraphicsImporter* inImporter);

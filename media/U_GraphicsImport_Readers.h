@@ -9,7 +9,35 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// An allocator whose new elements are left unset rather than zeroed, for buffers that are
+// written whole before they are read.
+template <typename T>
+struct U_GraphicsImport_UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = U_GraphicsImport_UnsetAllocator<U>;
+    };
+    U_GraphicsImport_UnsetAllocator() = default;
+    template <typename U>
+    U_GraphicsImport_UnsetAllocator(const U_GraphicsImport_UnsetAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* inPlace) noexcept
+    {
+        ::new (static_cast<void*>(inPlace)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* inPlace, Args&&... inArgs)
+    {
+        ::new (static_cast<void*>(inPlace)) U(std::forward<Args>(inArgs)...);
+    }
+};
 
 // A decoded picture: palette indices with their colours, or 5-5-5 colours.
 struct U_GraphicsImport_Picture {
@@ -18,7 +46,8 @@ struct U_GraphicsImport_Picture {
     bool indexed = false;
     std::array<std::array<uint8_t, 3>, 256> palette{};  // red, green, blue; unused entries black
     std::vector<uint8_t> indices;
-    std::vector<uint16_t> colors;
+    // Every reader writes each colour of the picture or fails, so these start unset.
+    std::vector<uint16_t, U_GraphicsImport_UnsetAllocator<uint16_t>> colors;
 };
 
 // An 8-bit-per-channel colour as a 5-5-5 pixel (each channel's top five bits).
@@ -36,6 +65,10 @@ void U_GraphicsImport_AllocatePixels(U_GraphicsImport_Picture& inOutPicture);
 // reads the whole picture. Both return the U_GraphicsImport.h results.
 int16_t U_GraphicsImport_TGA_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
 int16_t U_GraphicsImport_TGA_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture);
+// Decodes a TGA picture of exactly width x height straight into 16-bit rows inRowPixels
+// apart, each 5-5-5 pixel put through the table of all 32,768 values (none: as it is).
+int16_t U_GraphicsImport_TGA_DecodeInto(const uint8_t* inData, size_t inSize, int32_t inWidth, int32_t inHeight,
+                                        uint16_t* outBase, size_t inRowPixels, const uint16_t* inTable);
 int16_t U_GraphicsImport_GIF_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);
 int16_t U_GraphicsImport_GIF_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture);
 int16_t U_GraphicsImport_BMP_Describe(const uint8_t* inData, size_t inSize, U_GraphicsImport_Description& outDescription);

@@ -79,39 +79,47 @@ int16_t U_GraphicsImport_TGA_Describe(const uint8_t* inData, size_t inSize, U_Gr
     return error;
 }
 
-int16_t U_GraphicsImport_TGA_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture)
+namespace {
+// Decodes the pixels into rows inRowPixels apart, each through the table when there is one.
+int16_t Priv_TGA_DecodeTo(const Priv_TGAHeader& inHeader, const uint8_t* inData, size_t inSize, uint16_t* outBase,
+                          size_t inRowPixels, const uint16_t* inTable)
 {
-    Priv_TGAHeader header;
-    const int16_t error = Priv_TGA_ReadHeader(inData, inSize, header);
-    if (error != kU_GraphicsImport_NoErr)
-        return error;
-    outPicture.width = header.width;
-    outPicture.height = header.height;
-    outPicture.indexed = false;
-    const int bytesPerPixel = (header.bits + 7) / 8;
-    const size_t total = size_t(header.width) * size_t(header.height);
-    const uint8_t* p = inData + header.pixelOffset;
+    const int bytesPerPixel = (inHeader.bits + 7) / 8;
+    const size_t total = size_t(inHeader.width) * size_t(inHeader.height);
+    const uint8_t* p = inData + inHeader.pixelOffset;
     const uint8_t* end = inData + inSize;
-    // Fail before allocating when the data cannot hold the pixels: a plain picture needs all
-    // of them, a run-length one at least one packet (1 + pixel bytes) per 128 pixels.
-    const size_t available = static_cast<size_t>(end - p);
-    if (!header.rle && available / size_t(bytesPerPixel) < total)
-        return kU_GraphicsImport_Err_BadData;
-    if (header.rle && available / size_t(bytesPerPixel + 1) < (total + 127) / 128)
-        return kU_GraphicsImport_Err_BadData;
-    U_GraphicsImport_AllocatePixels(outPicture);
+    const size_t width = size_t(inHeader.width);
+    auto map = [inTable](uint16_t inPixel) { return inTable != nullptr ? inTable[inPixel & 0x7FFF] : inPixel; };
 
     // Pixels arrive in file order; place each one by the picture's origin.
     size_t n = 0;
+    size_t fileRow = 0, fileColumn = 0;
     auto put = [&](uint16_t inPixel) {
-        const size_t fileRow = n / size_t(header.width);
-        const size_t fileColumn = n % size_t(header.width);
-        const size_t row = header.topToBottom ? fileRow : size_t(header.height) - 1 - fileRow;
-        const size_t column = header.rightToLeft ? size_t(header.width) - 1 - fileColumn : fileColumn;
-        outPicture.colors[row * size_t(header.width) + column] = inPixel;
+        const size_t row = inHeader.topToBottom ? fileRow : size_t(inHeader.height) - 1 - fileRow;
+        const size_t column = inHeader.rightToLeft ? width - 1 - fileColumn : fileColumn;
+        outBase[row * inRowPixels + column] = map(inPixel);
         ++n;
+        if (++fileColumn == width) {
+            fileColumn = 0;
+            ++fileRow;
+        }
     };
-    if (!header.rle) {
+    if (!inHeader.rle) {
+        if (bytesPerPixel == 2 && !inHeader.rightToLeft) {
+            // Whole rows of 16-bit pixels.
+            for (size_t r = 0; r < size_t(inHeader.height); ++r) {
+                const size_t row = inHeader.topToBottom ? r : size_t(inHeader.height) - 1 - r;
+                uint16_t* to = outBase + row * inRowPixels;
+                if (inTable != nullptr) {
+                    for (size_t x = 0; x < width; ++x, p += 2)
+                        to[x] = inTable[F_Bytes_GetLE16(p) & 0x7FFF];
+                } else {
+                    for (size_t x = 0; x < width; ++x, p += 2)
+                        to[x] = static_cast<uint16_t>(F_Bytes_GetLE16(p) & 0x7FFF);
+                }
+            }
+            return kU_GraphicsImport_NoErr;
+        }
         for (size_t i = 0; i < total; ++i, p += bytesPerPixel)
             put(Priv_TGA_Pixel(p, bytesPerPixel));
         return kU_GraphicsImport_NoErr;
@@ -136,4 +144,46 @@ int16_t U_GraphicsImport_TGA_Decode(const uint8_t* inData, size_t inSize, U_Grap
         }
     }
     return kU_GraphicsImport_NoErr;
+}
+
+// Fails before anything is allocated or written when the data cannot hold the pixels: a plain
+// picture needs all of them, a run-length one at least one packet (1 + pixel bytes) per 128.
+bool Priv_TGA_DataSuffices(const Priv_TGAHeader& inHeader, size_t inSize)
+{
+    const size_t bytesPerPixel = size_t(inHeader.bits + 7) / 8;
+    const size_t total = size_t(inHeader.width) * size_t(inHeader.height);
+    const size_t available = inSize - inHeader.pixelOffset;
+    if (!inHeader.rle)
+        return available / bytesPerPixel >= total;
+    return available / (bytesPerPixel + 1) >= (total + 127) / 128;
+}
+}  // namespace
+
+int16_t U_GraphicsImport_TGA_Decode(const uint8_t* inData, size_t inSize, U_GraphicsImport_Picture& outPicture)
+{
+    Priv_TGAHeader header;
+    const int16_t error = Priv_TGA_ReadHeader(inData, inSize, header);
+    if (error != kU_GraphicsImport_NoErr)
+        return error;
+    outPicture.width = header.width;
+    outPicture.height = header.height;
+    outPicture.indexed = false;
+    if (!Priv_TGA_DataSuffices(header, inSize))
+        return kU_GraphicsImport_Err_BadData;
+    U_GraphicsImport_AllocatePixels(outPicture);
+    return Priv_TGA_DecodeTo(header, inData, inSize, outPicture.colors.data(), size_t(header.width), nullptr);
+}
+
+int16_t U_GraphicsImport_TGA_DecodeInto(const uint8_t* inData, size_t inSize, int32_t inWidth, int32_t inHeight,
+                                        uint16_t* outBase, size_t inRowPixels, const uint16_t* inTable)
+{
+    Priv_TGAHeader header;
+    const int16_t error = Priv_TGA_ReadHeader(inData, inSize, header);
+    if (error != kU_GraphicsImport_NoErr)
+        return error;
+    if (header.width != inWidth || header.height != inHeight || inRowPixels < size_t(inWidth) || outBase == nullptr)
+        return kU_GraphicsImport_Err_Param;
+    if (!Priv_TGA_DataSuffices(header, inSize))
+        return kU_GraphicsImport_Err_BadData;
+    return Priv_TGA_DecodeTo(header, inData, inSize, outBase, inRowPixels, inTable);
 }

@@ -10,6 +10,8 @@
 #include "U_Mem.h"
 #include "U_Pak.h"
 
+#include <memory>
+
 namespace {
 // The pictures are read by the program's own readers, so a missing reader means a kind of
 // picture the program does not read at all.
@@ -71,6 +73,19 @@ public:
                                         static_cast<size_t>(U_Mem_Handle_GetSize(fData)));
     }
     U_GraphicsImporter* Importer() { return &fImporter; }
+    // Draws the picture into the buffers with the byte-order fix and gamma correction done in
+    // the same pass (EndianSwap's work): 8-bit buffers then have their colours corrected.
+    int16_t DrawImported(U_PixelBuffer* const* inBuffers, int inNumBuffers)
+    {
+        uint8_t channel[32];
+        U_PixelBuffer_GetGammaChannels(channel);
+        const int16_t error = U_GraphicsImport_DrawImported(&fImporter, inBuffers, inNumBuffers, channel);
+        if (error == kU_GraphicsImport_NoErr)
+            for (int i = 0; i < inNumBuffers; ++i)
+                if (inBuffers[i]->GetDepth() == 8)
+                    inBuffers[i]->EndianSwap();
+        return error;
+    }
 
 private:
     U_Mem_Handle fData;
@@ -112,23 +127,28 @@ bool U_Image_LoadInBuffer(G_GameObject_ID inID, U_PixelBuffer* inOutBuffer, U_Im
         return false;
     }
     Priv_WarnOfDepth(inType, inID, description);
-    inOutBuffer->Create(description.width, description.height, description.depth, false);
+    // The picture overwrites every pixel; only a failed draw leaves the buffer white.
+    inOutBuffer->CreateForOverwrite(description.width, description.height, description.depth);
     error = U_GraphicsImport_SetGWorld(session.Importer(), inOutBuffer);
     if (error != kU_GraphicsImport_NoErr) {
         U_App_Log("\nERROR %i: couldn't set to Graphics Importer GWorld", static_cast<int>(error));
+        inOutBuffer->Erase();
         return false;
     }
-    error = U_GraphicsImport_Draw(session.Importer());
+    error = session.DrawImported(&inOutBuffer, 1);
     if (error != kU_GraphicsImport_NoErr) {
         U_App_Log("\nERROR %i: couldn't draw an Image. Possibly wrong format.", static_cast<int>(error));
         inOutBuffer->Erase();
         return false;
     }
-    inOutBuffer->EndianSwap();
     return true;
 }
 
-U_PixelBuffer* U_Image_GetPixelBuffer(G_GameObject_ID inID, int inDepth, U_Image_Type inType)
+namespace {
+// New buffers holding the image tag at each depth asked (8 or 16), the picture read and
+// decoded once; false (logged, nothing left allocated) when any cannot be had.
+bool Priv_GetPixelBuffers(G_GameObject_ID inID, const int* inDepths, int inNumBuffers, U_Image_Type inType,
+                          std::unique_ptr<U_PixelBuffer>* outBuffers)
 {
     char idText[5];
     G_GameObject_GetStringID(inID, idText);
@@ -136,47 +156,74 @@ U_PixelBuffer* U_Image_GetPixelBuffer(G_GameObject_ID inID, int inDepth, U_Image
     Priv_ImportSession session;
     if (!session.Fetch(inType, inID)) {
         U_App_Log("\nFILE ERROR: couldn't get image data from Image tag '%s'.", idText);
-        return nullptr;
+        return false;
     }
     int16_t error = session.Open(inType);
     if (error != kU_GraphicsImport_NoErr) {
         U_App_Log("\nERROR %i: couldn't open a default Component for Image tag '%s'.", static_cast<int>(error), idText);
-        return nullptr;
+        return false;
     }
     error = session.SetData();
     if (error != kU_GraphicsImport_NoErr) {
         U_App_Log("\nERROR %i: couldn't set data for Graphics Importer for tag '%s'.", static_cast<int>(error),
                   idText);
-        return nullptr;
+        return false;
     }
     U_GraphicsImport_Description description;
     error = U_GraphicsImport_GetImageDescription(session.Importer(), &description);
     if (error != kU_GraphicsImport_NoErr) {
         U_App_Log("\nERROR %i: couldn't get info on Image tag '%s'.", static_cast<int>(error), idText);
-        return nullptr;
+        return false;
     }
     Priv_WarnOfDepth(inType, inID, description);
-    if (!U_PixelBuffer_SizeIsValid(description.width, description.height, inDepth)) {
-        U_App_Log("\nMEMORY ERROR: couldn't allocate enough memory for a Pixel Buffer.");
-        return nullptr;
+    U_PixelBuffer* buffers[2] = {nullptr, nullptr};
+    for (int i = 0; i < inNumBuffers; ++i) {
+        if (!U_PixelBuffer_SizeIsValid(description.width, description.height, inDepths[i])) {
+            U_App_Log("\nMEMORY ERROR: couldn't allocate enough memory for a Pixel Buffer.");
+            return false;
+        }
+        // The picture overwrites every pixel: the new buffer is not erased first.
+        outBuffers[i].reset(new U_PixelBuffer());
+        outBuffers[i]->CreateForOverwrite(description.width, description.height, inDepths[i]);
+        buffers[i] = outBuffers[i].get();
+        error = U_GraphicsImport_SetGWorld(session.Importer(), buffers[i]);
+        if (error != kU_GraphicsImport_NoErr) {
+            U_App_Log("\nERROR %i: couldn't set to Graphics Importer GWorld for tag '%s'", static_cast<int>(error),
+                      idText);
+            return false;
+        }
     }
-    U_PixelBuffer* buffer = new U_PixelBuffer(description.width, description.height, inDepth, false);
-    error = U_GraphicsImport_SetGWorld(session.Importer(), buffer);
-    if (error != kU_GraphicsImport_NoErr) {
-        U_App_Log("\nERROR %i: couldn't set to Graphics Importer GWorld for tag '%s'", static_cast<int>(error), idText);
-        delete buffer;
-        return nullptr;
-    }
-    error = U_GraphicsImport_Draw(session.Importer());
+    error = session.DrawImported(buffers, inNumBuffers);
     if (error != kU_GraphicsImport_NoErr) {
         // A picture that cannot be read is a failure, never a white buffer passed off as it.
         U_App_Log("\nERROR %i: couldn't draw an Image. Possibly wrong format for tag '%s'.", static_cast<int>(error),
                   idText);
-        delete buffer;
-        return nullptr;
+        return false;
     }
-    buffer->EndianSwap();
-    return buffer;
+    return true;
+}
+}  // namespace
+
+U_PixelBuffer* U_Image_GetPixelBuffer(G_GameObject_ID inID, int inDepth, U_Image_Type inType)
+{
+    std::unique_ptr<U_PixelBuffer> buffer;
+    if (!Priv_GetPixelBuffers(inID, &inDepth, 1, inType, &buffer))
+        return nullptr;
+    return buffer.release();
+}
+
+bool U_Image_GetPixelBuffers8And16(G_GameObject_ID inID, U_Image_Type inType, U_PixelBuffer** outBuffer8,
+                                   U_PixelBuffer** outBuffer16)
+{
+    *outBuffer8 = nullptr;
+    *outBuffer16 = nullptr;
+    const int depths[2] = {8, 16};
+    std::unique_ptr<U_PixelBuffer> buffers[2];
+    if (!Priv_GetPixelBuffers(inID, depths, 2, inType, buffers))
+        return false;
+    *outBuffer8 = buffers[0].release();
+    *outBuffer16 = buffers[1].release();
+    return true;
 }
 
 U_Image::U_Image() : U_PixelBuffer() {}

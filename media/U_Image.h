@@ -19,6 +19,10 @@ bool U_Image_LoadInBuffer(G_GameObject_ID inID, U_PixelBuffer* inOutBuffer, U_Im
 // A new buffer holding the image tag at the depth asked (8 or 16); the caller owns it.
 // NULL (logged) when the tag is missing or the picture cannot be read.
 U_PixelBuffer* U_Image_GetPixelBuffer(G_GameObject_ID inID, int inDepth, U_Image_Type inType);
+// The same at 8 and at 16 bits from one reading of the tag; false (both NULL) when either
+// cannot be had.
+bool U_Image_GetPixelBuffers8And16(G_GameObject_ID inID, U_Image_Type inType, U_PixelBuffer** outBuffer8,
+                                   U_PixelBuffer** outBuffer16);
 
 class U_Image : public U_PixelBuffer {
 public:

@@ -184,7 +184,8 @@ bool U_PixelBuffer_SizeIsValid(int64_t inWidth, int64_t inHeight, int inDepth)
            inWidth * inHeight <= kU_PixelBuffer_MaxPixels;
 }
 
-U_PixelBuffer_Surface* Win_SmartNewGWorld(const U_Rect* inRect, int inDepth, bool)
+namespace {
+U_PixelBuffer_Surface* Priv_NewSurface(const U_Rect* inRect, int inDepth, bool inErase)
 {
     U_Rect rect = inRect != nullptr ? *inRect : U_Rect{0, 0, 0, 0};
     const int64_t width = int64_t(rect.right) - rect.left;
@@ -217,7 +218,8 @@ U_PixelBuffer_Surface* Win_SmartNewGWorld(const U_Rect* inRect, int inDepth, boo
                 const uint16_t level = static_cast<uint16_t>((255 - i) * 257);
                 surface->colorTable[i] = U_Utils_Color_RGB{level, level, level};
             }
-            Priv_FillSurface(surface, inDepth == 16 ? kU_Pixel16_White : 0);
+            if (inErase)
+                Priv_FillSurface(surface, inDepth == 16 ? kU_Pixel16_White : 0);
         }
     }
     if (error != 0) {
@@ -227,6 +229,12 @@ U_PixelBuffer_Surface* Win_SmartNewGWorld(const U_Rect* inRect, int inDepth, boo
         return nullptr;
     }
     return surface;
+}
+}  // namespace
+
+U_PixelBuffer_Surface* Win_SmartNewGWorld(const U_Rect* inRect, int inDepth, bool)
+{
+    return Priv_NewSurface(inRect, inDepth, true);
 }
 
 void Win_DisposeGWorld(U_PixelBuffer_Surface* inSurface)
@@ -248,6 +256,13 @@ void U_PixelBuffer_BuildGammaTable(int inGamma, uint8_t outTable[256])
 }
 
 void U_PixelBuffer_ResetGammaTable() { sPriv_GammaBuilt = false; }
+
+void U_PixelBuffer_GetGammaChannels(uint8_t outChannel[32])
+{
+    const uint8_t* gamma = Priv_GammaTable();
+    for (int c = 0; c < 32; ++c)
+        outChannel[c] = static_cast<uint8_t>(gamma[c * 8] >> 3);
+}
 
 U_PixelBuffer::U_PixelBuffer() { Reset(); }
 
@@ -275,7 +290,24 @@ void U_PixelBuffer::Create(int inWidth, int inHeight, int inDepth, bool inUnused
 {
     Dispose();
     const U_Rect rect{0, 0, inHeight, inWidth};
-    fSurface = Win_SmartNewGWorld(&rect, inDepth, inUnused);
+    Adopt(Win_SmartNewGWorld(&rect, inDepth, inUnused));
+}
+
+void U_PixelBuffer::CreateForOverwrite(int inWidth, int inHeight, int inDepth)
+{
+    // A surface of that size and depth is kept as it is: it is all overwritten.
+    if (fSurface != nullptr && inWidth == fWidth && inHeight == fHeight && inDepth == fDepth) {
+        fFieldFlag = 0;
+        return;
+    }
+    Dispose();
+    const U_Rect rect{0, 0, inHeight, inWidth};
+    Adopt(Priv_NewSurface(&rect, inDepth, false));
+}
+
+void U_PixelBuffer::Adopt(U_PixelBuffer_Surface* inSurface)
+{
+    fSurface = inSurface;
     if (fSurface == nullptr)
         U_Assert_MemFailure("fBuffer", "W_PixelBuffer", 138);
     fWidth = fSurface->width;
@@ -426,8 +458,7 @@ void U_PixelBuffer::EndianSwap()
         }
     } else if (fDepth == 16) {
         uint8_t channel[32];
-        for (int c = 0; c < 32; ++c)
-            channel[c] = static_cast<uint8_t>(gamma[c * 8] >> 3);
+        U_PixelBuffer_GetGammaChannels(channel);
         for (int32_t y = 0; y < fHeight; ++y) {
             uint16_t* row = reinterpret_cast<uint16_t*>(fBaseAddress + static_cast<size_t>(y) * fRowBytes);
             for (int32_t x = 0; x < fWidth; ++x) {

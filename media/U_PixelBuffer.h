@@ -37,6 +37,9 @@ void Win_DisposeGWorld(U_PixelBuffer_Surface* inSurface);
 void U_PixelBuffer_BuildGammaTable(int inGamma, uint8_t outTable[256]);
 // Forgets the gamma table, so that the next import builds it again from the preferences.
 void U_PixelBuffer_ResetGammaTable();
+// The gamma correction of a 5-bit channel value (built from the preferences on first use),
+// what EndianSwap applies to each channel of a 16-bit pixel.
+void U_PixelBuffer_GetGammaChannels(uint8_t outChannel[32]);
 
 class U_PixelBuffer {
 public:
@@ -49,6 +52,10 @@ public:
     // Replaces any old surface by a new white one; a surface that cannot be had is the
     // fatal memory report. The flag has no effect.
     void Create(int inWidth, int inHeight, int inDepth, bool inUnused = false);
+    // The same for a caller that writes every pixel itself at once: the new surface is
+    // left unerased (its pixels undefined until written), and a surface of that size and
+    // depth is kept.
+    void CreateForOverwrite(int inWidth, int inHeight, int inDepth);
     void Dispose();
     // Nothing when size and depth are unchanged; else a new white surface.
     void Resize(int inWidth, int inHeight, int inDepth);
@@ -91,6 +98,10 @@ public:
 
 protected:
     void Reset();
+
+private:
+    // Takes a new surface (NULL: the fatal memory report) and fills the fields from it.
+    void Adopt(U_PixelBuffer_Surface* inSurface);
 
 private:
     U_PixelBuffer_Surface* fSurface;

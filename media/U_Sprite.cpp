@@ -374,14 +374,20 @@ bool U_Sprite_Load(G_GameObject_ID inID)
         return false;
     if (Priv_FindGroup(inID) != nullptr)
         return true;
-    std::unique_ptr<U_PixelBuffer> alpha8(U_Image_GetPixelBuffer(Priv_AlphaPlateID(inID), 8, kU_Image_Type_GIF));
+    // The alpha plate is read once for both of its depths. Should that fail, it is read at
+    // 8 bits alone and, once the plates have passed their checks and the scan, at 16.
+    U_PixelBuffer* readAlpha8 = nullptr;
+    U_PixelBuffer* readAlpha16 = nullptr;
+    if (!U_Image_GetPixelBuffers8And16(Priv_AlphaPlateID(inID), kU_Image_Type_GIF, &readAlpha8, &readAlpha16))
+        readAlpha8 = U_Image_GetPixelBuffer(Priv_AlphaPlateID(inID), 8, kU_Image_Type_GIF);
+    std::unique_ptr<U_PixelBuffer> alpha8(readAlpha8);
+    std::unique_ptr<U_PixelBuffer> alpha16(readAlpha16);
     if (!alpha8)
         return false;
     std::unique_ptr<U_PixelBuffer> colour16(U_Image_GetPixelBuffer(inID, 16, kU_Image_Type_GIF));
     if (!colour16)
         return false;
-    // The 16-bit alpha plate is read once the plates have passed their checks and the scan.
-    return U_Sprite_LoadFromPlates(inID, alpha8.get(), colour16.get(), nullptr);
+    return U_Sprite_LoadFromPlates(inID, alpha8.get(), colour16.get(), alpha16.get());
 }
 
 bool U_Sprite_LoadFromPlates(G_GameObject_ID inID, U_PixelBuffer* inAlphaPlate8, U_PixelBuffer* inColourPlate16,
@@ -480,14 +486,30 @@ bool U_Sprite_LoadFromPlates(G_GameObject_ID inID, U_PixelBuffer* inAlphaPlate8,
         U_PixelBuffer* alphaBuffer = U_SpriteBlit_GetAlphaBuffer();
         if (alphaBuffer == nullptr)
             U_Assert_DataFailure("alphaAnalysisBufferPtr", "U_Sprite", 514);
-        alphaBuffer->Erase();
-        Priv_CopyPlateRect(alpha16, *rect, alphaBuffer);
         U_PixelBuffer* encodingBuffer = U_SpriteBlit_GetEncodingBuffer();
         if (encodingBuffer == nullptr)
             U_Assert_DataFailure("encodingBufferPtr", "U_Sprite", 524);
-        encodingBuffer->Erase();
-        Priv_CopyPlateRect(inColourPlate16, *rect, encodingBuffer);
-        uint8_t* encoded = U_SpriteBlit_Encode(width, height, keyColour);
+        uint8_t* encoded = nullptr;
+        if (rect->right <= colourInfo.width && rect->bottom <= colourInfo.height) {
+            // A frame inside the plates is encoded from them directly: the work buffers would
+            // only receive a copy of it.
+            const U_SpriteBlit_Target colour = U_SpriteBlit_GetTarget(inColourPlate16);
+            const U_SpriteBlit_Target alpha = U_SpriteBlit_GetTarget(alpha16);
+            auto at = [rect](const U_SpriteBlit_Target& inPlate) {
+                return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(inPlate.base) +
+                                                         static_cast<ptrdiff_t>(rect->top) * inPlate.rowBytes) +
+                       rect->left;
+            };
+            encoded = U_SpriteBlit_EncodePixels(at(colour), colour.rowBytes, at(alpha), alpha.rowBytes, width, height,
+                                                keyColour);
+        } else {
+            // Past the plates' edge the frame keeps the work buffers' white.
+            alphaBuffer->Erase();
+            Priv_CopyPlateRect(alpha16, *rect, alphaBuffer);
+            encodingBuffer->Erase();
+            Priv_CopyPlateRect(inColourPlate16, *rect, encodingBuffer);
+            encoded = U_SpriteBlit_Encode(width, height, keyColour);
+        }
         if (encoded == nullptr)
             U_Assert_MemFailure("encodedDataPtr", "U_Sprite", 536);
         group->frames[i] = encoded;

@@ -138,9 +138,73 @@ static_assert(Priv_BlendChannelsAgree(8, 11) && Priv_BlendChannelsAgree(12, 15),
 static_assert(Priv_BlendChannelsAgree(16, 19) && Priv_BlendChannelsAgree(20, 23), "16-bit blend differs");
 static_assert(Priv_BlendChannelsAgree(24, 27) && Priv_BlendChannelsAgree(28, 32), "16-bit blend differs");
 
-// Weights of the map values: the blend plus the value for every effect but the shadow, the
-// shadow's quadratic weight for it (kAdditive false); at most 32. Both forms are plain
-// arithmetic, which the compiler vectorises.
+// Eight pixels, weights or masks at once, in the widest vector every target of the compiler
+// has (16 bytes; the compiler maps these onto the machine's vector instructions).
+typedef uint16_t Priv_V8 __attribute__((vector_size(16)));
+constexpr int32_t kPriv_Lanes = 8;
+
+inline Priv_V8 Priv_Load(const uint16_t* inFrom)
+{
+    Priv_V8 v;
+    std::memcpy(&v, inFrom, sizeof v);
+    return v;
+}
+
+inline void Priv_Store(uint16_t* outTo, Priv_V8 inValue) { std::memcpy(outTo, &inValue, sizeof inValue); }
+
+inline Priv_V8 Priv_Splat(uint16_t inValue) { return Priv_V8{} + inValue; }
+
+// Whether every lane of a comparison's mask is set, or none is: one byte-mask instruction
+// where the machine has it, else two 64-bit halves.
+#if defined(__SSE2__)
+typedef char Priv_B16 __attribute__((vector_size(16)));
+inline int Priv_MaskBits(Priv_V8 inMask) { return __builtin_ia32_pmovmskb128(reinterpret_cast<Priv_B16>(inMask)); }
+inline bool Priv_All(Priv_V8 inMask) { return Priv_MaskBits(inMask) == 0xFFFF; }
+inline bool Priv_None(Priv_V8 inMask) { return Priv_MaskBits(inMask) == 0; }
+#else
+inline bool Priv_All(Priv_V8 inMask)
+{
+    uint64_t halves[2];
+    std::memcpy(halves, &inMask, sizeof halves);
+    return (halves[0] & halves[1]) == ~uint64_t(0);
+}
+inline bool Priv_None(Priv_V8 inMask)
+{
+    uint64_t halves[2];
+    std::memcpy(halves, &inMask, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+#endif
+
+// Priv_BlendChannels on eight pixels, lane for lane the same arithmetic.
+inline Priv_V8 Priv_BlendV(Priv_V8 inSource, Priv_V8 inDestination, Priv_V8 inWeight)
+{
+    const Priv_V8 kept = Priv_Splat(kU_Pixel16_Invisible) - inWeight;
+    const Priv_V8 blue = (kept * (inSource & 0x1F) + inWeight * (inDestination & 0x1F)) >> 5;
+    const Priv_V8 green = ((kept * (inSource & 0x03E0) + inWeight * (inDestination & 0x03E0)) >> 5) & 0x03E0;
+    const Priv_V8 red = (kept * ((inSource >> 10) & 0x1F) + inWeight * ((inDestination >> 10) & 0x1F)) >> 5;
+    return (red << 10) | green | blue;
+}
+
+// Draws eight pixels at their destination weights as runs: nothing where all are 32 (not
+// drawn), a plain store where all are 0 (opaque), a blend only where some are partly
+// transparent or translucent. The pixels are those of the per-pixel blend to the bit.
+inline void Priv_PutV(uint16_t* inOutDestination, Priv_V8 inSource, Priv_V8 inWeight)
+{
+    if (Priv_All(reinterpret_cast<Priv_V8>(inWeight >= kU_Pixel16_Invisible)))
+        return;
+    if (Priv_None(reinterpret_cast<Priv_V8>(inWeight != 0))) {
+        Priv_Store(inOutDestination, inSource & 0x7FFF);
+        return;
+    }
+    Priv_Store(inOutDestination, Priv_BlendV(inSource, Priv_Load(inOutDestination), inWeight));
+}
+
+// The walk shared by every unscaled blitter over the rows and columns of the frame inside the
+// visible span, eight columns at a time and the rest one by one; a row whose map starts with
+// the skip-row marker costs one test. The weights of the map values are the blend plus the
+// value for every effect but the shadow (kAdditive false), whose weights come from the table;
+// at most 32.
 template <bool kUseMap, bool kUseColour, bool kAdditive>
 void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target& inTarget, int64_t x, int64_t y,
                const Priv_Span& inSpan, const U_SpriteBlit_Weights& inWeights)
@@ -151,6 +215,11 @@ void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target&
     const uint16_t colour = inWeights.colour;
     const uint16_t plainWeight = inWeights.withoutMap;
     const uint8_t* weightOf = inWeights.byMapValue;
+    const uint16_t base = weightOf[0];
+    // The shadow, the one effect that is not additive, blends black: a darkening.
+    const uint16_t flat = kAdditive ? colour : kU_Pixel16_Black;
+    const Priv_V8 flatV = Priv_Splat(flat);
+    const Priv_V8 invisible = Priv_Splat(kU_Pixel16_Invisible);
     for (int32_t row = inSpan.top; row < inSpan.bottom; ++row) {
         const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - y) * inFrame.width;
         const uint16_t* source = inFrame.pixels + sourceRow + firstColumn;
@@ -160,27 +229,49 @@ void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target&
             if (map[0] == kU_SpriteBlit_AlphaMap_SkipRow)
                 continue;
             map += firstColumn;
-            const uint16_t base = weightOf[0];
-            for (int32_t i = 0; i < numColumns; ++i) {
-                // Values from 32 up are not drawn whatever the effect.
-                const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
-                uint16_t weight;
-                if constexpr (kAdditive) {
-                    const uint16_t sum = static_cast<uint16_t>(base + value);
-                    weight = sum < kU_Pixel16_Invisible ? sum : kU_Pixel16_Invisible;
-                } else {
+            if constexpr (!kAdditive) {
+                // The shadow has no opaque runs (its weights start at the blend): every pixel is
+                // darkened at its weight, 32 leaving it as it is, in one loop without branches
+                // that the compiler turns into vector code.
+                for (int32_t i = 0; i < numColumns; ++i) {
+                    const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
                     const uint16_t shadow = Priv_ShadowWeightInteger(value, base);
-                    weight = shadow < kU_Pixel16_Invisible ? shadow : kU_Pixel16_Invisible;
+                    const uint16_t weight = shadow < kU_Pixel16_Invisible ? shadow : kU_Pixel16_Invisible;
+                    destination[i] = Priv_BlendChannels(kU_Pixel16_Black, destination[i], weight);
                 }
-                // The shadow, the one effect that is not additive, blends black: a darkening,
-                // whose source terms the compiler drops.
-                const uint16_t drawn = !kAdditive ? kU_Pixel16_Black : kUseColour ? colour : source[i];
+                continue;
+            }
+            int32_t i = 0;
+            for (; i + kPriv_Lanes <= numColumns; i += kPriv_Lanes) {
+                // Values from 32 up are not drawn whatever the effect.
+                Priv_V8 value = Priv_Load(map + i);
+                value = value < kU_SpriteBlit_AlphaMap_Skip ? value : invisible;
+                const Priv_V8 sum = value + base;
+                const Priv_V8 weight = sum < kU_Pixel16_Invisible ? sum : invisible;
+                const Priv_V8 drawn = kUseColour ? flatV : Priv_Load(source + i);
+                Priv_PutV(destination + i, drawn, weight);
+            }
+            for (; i < numColumns; ++i) {
+                const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
+                const uint16_t sum = static_cast<uint16_t>(base + value);
+                if (sum >= kU_Pixel16_Invisible)
+                    continue;
+                const uint16_t weight = sum;
+                const uint16_t drawn = kUseColour ? flat : source[i];
                 destination[i] = Priv_BlendChannels(drawn, destination[i], weight);
             }
         } else {
-            for (int32_t i = 0; i < numColumns; ++i) {
-                const uint16_t weight = source[i] == key ? kU_Pixel16_Invisible : plainWeight;
-                destination[i] = Priv_BlendChannels(kUseColour ? colour : source[i], destination[i], weight);
+            const Priv_V8 plainV = Priv_Splat(plainWeight);
+            int32_t i = 0;
+            for (; i + kPriv_Lanes <= numColumns; i += kPriv_Lanes) {
+                const Priv_V8 pixels = Priv_Load(source + i);
+                const Priv_V8 weight = pixels == key ? invisible : plainV;
+                Priv_PutV(destination + i, kUseColour ? flatV : pixels, weight);
+            }
+            for (; i < numColumns; ++i) {
+                if (source[i] == key)
+                    continue;
+                destination[i] = Priv_BlendChannels(kUseColour ? colour : source[i], destination[i], plainWeight);
             }
         }
     }

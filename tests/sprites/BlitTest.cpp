@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -293,4 +294,106 @@ TEST(ColorStripTest, FillsOnlyInsideTheBufferAtItsBlend)
     U_SpriteBlit_DrawColorStrip(beside.Target(), U_Rect{0, 2, 2, 9}, 0x0000, 0);
     EXPECT_TRUE(beside.GuardIntact());
     EXPECT_EQ(beside.Pixels(), std::vector<uint16_t>(4, 0x7FFF));
+}
+
+namespace {
+// The blitters' per-pixel rules as written, one pixel at a time: the reference the drawing
+// in runs must match on any frame.
+void ReferenceDraw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, std::vector<uint16_t>& inOutPixels,
+                   int32_t inWidth, int32_t inHeight, int32_t x, int32_t y, uint32_t inBlend, uint16_t inColour,
+                   const U_Rect& inClip, bool inUseMap)
+{
+    U_SpriteBlit_FrameView view;
+    ASSERT_TRUE(U_SpriteBlit_Frame_GetView(inFrame, view));
+    const bool useMap = inUseMap && view.alphaMap != nullptr;
+    for (int32_t row = 0; row < view.height; ++row) {
+        if (useMap && view.alphaMap[row * view.width] == kU_SpriteBlit_AlphaMap_SkipRow)
+            continue;
+        for (int32_t column = 0; column < view.width; ++column) {
+            const int32_t dx = x + column, dy = y + row;
+            if (dx < std::max(0, inClip.left) || dx >= std::min(inWidth, inClip.right) ||
+                dy < std::max(0, inClip.top) || dy >= std::min(inHeight, inClip.bottom))
+                continue;
+            const uint16_t src = view.pixels[row * view.width + column];
+            uint32_t weight;
+            if (!useMap) {
+                if (src == view.keyColour)
+                    continue;
+                weight = inEffect == kU_SpriteBlit_Effect_Normal ? 0 : inBlend;
+            } else {
+                const uint32_t v = view.alphaMap[row * view.width + column];
+                if (v >= 32)
+                    continue;
+                if (inEffect == kU_SpriteBlit_Effect_Normal)
+                    weight = v;
+                else if (inEffect == kU_SpriteBlit_Effect_Shadow)
+                    weight = v == 0 ? inBlend
+                                    : static_cast<uint32_t>(static_cast<float>(v) * 0.032f * static_cast<float>(v) +
+                                                            static_cast<float>(inBlend));
+                else
+                    weight = inBlend + v;
+                if (weight >= 32)
+                    continue;
+            }
+            const uint16_t drawn = inEffect == kU_SpriteBlit_Effect_Shadow      ? uint16_t(0)
+                                   : inEffect == kU_SpriteBlit_Effect_Colorised ? inColour
+                                                                                 : src;
+            uint16_t& dst = inOutPixels[static_cast<size_t>(dy) * inWidth + dx];
+            dst = ReferenceBlend(drawn, dst, weight);
+        }
+    }
+}
+}  // namespace
+
+// Random frames of every width up to a few vector lengths (runs of every kind, opaque, partly
+// transparent, not drawn, whole rows skipped, key pixels), drawn at random places with every
+// effect, blend, clip and alpha option: the run-based drawing equals the per-pixel rules.
+TEST(UnscaledBlitTest, RunsEqualThePerPixelRulesOnRandomFrames)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t inBound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % inBound;
+    };
+    constexpr int32_t kW = 48, kH = 24;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int32_t w = 1 + static_cast<int32_t>(next(40)), h = 1 + static_cast<int32_t>(next(8));
+        const uint16_t key = static_cast<uint16_t>(next(0x8000));
+        std::vector<uint16_t> colour(static_cast<size_t>(w) * h), alpha(colour.size());
+        // Runs of one kind of alpha pixel, as sprites have them.
+        for (size_t i = 0; i < colour.size();) {
+            const uint32_t kind = next(4), length = 1 + next(12);
+            for (uint32_t n = 0; n < length && i < colour.size(); ++n, ++i) {
+                colour[i] = next(6) == 0 ? key : static_cast<uint16_t>(next(0x8000));
+                alpha[i] = kind == 0   ? uint16_t(0)                                   // opaque
+                           : kind == 1 ? static_cast<uint16_t>((1 + next(30)) << 10)  // partly
+                           : kind == 2 ? uint16_t(0x7FFF)                              // not drawn
+                                       : static_cast<uint16_t>(next(0x8000));
+            }
+        }
+        const FramePtr frame = MakeFrame(w, h, colour, alpha, key);
+        const auto effect = static_cast<U_SpriteBlit_Effect>(next(4));
+        const uint32_t blend = next(32);
+        const uint16_t tint = static_cast<uint16_t>(next(0x8000));
+        const int32_t x = static_cast<int32_t>(next(kW + 20)) - 20, y = static_cast<int32_t>(next(kH + 8)) - 8;
+        const bool clipped = next(2) == 0, useMap = next(4) != 0;
+        const U_Rect clip = clipped ? U_Rect{static_cast<int32_t>(next(kH)), static_cast<int32_t>(next(kW)),
+                                             static_cast<int32_t>(next(kH + 1)), static_cast<int32_t>(next(kW + 1))}
+                                    : U_Rect{0, 0, kH, kW};
+        Canvas canvas(kW, kH, 0);
+        std::vector<uint16_t> start(static_cast<size_t>(kW) * kH);
+        for (uint16_t& pixel : start)
+            pixel = static_cast<uint16_t>(next(0x8000));
+        std::vector<uint16_t> expected = start;
+        for (int32_t row = 0; row < kH; ++row)
+            for (int32_t column = 0; column < kW; ++column)
+                canvas.At(column, row) = start[static_cast<size_t>(row) * kW + column];
+        U_SpriteBlit_SetAlphaDrawingOption(useMap);
+        U_SpriteBlit_Draw(effect, frame.get(), canvas.Target(), x, y, blend, tint, clipped ? &clip : nullptr);
+        U_SpriteBlit_SetAlphaDrawingOption(true);
+        ReferenceDraw(effect, frame.get(), expected, kW, kH, x, y, blend, tint, clip, useMap);
+        ASSERT_EQ(canvas.Pixels(), expected) << "trial " << trial << " effect " << effect << " blend " << blend
+                                             << " frame " << w << "x" << h << " at " << x << "," << y;
+        ASSERT_TRUE(canvas.GuardIntact()) << "trial " << trial;
+    }
 }
