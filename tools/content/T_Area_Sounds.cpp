@@ -224,7 +224,10 @@ T_Signal Priv_Shot(T_Wave inWave, double inFrom, double inTo, double inSeconds, 
 
 // The effects of play: every shot, hit, explosion, pick-up, notice and power-up its own. Peaks
 // stay low for the sounds heard constantly (the player's guns) and leave headroom everywhere,
-// so that a busy mix of eight voices stays clear of the rails.
+// so that a busy mix of eight voices stays clear of the rails: the mixer adds the voices before
+// its master volume, so in a crowded moment they sum at their written level whatever the
+// preferences, and all of them are written kPriv_PlayHeadroom under the peaks given here.
+constexpr float kPriv_PlayHeadroom = 0.8f;
 std::vector<Priv_Effect> Priv_GameEffects()
 {
     return {
@@ -427,5 +430,5 @@ void T_Area_Sounds(T_Packs& ioPacks)
                 T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(Priv_PublisherChime(), 0.7f)));
     for (const Priv_Effect& effect : Priv_GameEffects())
         ioPacks.Add(kPriv_Pack, kF_TagType_Sound, effect.id, effect.name,
-                    T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(effect.make(), effect.peak)));
+                    T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(effect.make(), effect.peak * kPriv_PlayHeadroom)));
 }
