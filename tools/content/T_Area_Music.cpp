@@ -33,9 +33,9 @@ namespace {
 const char* kPriv_Pack = "Music";
 constexpr int kPriv_Rate = 22050;
 // Loudness of every piece (RMS over the whole piece, both channels, full scale 1.0) and the
-// level no peak may pass: about -38 dBFS and -25 dBFS.
-constexpr double kPriv_TargetRms = 0.0126;
-constexpr double kPriv_Ceiling = 0.0562;
+// level no peak may pass: about -39.5 dBFS and -26.5 dBFS.
+constexpr double kPriv_TargetRms = 0.0106;
+constexpr double kPriv_Ceiling = 0.0473;
 // Each piece is a whole number of IMA4 packets long, so the last packet needs no padding.
 constexpr size_t kPriv_PacketSamples = 64;
 

@@ -231,9 +231,9 @@ constexpr float kPriv_PlayHeadroom = 0.8f;
 std::vector<Priv_Effect> Priv_GameEffects()
 {
     return {
-        {"sfpu", "Pulse Shot", 0.22f, [] { return Priv_Shot(kT_Wave_Pulse25, 1800, 700, 0.07, 5000, 20); }},
-        {"sfsp", "Spread Shot", 0.22f, [] { return Priv_Shot(kT_Wave_Saw, 1300, 500, 0.09, 4000, 21); }},
-        {"sfln", "Lance Shot", 0.25f, [] {
+        {"sfpu", "Pulse Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Pulse25, 1800, 700, 0.07, 5000, 20); }},
+        {"sfsp", "Spread Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Saw, 1300, 500, 0.09, 4000, 21); }},
+        {"sfln", "Lance Shot", 0.32f, [] {
              T_Signal s = Priv_Note(kT_Wave_Sine, 2600, 1900, 0.12, 0.002, 0.1);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 1300, 950, 0.12, 0.002, 0.1), 0, 0.3f);
              T_Synth_LowPass(s, kPriv_Rate, 6000);
@@ -289,8 +289,8 @@ std::vector<Priv_Effect> Priv_GameEffects()
              T_Synth_Mix(s, Priv_Noise(0.4, 0.15, 0.25, 2000, 8000, 27), 0, 0.3f);
              return s;
          }},
-        {"sfeb", "Enemy Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Square, 700, 420, 0.08, 2500, 28); }},
-        {"sfea", "Enemy Aimed Shot", 0.3f, [] {
+        {"sfeb", "Enemy Shot", 0.38f, [] { return Priv_Shot(kT_Wave_Square, 700, 420, 0.08, 2500, 28); }},
+        {"sfea", "Enemy Aimed Shot", 0.38f, [] {
              T_Signal s = Priv_Shot(kT_Wave_Saw, 500, 900, 0.1, 3000, 29);
              return s;
          }},
