@@ -7,6 +7,7 @@
 #include "ST_SoundFile.h"
 #include "TestEngine.h"
 #include "U_Image.h"
+#include "U_Music.h"
 #include "U_Mem.h"
 #include "U_Pak.h"
 #include "U_PixelBuffer.h"
@@ -302,10 +303,179 @@ TEST_F(ContentTest, MusicPiecesDecodeAsTheMusicReaderReadsThem)
             }
         }
         const double rms = std::sqrt(energy / (pairs * 128.0));
-        EXPECT_GT(peak, 16000) << id;
+        // Sounding, but mastered under the effects (the levels are checked below).
+        EXPECT_GT(peak, 1000) << id;
         EXPECT_LT(peak, 32700) << id;
-        EXPECT_GT(rms, 1500.0) << id;
+        EXPECT_GT(rms, 100.0) << id;
     }
+}
+
+namespace {
+
+std::string IdText(G_GameObject_ID inID)
+{
+    char text[5];
+    G_GameObject_GetStringID(inID, text);
+    return text;
+}
+
+double Decibels(double inLevel) { return inLevel > 0 ? 20.0 * std::log10(inLevel / 32768.0) : -200.0; }
+
+// A music piece decoded as the music reader decodes it: 22,050 frames a second, left and right.
+std::vector<int16_t> DecodedMusic(G_GameObject_ID inID)
+{
+    const std::string bytes = ContentTest::TagBytes(kU_Pak_TagType_Sound, inID, false);
+    SSP_SoundDescription description{};
+    if (bytes.size() < 4096 ||
+        SSP_Priv_ParseSoundHeader(&description, reinterpret_cast<const uint8_t*>(bytes.data()), 4096) != 0 ||
+        description.dataOffset + description.rawSize > static_cast<int64_t>(bytes.size()))
+        return {};
+    std::vector<int16_t> samples(static_cast<size_t>(description.rawSize / 68) * 128);
+    for (size_t p = 0; p < samples.size() / 128; ++p)
+        ZADPCMDecodeBlock(reinterpret_cast<const uint8_t*>(bytes.data()) + description.dataOffset + p * 68, &samples[p * 128]);
+    return samples;
+}
+
+struct MusicFigures {
+    double seconds = 0, peak = 0, rms = 0, loudestWindow = 0;  // levels in dBFS
+};
+
+// Length, peak, RMS over the whole piece and the loudest 3-s window's RMS.
+MusicFigures Measure(const std::vector<int16_t>& inSamples)
+{
+    MusicFigures figures;
+    figures.seconds = static_cast<double>(inSamples.size() / 2) / 22050.0;
+    int peak = 0;
+    double energy = 0, window = 0, loudest = 0;
+    const size_t windowSamples = 3 * 22050 * 2;
+    for (size_t i = 0; i < inSamples.size(); ++i) {
+        const double x = inSamples[i];
+        peak = std::max(peak, std::abs(static_cast<int>(inSamples[i])));
+        energy += x * x;
+        window += x * x;
+        if ((i + 1) % windowSamples == 0) {
+            loudest = std::max(loudest, window);
+            window = 0;
+        }
+    }
+    figures.peak = Decibels(peak);
+    figures.rms = Decibels(std::sqrt(energy / static_cast<double>(std::max<size_t>(1, inSamples.size()))));
+    figures.loudestWindow = Decibels(std::sqrt(loudest / windowSamples));
+    return figures;
+}
+
+// How unlike itself a piece is at its most self-similar shift: the level of each stretch of
+// 8,192 samples (a new one every 1,024) in a low and a high band (dB), compared with itself
+// shifted round the loop by every lag from 5 s to the whole piece less 5 s; the smallest mean
+// difference in dB. A piece that only repeats a shorter phrase comes close to 0 (about 0.2 dB)
+// at that phrase's length.
+double LeastSelfDifference(const std::vector<int16_t>& inSamples)
+{
+    constexpr size_t kFrame = 1024, kStretch = 8;
+    std::vector<double> lowEnergy, highEnergy;
+    double state = 0, low = 0, high = 0;
+    const double a = 1.0 - std::exp(-2.0 * 3.14159265 * 300.0 / 22050.0);
+    for (size_t i = 0; i + 1 < inSamples.size(); i += 2) {
+        const double x = 0.5 * (inSamples[i] + inSamples[i + 1]);
+        state += a * (x - state);
+        low += state * state;
+        high += (x - state) * (x - state);
+        if ((i / 2 + 1) % kFrame == 0) {
+            lowEnergy.push_back(low);
+            highEnergy.push_back(high);
+            low = high = 0;
+        }
+    }
+    const size_t n = lowEnergy.size();
+    std::vector<double> lowLevel(n), highLevel(n);
+    for (size_t t = 0; t < n; ++t) {
+        double l = 0, h = 0;
+        for (size_t k = 0; k < kStretch; ++k) {
+            l += lowEnergy[(t + k) % n];
+            h += highEnergy[(t + k) % n];
+        }
+        lowLevel[t] = 10.0 * std::log10(l / (kFrame * kStretch) + 1.0);
+        highLevel[t] = 10.0 * std::log10(h / (kFrame * kStretch) + 1.0);
+    }
+    const size_t margin = static_cast<size_t>(5.0 * 22050 / kFrame);
+    double least = 1e9;
+    for (size_t lag = margin; lag + margin < n; ++lag) {
+        double sum = 0;
+        for (size_t t = 0; t < n; ++t)
+            sum += std::fabs(lowLevel[t] - lowLevel[(t + lag) % n]) + std::fabs(highLevel[t] - highLevel[(t + lag) % n]);
+        least = std::min(least, sum / (2.0 * static_cast<double>(n)));
+    }
+    return least;
+}
+
+}  // namespace
+
+// The mix at the default preferences: the mixer plays the effects quieter than the music
+// (master volume from the sound preference), so the music is mastered low enough that the
+// effects' peaks come within 6 dB of its peaks; every piece has one loudness, none clips, and
+// every level's piece plays at least a minute and a half, without repeating itself sooner, and
+// loops without a seam.
+TEST_F(ContentTest, MusicIsMasteredUnderTheEffectsAndLongEnough)
+{
+    // Gains at the default preferences, as the sound and music modules set them.
+    const int soundPercent = U_Prefs_GetInt(kU_Prefs_Int_SoundVolume);
+    const double effectsGain = (std::min(10000, 5000 + 50 * soundPercent) - 10000) / 100.0;
+    const int musicIndex = std::min(255, static_cast<int>(U_Music_Priv_VolumeFromPercent(U_Prefs_GetInt(kU_Prefs_Int_MusicVolume)) * 2.56));
+    const double musicGain = SSP_DirectSoundVolume(musicIndex) / 100.0;
+
+    // The loudest effect at full voice volume.
+    const std::vector<G_GameObject_ID> pieces = MusicPieces();
+    double effectPeak = -200;
+    for (G_GameObject_ID id : TagsOfType(kU_Pak_TagType_Sound)) {
+        if (std::find(pieces.begin(), pieces.end(), id) != pieces.end())
+            continue;
+        std::string bytes = TagBytes(kU_Pak_TagType_Sound, id, false);
+        ST_SoundInfo info{};
+        ASSERT_EQ(_ST_ParseSoundImage(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &info), 0);
+        int peak = 0;
+        for (uint32_t i = 0; i + 1 < info.dataSize; i += 2) {
+            int16_t sample;
+            std::memcpy(&sample, info.data + i, sizeof(sample));
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        effectPeak = std::max(effectPeak, Decibels(peak) + effectsGain);
+    }
+    std::printf("default mix: effects %+.1f dB, music %+.1f dB; loudest effect peak %.1f dBFS\n", effectsGain, musicGain,
+                effectPeak);
+
+    std::vector<G_GameObject_ID> levelPieces(pieces.begin() + 2, pieces.end());
+    double quietest = 0, loudest = -200, quietestWindow = 0, loudestWindow = -200;
+    for (G_GameObject_ID id : pieces) {
+        const std::vector<int16_t> samples = DecodedMusic(id);
+        ASSERT_FALSE(samples.empty()) << IdText(id);
+        const MusicFigures f = Measure(samples);
+        const bool level = std::find(levelPieces.begin(), levelPieces.end(), id) != levelPieces.end();
+        const double selfDifference = level ? LeastSelfDifference(samples) : 0.0;
+        std::printf("music %s: %.1f s, peak %.1f dBFS, RMS %.1f dBFS, loudest 3 s %.1f dBFS, least self-difference %.1f dB\n",
+                    IdText(id).c_str(), f.seconds, f.peak, f.rms, f.loudestWindow, selfDifference);
+        // No clipping, and the effects' peaks within 6 dB of the music's.
+        EXPECT_LT(f.peak + musicGain, -12.0) << IdText(id);
+        EXPECT_NEAR(f.peak + musicGain, effectPeak, 6.0) << IdText(id);
+        quietest = std::min(quietest, f.rms);
+        loudest = std::max(loudest, f.rms);
+        quietestWindow = std::min(quietestWindow, f.loudestWindow);
+        loudestWindow = std::max(loudestWindow, f.loudestWindow);
+        if (level) {
+            EXPECT_GE(f.seconds, 90.0) << IdText(id);
+            EXPECT_GT(selfDifference, 1.0) << IdText(id) << " repeats itself";
+        }
+        // The loop's seam: the last frame leads into the first as smoothly as the music moves.
+        std::vector<size_t> steps(65536);
+        for (size_t i = 2; i < samples.size(); ++i)
+            ++steps[static_cast<size_t>(std::abs(samples[i] - samples[i - 2]))];
+        int typical = 0;  // 999 steps in 1,000 are no larger
+        for (size_t below = 0; below < samples.size() * 999 / 1000; below += steps[static_cast<size_t>(typical++)]) {
+        }
+        for (size_t c = 0; c < 2; ++c)
+            EXPECT_LE(std::abs(samples[c] - samples[samples.size() - 2 + c]), typical) << IdText(id) << " seam";
+    }
+    EXPECT_LE(loudest - quietest, 3.0);
+    EXPECT_LE(loudestWindow - quietestWindow, 3.0);
 }
 
 // The build ran the generator once; one more run, over an installation a player has used,

@@ -224,13 +224,16 @@ T_Signal Priv_Shot(T_Wave inWave, double inFrom, double inTo, double inSeconds, 
 
 // The effects of play: every shot, hit, explosion, pick-up, notice and power-up its own. Peaks
 // stay low for the sounds heard constantly (the player's guns) and leave headroom everywhere,
-// so that a busy mix of eight voices stays clear of the rails.
+// so that a busy mix of eight voices stays clear of the rails: the mixer adds the voices before
+// its master volume, so in a crowded moment they sum at their written level whatever the
+// preferences, and all of them are written kPriv_PlayHeadroom under the peaks given here.
+constexpr float kPriv_PlayHeadroom = 0.8f;
 std::vector<Priv_Effect> Priv_GameEffects()
 {
     return {
-        {"sfpu", "Pulse Shot", 0.22f, [] { return Priv_Shot(kT_Wave_Pulse25, 1800, 700, 0.07, 5000, 20); }},
-        {"sfsp", "Spread Shot", 0.22f, [] { return Priv_Shot(kT_Wave_Saw, 1300, 500, 0.09, 4000, 21); }},
-        {"sfln", "Lance Shot", 0.25f, [] {
+        {"sfpu", "Pulse Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Pulse25, 1800, 700, 0.07, 5000, 20); }},
+        {"sfsp", "Spread Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Saw, 1300, 500, 0.09, 4000, 21); }},
+        {"sfln", "Lance Shot", 0.32f, [] {
              T_Signal s = Priv_Note(kT_Wave_Sine, 2600, 1900, 0.12, 0.002, 0.1);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 1300, 950, 0.12, 0.002, 0.1), 0, 0.3f);
              T_Synth_LowPass(s, kPriv_Rate, 6000);
@@ -286,8 +289,8 @@ std::vector<Priv_Effect> Priv_GameEffects()
              T_Synth_Mix(s, Priv_Noise(0.4, 0.15, 0.25, 2000, 8000, 27), 0, 0.3f);
              return s;
          }},
-        {"sfeb", "Enemy Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Square, 700, 420, 0.08, 2500, 28); }},
-        {"sfea", "Enemy Aimed Shot", 0.3f, [] {
+        {"sfeb", "Enemy Shot", 0.38f, [] { return Priv_Shot(kT_Wave_Square, 700, 420, 0.08, 2500, 28); }},
+        {"sfea", "Enemy Aimed Shot", 0.38f, [] {
              T_Signal s = Priv_Shot(kT_Wave_Saw, 500, 900, 0.1, 3000, 29);
              return s;
          }},
@@ -427,5 +430,5 @@ void T_Area_Sounds(T_Packs& ioPacks)
                 T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(Priv_PublisherChime(), 0.7f)));
     for (const Priv_Effect& effect : Priv_GameEffects())
         ioPacks.Add(kPriv_Pack, kF_TagType_Sound, effect.id, effect.name,
-                    T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(effect.make(), effect.peak)));
+                    T_Aiff_WriteMono16(kPriv_Rate, T_Synth_To16(effect.make(), effect.peak * kPriv_PlayHeadroom)));
 }
