@@ -126,6 +126,8 @@ void G_Entity::Reset()
     fTargetLoc = fOwnerOffset = fOwnerLastLoc = {0.0f, 0.0f};
     fShields = 0.0f;
     fHeading = 0;
+    fWalkKey = 0;
+    fCollisionFile = -1;
     SetDefaults();
 }
 

@@ -125,6 +125,11 @@ public:
     U_LinkedList* fStateSpawnInfoLists[kG_UnitDef_MaxNumStates];
     // Set once the group has counted the entity's end, so that no path disposes it twice.
     bool fDisposed;
+    // Its place in the walk over all entities: the group's rank above, the entity's sequence
+    // in its group below.
+    uint64_t fWalkKey;
+    // The collision file it is in (-1: none).
+    int32_t fCollisionFile;
 
 private:
     void Priv_ChangeState(bool inInitial, const char* inName, int inGameTime, bool* outDelete, bool* outDestroy,
