@@ -57,7 +57,7 @@ public:
 
     void Reset();
     void SetUnitRef(G_UnitDef* inUnit);
-    G_UnitDef_FileData_State* GetCurrentStatePtr() const;
+    G_UnitDef_FileData_State* GetCurrentStatePtr() const { return &fUnit->fileData.states[fCurrentState]; }
 
     void ChangeState(bool inInitial, const char* inName, int inGameTime, bool* outDelete, bool* outDestroy);
     void ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy);
@@ -183,6 +183,9 @@ bool G_Entity_IsDeleteName(const char* inName);
 bool G_Entity_IsDestroyName(const char* inName);
 // A state target or text that names something: not empty and not "none".
 bool G_Entity_IsTargetName(const char* inName);
+// A rule's condition text as its resolved code (see G_UnitDef_Rule): the condition's number
+// plus one, or -1 when the text names no condition (an empty text is not looked at).
+int32_t G_Entity_ResolveRuleCondition(const char* inText);
 // A heading reduced into 0..359 by a true modulo.
 int G_Entity_WrapHeading(int inDegrees);
 // Play-area size from the permanent numbers, truncated.

@@ -367,10 +367,10 @@ TEST_F(Entities, RulesFirstTrueSlotWinsAndUnknownsAreDisabled)
     G_UnitDef* unit = MakeUnit("rule", 3);
     G_UnitDef_Rules& rules = unit->fileData.states[0].rules;
     rules.numUsed = 3;
-    rules.slots[0] = {ID("ghst"), "Is Active", "S1", 0};
-    rules.slots[1] = {ID("rule"), "No Such Condition", "S1", 0};
-    rules.slots[2] = {ID("rule"), "Number of This Type of Entity Active", "S2", 1};
-    rules.slots[3] = {ID("rule"), "Is Active", "S1", 0};
+    rules.slots[0] = {ID("ghst"), "Is Active", "S1", 0, 0, false};
+    rules.slots[1] = {ID("rule"), "No Such Condition", "S1", 0, 0, false};
+    rules.slots[2] = {ID("rule"), "Number of This Type of Entity Active", "S2", 1, 0, false};
+    rules.slots[3] = {ID("rule"), "Is Active", "S1", 0, 0, false};
     G_Entity* e = Spawn(unit).entity;
     bool del;
     bool des;
