@@ -22,19 +22,7 @@ namespace {
 constexpr const char* kPriv_File = "G_EntityGroup";
 constexpr const char* kPriv_ManagerName = "Entity Group";
 
-struct Priv_PoolEntry {
-    bool inUse;
-    int32_t index;
-    G_Entity* ptrToEntity;
-};
-
-struct Priv_PoolInfo {
-    int32_t nextFree;
-    int32_t numInUse;
-    Priv_PoolEntry entityPtrTable[kG_EG_NumPooledEntities];
-};
-
-Priv_PoolInfo sPriv_PreallocEntitiesInfo = {};
+G_GameObject_Pool<G_Entity, kG_EG_NumPooledEntities> sPriv_PreallocEntitiesInfo;
 bool sPriv_PoolMade = false;
 U_LinkedList* sPriv_ActiveGroupListPtr = nullptr;
 U_LinkedList* sPriv_RequiredGroupsListPtr = nullptr;
@@ -149,12 +137,10 @@ bool Priv_IsPermanent(const G_EG_Group* inGroup) { return inGroup->groupNum == k
 void Priv_ReleaseEntity(G_Entity* inEntity)
 {
     const int32_t index = inEntity->fPoolIndex;
-    if (index < 0 || index >= kG_EG_NumPooledEntities || !sPriv_PreallocEntitiesInfo.entityPtrTable[index].inUse)
+    if (index < 0 || index >= kG_EG_NumPooledEntities || !sPriv_PreallocEntitiesInfo.table[index].inUse)
         return;
     G_EG_Priv_UnfileForCollisions(inEntity);
-    sPriv_PreallocEntitiesInfo.entityPtrTable[index].inUse = false;
-    --sPriv_PreallocEntitiesInfo.numInUse;
-    sPriv_PreallocEntitiesInfo.nextFree = index;
+    sPriv_PreallocEntitiesInfo.Release(inEntity);
 }
 
 bool Priv_IsNoticeListed(const char* inText)
@@ -339,15 +325,7 @@ void G_EG_Init()
     sPriv_EntityLimitReported = false;
     sPriv_PlayerActiveSpawns = true;
     if (!sPriv_PoolMade) {
-        std::memset(&sPriv_PreallocEntitiesInfo, 0, sizeof(sPriv_PreallocEntitiesInfo));
-        sPriv_PreallocEntitiesInfo.nextFree = kG_EG_NoEntityOwner;
-        for (int i = 0; i < kG_EG_NumPooledEntities; ++i) {
-            auto* entity = new (std::nothrow) G_Entity;
-            if (entity == nullptr)
-                U_Assert_MemFailure("sPriv_PreallocEntitiesInfo.entityPtrTable[i].ptrToEntity", kPriv_File, __LINE__);
-            sPriv_PreallocEntitiesInfo.entityPtrTable[i] = {false, i, entity};
-            entity->fPoolIndex = i;
-        }
+        sPriv_PreallocEntitiesInfo.Make("sPriv_PreallocEntitiesInfo.entityPtrTable[i].ptrToEntity", kPriv_File);
         sPriv_PoolMade = true;
     }
     for (const Priv_Command& command : kPriv_Commands)
@@ -363,13 +341,7 @@ void G_EG_ShutDown()
     sPriv_NextUniqueNum = -1;
     sPriv_NextGroupNum = -1;
     if (sPriv_PoolMade) {
-        for (Priv_PoolEntry& entry : sPriv_PreallocEntitiesInfo.entityPtrTable) {
-            entry.inUse = false;
-            entry.index = -1;
-            delete entry.ptrToEntity;
-            entry.ptrToEntity = nullptr;
-        }
-        sPriv_PreallocEntitiesInfo.numInUse = 0;
+        sPriv_PreallocEntitiesInfo.Destroy();
         sPriv_PoolMade = false;
     }
     for (Priv_CollisionFile& file : sPriv_CollisionFiles)
@@ -379,10 +351,7 @@ void G_EG_ShutDown()
 void G_EG_ResetAtLevelStart(U_LinkedList* inLevelObjects)
 {
     sPriv_EntityLimitReported = false;
-    sPriv_PreallocEntitiesInfo.nextFree = 0;
-    sPriv_PreallocEntitiesInfo.numInUse = 0;
-    for (Priv_PoolEntry& entry : sPriv_PreallocEntitiesInfo.entityPtrTable)
-        entry.inUse = false;
+    sPriv_PreallocEntitiesInfo.FreeAll();
     G_EG_Priv_ClearCollisionFiles();
     Priv_DisposeGroupList(sPriv_ActiveGroupListPtr);
     sPriv_ActiveGroupListPtr = Priv_NewList("sPriv_ActiveGroupListPtr");
@@ -451,26 +420,17 @@ void G_EG_CheckForMapSpawnsAtRow(int inRow)
 
 G_Entity* G_EG_Priv_GetFreeEntity()
 {
-    Priv_PoolInfo& pool = sPriv_PreallocEntitiesInfo;
-    if (pool.numInUse >= kG_EG_NumPooledEntities) {
+    auto& pool = sPriv_PreallocEntitiesInfo;
+    if (pool.IsFull()) {
         U_App_Log("\nDEBUG: Reached the end of preallocated Entity list!  Num in use: %i", pool.numInUse);
         return nullptr;
     }
-    int32_t index = pool.nextFree;
-    if (index >= 0 && pool.entityPtrTable[index].inUse)
-        index = kG_EG_NoEntityOwner;
-    if (index == kG_EG_NoEntityOwner)
-        for (int i = 0; i < kG_EG_NumPooledEntities && index == kG_EG_NoEntityOwner; ++i)
-            if (!pool.entityPtrTable[i].inUse)
-                index = i;
-    if (index == kG_EG_NoEntityOwner)
+    G_Entity* entity = pool.Take();
+    if (entity == nullptr)
         U_Assert_DataFailure("indexToUse not_eq kG_EG_NoEntityOwner", kPriv_File, __LINE__);
-    pool.entityPtrTable[index].inUse = true;
-    ++pool.numInUse;
-    G_Entity* entity = pool.entityPtrTable[index].ptrToEntity;
+    const int32_t index = entity->fPoolIndex;
     entity->Reset();
     entity->fPoolIndex = index;
-    pool.nextFree = kG_EG_NoEntityOwner;
     return entity;
 }
 
