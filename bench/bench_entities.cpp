@@ -1,6 +1,8 @@
-// Entity processing and draw lists on the generated content: 200 and 1,000 active enemies
-// (fighters and gunships that move, aim and fire) advanced one game frame, their draw lists
-// built and the render layers drawn into the front buffer, against the 16.7 ms of a frame.
+// Entity processing and draw lists on the generated content: 200, 500 and 1,000 active
+// enemies (fighters and gunships that move, aim and fire) advanced one game frame, their draw
+// lists built and the render layers drawn into the front buffer; and the same without the
+// drawing. frame_share_pct is the percentage of a 60 Hz frame (16.7 ms) that one such frame
+// takes.
 #include "BenchGameFolder.h"
 #include "G_EntityGroup.h"
 #include "G_UnitDefinitions.h"
@@ -8,6 +10,9 @@
 #include "U_Utils.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
@@ -39,30 +44,44 @@ private:
     BenchGameFolder fFolder;
 };
 
-void BM_EntityFrame(benchmark::State& inOutState)
+// One frame of the entities, with (inDraw) or without their draw lists and layers drawn.
+void Priv_RunFrames(benchmark::State& inOutState, bool inDraw)
 {
     Session session;
     const int count = static_cast<int>(inOutState.range(0));
     int gameTime = 0;
     int64_t active = 0;
+    double timedMs = 0.0;
     for (auto _ : inOutState) {
         inOutState.PauseTiming();
         Session::TopUp(count);
         active += G_EG_Test_GetNumInUse();
         inOutState.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         G_EG_Process(gameTime++);
         G_EG_BuildDrawList();
-        for (U_Sprite_RenderGroup group : {kU_Sprite_RenderGroup_0, kU_Sprite_RenderGroup_1, kU_Sprite_RenderGroup_2})
-            U_Sprite_RenderLists_Draw(group);
+        if (inDraw)
+            for (U_Sprite_RenderGroup group : {kU_Sprite_RenderGroup_0, kU_Sprite_RenderGroup_1, kU_Sprite_RenderGroup_2})
+                U_Sprite_RenderLists_Draw(group);
         U_Sprite_RenderLists_Clear();
+        timedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    const auto perFrame = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
     inOutState.counters["active"] =
         benchmark::Counter(static_cast<double>(active) / static_cast<double>(inOutState.iterations()));
-    // The share of a 60 Hz frame that one frame of the entities takes.
-    inOutState.counters["of16.7ms"] = benchmark::Counter(kFrameMs / 1000.0, perFrame);
+    // The share goes in the label: a counter below 1 would print with a milli prefix.
+    const double frameMs = timedMs / static_cast<double>(inOutState.iterations());
+    char label[64];
+    std::snprintf(label, sizeof(label), "frame_share_pct=%.2f", 100.0 * frameMs / kFrameMs);
+    inOutState.SetLabel(label);
 }
-BENCHMARK(BM_EntityFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_EntityFrame(benchmark::State& inOutState) { Priv_RunFrames(inOutState, true); }
+BENCHMARK(BM_EntityFrame)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same without drawing the layers: the entities' own work (processing, collisions, the
+// draw lists' requests).
+void BM_EntityFrameNoDraw(benchmark::State& inOutState) { Priv_RunFrames(inOutState, false); }
+BENCHMARK(BM_EntityFrameNoDraw)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -43,14 +43,6 @@ void* U_LinkedList::GetNthLinkObject(int32_t n) const
     return link != nullptr ? link->object : nullptr;
 }
 
-void* U_LinkedList::GetNextLinkObject(U_LinkRef& inOutRef) const
-{
-    U_LinkedList_Link* next = inOutRef.link == nullptr ? fFirst : inOutRef.link->next;
-    inOutRef.link = next;
-    inOutRef.object = next != nullptr ? next->object : nullptr;
-    return inOutRef.object;
-}
-
 int32_t U_LinkedList::DeleteLink(U_LinkedList_Link* inLink)
 {
     if (inLink == nullptr)

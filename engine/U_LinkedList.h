@@ -33,7 +33,13 @@ public:
     void* GetNthLinkObject(int32_t n) const;
     // Steps the iterator to the next link (the first when the iterator is fresh) and
     // returns its object. Loops call it at most GetNumLinks times.
-    void* GetNextLinkObject(U_LinkRef& inOutRef) const;
+    void* GetNextLinkObject(U_LinkRef& inOutRef) const
+    {
+        U_LinkedList_Link* next = inOutRef.link == nullptr ? fFirst : inOutRef.link->next;
+        inOutRef.link = next;
+        inOutRef.object = next != nullptr ? next->object : nullptr;
+        return inOutRef.object;
+    }
     int32_t DeleteLink(U_LinkedList_Link* inLink);
     // Deletes the link and steps the iterator back so that the next step yields the link
     // that followed the deleted one.

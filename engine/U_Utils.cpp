@@ -52,17 +52,6 @@ void U_Utils_String_ToLower(char* inOutText)
         *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
 }
 
-int32_t U_Utils_TruncateToInt(double inValue)
-{
-    if (!(inValue == inValue))
-        return 0;
-    if (inValue >= 2147483647.0)
-        return INT32_MAX;
-    if (inValue <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(inValue);
-}
-
 char* U_Utils_String_Safe_strncpy(char* outDestination, const char* inSource, int n)
 {
     if (outDestination == nullptr || inSource == nullptr || n < 1)

@@ -60,7 +60,16 @@ void U_Utils_EmergencyMem_Release();
 
 // A number read from data as an integer: truncated toward zero, limited to the int32 range
 // (NaN gives 0), so that no value from a file makes the conversion undefined.
-int32_t U_Utils_TruncateToInt(double inValue);
+inline int32_t U_Utils_TruncateToInt(double inValue)
+{
+    if (!(inValue == inValue))
+        return 0;
+    if (inValue >= 2147483647.0)
+        return INT32_MAX;
+    if (inValue <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(inValue);
+}
 
 // The one random generator: state * 1103515245 + 12345, result (state >> 16) & 0x7FFF.
 // Both draw functions draw once when their bounds differ and never when they are equal.

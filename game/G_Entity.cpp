@@ -126,6 +126,8 @@ void G_Entity::Reset()
     fTargetLoc = fOwnerOffset = fOwnerLastLoc = {0.0f, 0.0f};
     fShields = 0.0f;
     fHeading = 0;
+    fWalkKey = 0;
+    fCollisionFile = -1;
     SetDefaults();
 }
 
@@ -160,11 +162,6 @@ void G_Entity::SetUnitRef(G_UnitDef* inUnit)
         }
         fHasSpawnSets = true;
     }
-}
-
-G_UnitDef_FileData_State* G_Entity::GetCurrentStatePtr() const
-{
-    return &fUnit->fileData.states[fCurrentState];
 }
 
 void G_Entity::Priv_FetchFrameData() { fFrameData = U_Sprite_GetPtrToSpriteFrame(fSpriteID, fFrame); }
@@ -431,6 +428,14 @@ bool G_Entity::Priv_EvaluateCondition(int inCondition, const G_UnitDef_Rule& inR
     }
 }
 
+int32_t G_Entity_ResolveRuleCondition(const char* inText)
+{
+    for (int c = 0; c < kPriv_NumConditions; ++c)
+        if (std::strcmp(inText, kPriv_ConditionTexts[c]) == 0)
+            return c + 1;
+    return -1;
+}
+
 void G_Entity::ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy)
 {
     *outDelete = false;
@@ -442,7 +447,7 @@ void G_Entity::ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy)
         G_UnitDef_Rule& rule = state.rules.slots[slot];
         if (rule.unitID == kG_GameObject_ID_None)
             continue;
-        if (G_UnitDef_MasterList_GetRefPtrForID_ByFamily(rule.unitID, fFamily) == nullptr) {
+        if (!rule.unitFound && G_UnitDef_MasterList_GetRefPtrForID_ByFamily(rule.unitID, fFamily) == nullptr) {
             char ruleText[5];
             G_GameObject_GetStringID(rule.unitID, ruleText);
             G_GameObject_GetStringID(fUnit->unitID, unitText);
@@ -451,12 +456,12 @@ void G_Entity::ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy)
             rule.unitID = kG_GameObject_ID_None;
             continue;
         }
+        rule.unitFound = true;
         if (rule.condition[0] == '\0')
             continue;
-        int condition = -1;
-        for (int c = 0; c < kPriv_NumConditions && condition < 0; ++c)
-            if (std::strcmp(rule.condition, kPriv_ConditionTexts[c]) == 0)
-                condition = c;
+        if (rule.conditionCode == 0)
+            rule.conditionCode = G_Entity_ResolveRuleCondition(rule.condition);
+        const int condition = rule.conditionCode - 1;
         if (condition < 0) {
             G_GameObject_GetStringID(fUnit->unitID, unitText);
             U_App_Log("\nFILE:  Unknown Rule Unit Condition (\"%s\") for Rule %i in State \"%s\" for Unit '%s'",

@@ -57,7 +57,7 @@ public:
 
     void Reset();
     void SetUnitRef(G_UnitDef* inUnit);
-    G_UnitDef_FileData_State* GetCurrentStatePtr() const;
+    G_UnitDef_FileData_State* GetCurrentStatePtr() const { return &fUnit->fileData.states[fCurrentState]; }
 
     void ChangeState(bool inInitial, const char* inName, int inGameTime, bool* outDelete, bool* outDestroy);
     void ProcessRules(int inGameTime, bool* outDelete, bool* outDestroy);
@@ -125,6 +125,11 @@ public:
     U_LinkedList* fStateSpawnInfoLists[kG_UnitDef_MaxNumStates];
     // Set once the group has counted the entity's end, so that no path disposes it twice.
     bool fDisposed;
+    // Its place in the walk over all entities: the group's rank above, the entity's sequence
+    // in its group below.
+    uint64_t fWalkKey;
+    // The collision file it is in (-1: none).
+    int32_t fCollisionFile;
 
 private:
     void Priv_ChangeState(bool inInitial, const char* inName, int inGameTime, bool* outDelete, bool* outDestroy,
@@ -178,6 +183,9 @@ bool G_Entity_IsDeleteName(const char* inName);
 bool G_Entity_IsDestroyName(const char* inName);
 // A state target or text that names something: not empty and not "none".
 bool G_Entity_IsTargetName(const char* inName);
+// A rule's condition text as its resolved code (see G_UnitDef_Rule): the condition's number
+// plus one, or -1 when the text names no condition (an empty text is not looked at).
+int32_t G_Entity_ResolveRuleCondition(const char* inText);
 // A heading reduced into 0..359 by a true modulo.
 int G_Entity_WrapHeading(int inDegrees);
 // Play-area size from the permanent numbers, truncated.

@@ -14,6 +14,7 @@
 #include "U_Manager.h"
 #include "U_Utils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -21,19 +22,7 @@ namespace {
 constexpr const char* kPriv_File = "G_EntityGroup";
 constexpr const char* kPriv_ManagerName = "Entity Group";
 
-struct Priv_PoolEntry {
-    bool inUse;
-    int32_t index;
-    G_Entity* ptrToEntity;
-};
-
-struct Priv_PoolInfo {
-    int32_t nextFree;
-    int32_t numInUse;
-    Priv_PoolEntry entityPtrTable[kG_EG_NumPooledEntities];
-};
-
-Priv_PoolInfo sPriv_PreallocEntitiesInfo = {};
+G_GameObject_Pool<G_Entity, kG_EG_NumPooledEntities> sPriv_PreallocEntitiesInfo;
 bool sPriv_PoolMade = false;
 U_LinkedList* sPriv_ActiveGroupListPtr = nullptr;
 U_LinkedList* sPriv_RequiredGroupsListPtr = nullptr;
@@ -43,6 +32,27 @@ int32_t sPriv_NextGroupNum = kG_EG_PermanentGroupNum;
 bool sPriv_EntityLimitReported = false;
 int32_t sPriv_NumGroundAccuracyLive = 0;
 bool sPriv_PlayerActiveSpawns = true;
+int32_t sPriv_NextWalkRank = 0;
+
+// The collision files: one per combination of the fixed collision flags of a unit that can
+// be hit by player projectiles. Each holds its entities sorted by walk key; no file can hold
+// more than the pool.
+constexpr int kPriv_NumCollisionFiles = 8;
+struct Priv_CollisionFile {
+    int32_t size;
+    G_Entity* entities[kG_EG_NumPooledEntities];
+};
+Priv_CollisionFile sPriv_CollisionFiles[kPriv_NumCollisionFiles] = {};
+uint32_t sPriv_CollisionFilingVersion = 0;
+
+int Priv_CollisionFileIndex(bool inGround, bool inHarmless, bool inProjectile)
+{
+    return (inGround ? 1 : 0) | (inHarmless ? 2 : 0) | (inProjectile ? 4 : 0);
+}
+
+bool Priv_IsGroundUnit(const G_UnitDef* inUnit) { return inUnit->unitType == kG_UnitDef_Type_Ground; }
+
+bool Priv_WalkKeyBefore(const G_Entity* a, const G_Entity* b) { return a->fWalkKey < b->fWalkKey; }
 
 struct Priv_Command {
     const char* name;
@@ -78,6 +88,8 @@ G_EG_Group* Priv_NewGroup(const char* inWhat)
     group->fEntityListPtr = nullptr;
     group->editorHeading = 0;
     group->stationary = group->terrainEffects = false;
+    group->walkRank = 0;
+    group->nextWalkSeq = 0;
     return group;
 }
 
@@ -125,11 +137,10 @@ bool Priv_IsPermanent(const G_EG_Group* inGroup) { return inGroup->groupNum == k
 void Priv_ReleaseEntity(G_Entity* inEntity)
 {
     const int32_t index = inEntity->fPoolIndex;
-    if (index < 0 || index >= kG_EG_NumPooledEntities || !sPriv_PreallocEntitiesInfo.entityPtrTable[index].inUse)
+    if (index < 0 || index >= kG_EG_NumPooledEntities || !sPriv_PreallocEntitiesInfo.table[index].inUse)
         return;
-    sPriv_PreallocEntitiesInfo.entityPtrTable[index].inUse = false;
-    --sPriv_PreallocEntitiesInfo.numInUse;
-    sPriv_PreallocEntitiesInfo.nextFree = index;
+    G_EG_Priv_UnfileForCollisions(inEntity);
+    sPriv_PreallocEntitiesInfo.Release(inEntity);
 }
 
 bool Priv_IsNoticeListed(const char* inText)
@@ -238,6 +249,74 @@ void Priv_SpawnAt(G_GameObject_ID inID, G_Entity* inOwner, G_Game_PlayerNum inOw
 
 U_LinkedList* G_EG_Priv_GetActiveGroups() { return sPriv_ActiveGroupListPtr; }
 
+void G_EG_Priv_FileForCollisions(G_EG_Group* inGroup, G_Entity* inEntity)
+{
+    inEntity->fWalkKey = (static_cast<uint64_t>(static_cast<uint32_t>(inGroup->walkRank)) << 32) |
+                         inGroup->nextWalkSeq++;
+    inEntity->fCollisionFile = -1;
+    const G_UnitDef* unit = inEntity->fUnit;
+    if (unit == nullptr || !unit->fileData.canBeHitByPlayerProjectile)
+        return;
+    const int index =
+        Priv_CollisionFileIndex(Priv_IsGroundUnit(unit), unit->fileData.harmlessToPlayers, unit->fileData.playerProjectile);
+    Priv_CollisionFile& file = sPriv_CollisionFiles[index];
+    if (file.size >= kG_EG_NumPooledEntities)
+        return;
+    G_Entity** end = file.entities + file.size;
+    G_Entity** at = std::upper_bound(file.entities, end, inEntity, Priv_WalkKeyBefore);
+    std::move_backward(at, end, end + 1);
+    *at = inEntity;
+    ++file.size;
+    inEntity->fCollisionFile = index;
+    ++sPriv_CollisionFilingVersion;
+}
+
+void G_EG_Priv_UnfileForCollisions(G_Entity* inEntity)
+{
+    const int index = inEntity->fCollisionFile;
+    if (index < 0 || index >= kPriv_NumCollisionFiles)
+        return;
+    inEntity->fCollisionFile = -1;
+    Priv_CollisionFile& file = sPriv_CollisionFiles[index];
+    G_Entity** end = file.entities + file.size;
+    G_Entity** at = std::lower_bound(file.entities, end, inEntity, Priv_WalkKeyBefore);
+    if (at == end || *at != inEntity)
+        return;
+    std::move(at + 1, end, at);
+    --file.size;
+    ++sPriv_CollisionFilingVersion;
+}
+
+void G_EG_Priv_ClearCollisionFiles()
+{
+    for (Priv_CollisionFile& file : sPriv_CollisionFiles) {
+        for (int32_t i = 0; i < file.size; ++i)
+            file.entities[i]->fCollisionFile = -1;
+        file.size = 0;
+    }
+    ++sPriv_CollisionFilingVersion;
+}
+
+G_EG_CollisionCandidates G_EG_Priv_GetCollisionCandidates(const G_UnitDef* inUnit)
+{
+    // A pair needs the same unit type, differing harmlessness, and either an entity that is a
+    // player projectile against one that can be hit by them, or the other way round; so the
+    // other one is always filed, and is a player projectile unless this one is.
+    const bool ground = Priv_IsGroundUnit(inUnit);
+    const bool otherHarmless = !inUnit->fileData.harmlessToPlayers;
+    const Priv_CollisionFile& projectiles =
+        sPriv_CollisionFiles[Priv_CollisionFileIndex(ground, otherHarmless, true)];
+    G_EG_CollisionCandidates candidates = {{projectiles.entities, nullptr}, {&projectiles.size, nullptr}};
+    if (inUnit->fileData.playerProjectile) {
+        const Priv_CollisionFile& others = sPriv_CollisionFiles[Priv_CollisionFileIndex(ground, otherHarmless, false)];
+        candidates.lists[1] = others.entities;
+        candidates.sizes[1] = &others.size;
+    }
+    return candidates;
+}
+
+uint32_t G_EG_Priv_GetCollisionFilingVersion() { return sPriv_CollisionFilingVersion; }
+
 void G_EG_Init()
 {
     U_Manager_Register(kPriv_ManagerName, true);
@@ -246,15 +325,7 @@ void G_EG_Init()
     sPriv_EntityLimitReported = false;
     sPriv_PlayerActiveSpawns = true;
     if (!sPriv_PoolMade) {
-        std::memset(&sPriv_PreallocEntitiesInfo, 0, sizeof(sPriv_PreallocEntitiesInfo));
-        sPriv_PreallocEntitiesInfo.nextFree = kG_EG_NoEntityOwner;
-        for (int i = 0; i < kG_EG_NumPooledEntities; ++i) {
-            auto* entity = new (std::nothrow) G_Entity;
-            if (entity == nullptr)
-                U_Assert_MemFailure("sPriv_PreallocEntitiesInfo.entityPtrTable[i].ptrToEntity", kPriv_File, __LINE__);
-            sPriv_PreallocEntitiesInfo.entityPtrTable[i] = {false, i, entity};
-            entity->fPoolIndex = i;
-        }
+        sPriv_PreallocEntitiesInfo.Make("sPriv_PreallocEntitiesInfo.entityPtrTable[i].ptrToEntity", kPriv_File);
         sPriv_PoolMade = true;
     }
     for (const Priv_Command& command : kPriv_Commands)
@@ -270,24 +341,18 @@ void G_EG_ShutDown()
     sPriv_NextUniqueNum = -1;
     sPriv_NextGroupNum = -1;
     if (sPriv_PoolMade) {
-        for (Priv_PoolEntry& entry : sPriv_PreallocEntitiesInfo.entityPtrTable) {
-            entry.inUse = false;
-            entry.index = -1;
-            delete entry.ptrToEntity;
-            entry.ptrToEntity = nullptr;
-        }
-        sPriv_PreallocEntitiesInfo.numInUse = 0;
+        sPriv_PreallocEntitiesInfo.Destroy();
         sPriv_PoolMade = false;
     }
+    for (Priv_CollisionFile& file : sPriv_CollisionFiles)
+        file.size = 0;
 }
 
 void G_EG_ResetAtLevelStart(U_LinkedList* inLevelObjects)
 {
     sPriv_EntityLimitReported = false;
-    sPriv_PreallocEntitiesInfo.nextFree = 0;
-    sPriv_PreallocEntitiesInfo.numInUse = 0;
-    for (Priv_PoolEntry& entry : sPriv_PreallocEntitiesInfo.entityPtrTable)
-        entry.inUse = false;
+    sPriv_PreallocEntitiesInfo.FreeAll();
+    G_EG_Priv_ClearCollisionFiles();
     Priv_DisposeGroupList(sPriv_ActiveGroupListPtr);
     sPriv_ActiveGroupListPtr = Priv_NewList("sPriv_ActiveGroupListPtr");
     Priv_DisposeNoticeList();
@@ -299,6 +364,8 @@ void G_EG_ResetAtLevelStart(U_LinkedList* inLevelObjects)
     G_EG_Group* permanent = Priv_NewGroup("permGroupPtr");
     permanent->unitID = kG_EG_PermanentGroupID;
     permanent->groupNum = sPriv_NextGroupNum++;
+    permanent->walkRank = 0;
+    sPriv_NextWalkRank = 1;
     permanent->fEntityListPtr = Priv_NewList("permGroupPtr->fEntityListPtr");
     sPriv_ActiveGroupListPtr->CreateAndAddLinkAtStart(permanent);
 
@@ -353,26 +420,17 @@ void G_EG_CheckForMapSpawnsAtRow(int inRow)
 
 G_Entity* G_EG_Priv_GetFreeEntity()
 {
-    Priv_PoolInfo& pool = sPriv_PreallocEntitiesInfo;
-    if (pool.numInUse >= kG_EG_NumPooledEntities) {
+    auto& pool = sPriv_PreallocEntitiesInfo;
+    if (pool.IsFull()) {
         U_App_Log("\nDEBUG: Reached the end of preallocated Entity list!  Num in use: %i", pool.numInUse);
         return nullptr;
     }
-    int32_t index = pool.nextFree;
-    if (index >= 0 && pool.entityPtrTable[index].inUse)
-        index = kG_EG_NoEntityOwner;
-    if (index == kG_EG_NoEntityOwner)
-        for (int i = 0; i < kG_EG_NumPooledEntities && index == kG_EG_NoEntityOwner; ++i)
-            if (!pool.entityPtrTable[i].inUse)
-                index = i;
-    if (index == kG_EG_NoEntityOwner)
+    G_Entity* entity = pool.Take();
+    if (entity == nullptr)
         U_Assert_DataFailure("indexToUse not_eq kG_EG_NoEntityOwner", kPriv_File, __LINE__);
-    pool.entityPtrTable[index].inUse = true;
-    ++pool.numInUse;
-    G_Entity* entity = pool.entityPtrTable[index].ptrToEntity;
+    const int32_t index = entity->fPoolIndex;
     entity->Reset();
     entity->fPoolIndex = index;
-    pool.nextFree = kG_EG_NoEntityOwner;
     return entity;
 }
 
@@ -444,6 +502,7 @@ void G_EG_RequestSpawn(const G_EG_SpawnRequest* inRequest, G_Entity_Ref* outRef,
         group->terrainEffects = inRequest->terrainEffects;
         group->fEntityListPtr = Priv_NewList("newGroupPtr->fEntityListPtr");
         group->groupNum = sPriv_NextGroupNum++;
+        group->walkRank = sPriv_NextWalkRank++;
         sPriv_ActiveGroupListPtr->CreateAndAddLink(group);
     }
     group->x = inRequest->loc.x;

@@ -49,6 +49,10 @@ struct G_EG_Group {
     int32_t editorHeading;
     bool stationary;
     bool terrainEffects;
+    // The group's place in the walk (groups are only ever appended, so ranks rise along the
+    // list) and the sequence number its next entity takes.
+    int32_t walkRank;
+    uint32_t nextWalkSeq;
 };
 
 void G_EG_Init();
@@ -92,6 +96,21 @@ G_Entity* G_EG_Priv_GetFreeEntity();
 bool G_EG_Priv_DisposeEntity(G_EG_Group* inGroup, G_Entity* inEntity, bool inDestroy, bool inRelease);
 void G_EG_Priv_RemoveDeadEntities();
 bool G_EG_Priv_CheckEntityCollisions(G_Entity* inEntity, int inGameTime);
+// The collision candidates: every entity whose unit can be hit by player projectiles, filed
+// by the unit's fixed collision flags (air or ground, harmless to players, player projectile)
+// in walk order. An entity is filed when it joins its group and unfiled when the pool takes
+// it back.
+void G_EG_Priv_FileForCollisions(G_EG_Group* inGroup, G_Entity* inEntity);
+void G_EG_Priv_UnfileForCollisions(G_Entity* inEntity);
+void G_EG_Priv_ClearCollisionFiles();
+// The candidates an entity of unit inUnit may hit: up to two lists, each in walk order, and a
+// count that changes whenever any list changes.
+struct G_EG_CollisionCandidates {
+    const G_Entity* const* lists[2];
+    const int32_t* sizes[2];
+};
+G_EG_CollisionCandidates G_EG_Priv_GetCollisionCandidates(const G_UnitDef* inUnit);
+uint32_t G_EG_Priv_GetCollisionFilingVersion();
 // The owner location: the owner entity's, else the owner player's while active.
 bool G_EG_Priv_GetOwnerLoc(G_Entity* inEntity, U_Utils_Vector* outLoc);
 void G_EG_Priv_FollowOwnerAtOffset(G_Entity* inEntity);
@@ -142,6 +161,11 @@ void G_EG_Test_SetSpawnSink(G_EG_Test_SpawnSink inSink);
 // For tests: the pool's count in use, and whether every group's counts match its list.
 int G_EG_Test_GetNumInUse();
 bool G_EG_Test_CheckInvariant();
+// For tests: collision checks walk every entity instead of the filed candidates (the results
+// must be the same), and an observer told of every pair that hits, in order (null: none).
+void G_EG_Test_SetPlainCollisionWalk(bool inPlain);
+typedef void (*G_EG_Test_HitObserver)(const G_Entity* inEntity, const G_Entity* inOther);
+void G_EG_Test_SetHitObserver(G_EG_Test_HitObserver inObserver);
 
 template <typename T, typename F>
 bool G_EG_Priv_WalkList(U_LinkedList* inList, F inVisit)

@@ -16,6 +16,8 @@
 #include "U_Sound.h"
 #include "U_Sprite.h"
 
+#include <algorithm>
+
 namespace {
 G_EG_PlayerHooks sPriv_PlayerHooks = {};
 bool sPriv_HaveHooks = false;
@@ -303,6 +305,56 @@ bool Priv_IsHighProjectile(const G_Entity* inEntity, const U_Rect& inBounds)
 }
 }  // namespace
 
+namespace {
+bool sPriv_PlainCollisionWalk = false;
+G_EG_Test_HitObserver sPriv_HitObserver = nullptr;
+
+// Visits the filed candidates in walk order, merging the (at most two) lists by walk key,
+// until inVisit answers false. A hit may spawn entities (drops, explosions, coins) and so
+// file new candidates while the walk runs: after any change to the files the walk finds its
+// place again after the key it visited last, so that it visits exactly what the walk over
+// every group would still reach (entities appended behind its place, in groups not yet
+// passed), never one before it twice.
+template <typename F>
+void Priv_WalkCandidates(const G_EG_CollisionCandidates& inCandidates, F inVisit)
+{
+    int32_t at[2] = {0, 0};
+    for (;;) {
+        int best = -1;
+        for (int l = 0; l < 2; ++l) {
+            if (inCandidates.lists[l] == nullptr || at[l] >= *inCandidates.sizes[l])
+                continue;
+            if (best < 0 ||
+                inCandidates.lists[l][at[l]]->fWalkKey < inCandidates.lists[best][at[best]]->fWalkKey)
+                best = l;
+        }
+        if (best < 0)
+            return;
+        G_Entity* o = const_cast<G_Entity*>(inCandidates.lists[best][at[best]]);
+        const uint64_t key = o->fWalkKey;
+        const uint32_t version = G_EG_Priv_GetCollisionFilingVersion();
+        ++at[best];
+        if (!inVisit(o))
+            return;
+        if (G_EG_Priv_GetCollisionFilingVersion() == version)
+            continue;
+        for (int l = 0; l < 2; ++l) {
+            if (inCandidates.lists[l] == nullptr)
+                continue;
+            const G_Entity* const* first = inCandidates.lists[l];
+            const G_Entity* const* last = first + *inCandidates.sizes[l];
+            at[l] = static_cast<int32_t>(
+                std::upper_bound(first, last, key,
+                                 [](uint64_t k, const G_Entity* x) { return k < x->fWalkKey; }) -
+                first);
+        }
+    }
+}
+}  // namespace
+
+void G_EG_Test_SetPlainCollisionWalk(bool inPlain) { sPriv_PlainCollisionWalk = inPlain; }
+void G_EG_Test_SetHitObserver(G_EG_Test_HitObserver inObserver) { sPriv_HitObserver = inObserver; }
+
 bool G_EG_Priv_CheckEntityCollisions(G_Entity* e, int inGameTime)
 {
     U_Rect bounds;
@@ -311,7 +363,7 @@ bool G_EG_Priv_CheckEntityCollisions(G_Entity* e, int inGameTime)
         return false;
     const G_UnitDef_FileData& eu = e->fUnit->fileData;
     const float eRadius = Priv_Radius(bounds);
-    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* o) {
+    auto narrowPhase = [&](G_Entity* o) {
         if (o->fDead || !o->fHittable || o->fUniqueNum == e->fUniqueNum || o->fEntryDelay > 0)
             return true;
         const G_UnitDef_FileData& ou = o->fUnit->fileData;
@@ -327,13 +379,24 @@ bool G_EG_Priv_CheckEntityCollisions(G_Entity* e, int inGameTime)
         if (Priv_IsHighProjectile(o, oBounds) || !Priv_BoxesOverlap(bounds, oBounds) ||
             !U_Math_DoCircleCollisionDetection(&e->fLoc, eRadius, &o->fLoc, Priv_Radius(oBounds)))
             return true;
+        if (sPriv_HitObserver != nullptr)
+            sPriv_HitObserver(e, o);
         const bool eOwnerValid = G_EG_Priv_IsEntityRefValid(&e->fOwner);
         G_Entity* eTarget = e->GetCurrentStatePtr()->passHitsToOwner && eOwnerValid ? e->fOwner.entity : e;
         eTarget->Hit(ou.damage, o->fOwnerPlayer, inGameTime);
         G_Entity* oTarget = o->GetCurrentStatePtr()->passHitsToOwner && eOwnerValid ? e->fOwner.entity : o;
         oTarget->Hit(eu.damage, e->fOwnerPlayer, inGameTime);
         return !e->fDead;
-    });
+    };
+    // The order of the hits is the order of the walk over every entity (groups in list order,
+    // each group's entities in list order): the first hit decides what a later one still
+    // finds alive, and the random draws of the destructions follow it. The files hold only
+    // the entities that can pass the pair test above (the test itself stays the judge), in
+    // that same order, so skipping the rest changes nothing but the time taken.
+    if (sPriv_PlainCollisionWalk)
+        G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* o) { return narrowPhase(o); });
+    else
+        Priv_WalkCandidates(G_EG_Priv_GetCollisionCandidates(e->fUnit), narrowPhase);
     return e->fDead;
 }
 

@@ -38,6 +38,7 @@ void G_EG_Priv_SpawnEntity(G_EG_Group* inGroup, G_UnitDef* inUnit, const G_EG_Sp
         U_Assert_DataFailure("entityPtr not_eq nullptr", "G_EntityGroup", __LINE__);
     inGroup->fEntityListPtr->CreateAndAddLink(entity);
     entity->SetUnitRef(inUnit);
+    G_EG_Priv_FileForCollisions(inGroup, entity);
     const G_UnitDef_FileData& data = inUnit->fileData;
 
     entity->fOwner = inRequest->owner;

@@ -177,21 +177,6 @@ void G_GameObject::CalculateDimensions()
     fDimensionsDirty = false;
 }
 
-void G_GameObject::GetBounds(U_Rect* outBounds) const
-{
-    GetBounds(&outBounds->left, &outBounds->top, &outBounds->right, &outBounds->bottom);
-}
-
-void G_GameObject::GetBounds(int* outLeft, int* outTop, int* outRight, int* outBottom) const
-{
-    const float halfWidth = static_cast<float>(fHalfDimensions.width);
-    const float halfHeight = static_cast<float>(fHalfDimensions.height);
-    *outLeft = U_Utils_TruncateToInt(fLoc.x - halfWidth);
-    *outTop = U_Utils_TruncateToInt(fLoc.y - halfHeight);
-    *outRight = U_Utils_TruncateToInt(fLoc.x + halfWidth);
-    *outBottom = U_Utils_TruncateToInt(fLoc.y + halfHeight);
-}
-
 void G_GameObject::GetDimensions(int* outWidth, int* outHeight) const
 {
     *outWidth = fDimensions.width;

@@ -4,9 +4,11 @@
 // glow fades, and the sprite requests (shadow, sprite, tint, glow) it turns itself into.
 #pragma once
 #include "G_GameObject_ID.h"
+#include "U_Error.h"
 #include "U_Utils.h"
 
 #include <cstdint>
+#include <new>
 
 struct U_Sprite_Settings;
 
@@ -53,8 +55,19 @@ public:
 
     // The size of the current frame at the current scale, recomputed while dirty.
     void CalculateDimensions();
-    void GetBounds(U_Rect* outBounds) const;
-    void GetBounds(int* outLeft, int* outTop, int* outRight, int* outBottom) const;
+    void GetBounds(U_Rect* outBounds) const
+    {
+        GetBounds(&outBounds->left, &outBounds->top, &outBounds->right, &outBounds->bottom);
+    }
+    void GetBounds(int* outLeft, int* outTop, int* outRight, int* outBottom) const
+    {
+        const float halfWidth = static_cast<float>(fHalfDimensions.width);
+        const float halfHeight = static_cast<float>(fHalfDimensions.height);
+        *outLeft = U_Utils_TruncateToInt(fLoc.x - halfWidth);
+        *outTop = U_Utils_TruncateToInt(fLoc.y - halfHeight);
+        *outRight = U_Utils_TruncateToInt(fLoc.x + halfWidth);
+        *outBottom = U_Utils_TruncateToInt(fLoc.y + halfHeight);
+    }
     void GetDimensions(int* outWidth, int* outHeight) const;
 
     // The one-shot glow: fades a colour in to blend 4 and out again. A step of 0 or less
@@ -113,4 +126,86 @@ private:
     U_Sprite_Settings Priv_BaseRequest() const;
     void Priv_DrawShadow(const Priv_Layers& inLayers, int inSideScroll, int inViewTop);
     void Priv_DrawSprite(const Priv_Layers& inLayers, int inSideScroll, int inViewTop);
+};
+
+// A pool of N records made once at start-up, for the owners that take records and give them
+// back all the time (entities, motion blurs): a table of {in use; index; record}, the number
+// in use and the index to try first (-1: none remembered; a remembered index that is in use
+// is passed over). Each record keeps its own index in fPoolIndex. Nothing is allocated after
+// Make.
+template <typename T, int N>
+struct G_GameObject_Pool {
+    static constexpr int32_t kNoIndex = -1;
+    struct Entry {
+        bool inUse;
+        int32_t index;
+        T* ptr;
+    };
+    int32_t nextFree = kNoIndex;
+    int32_t numInUse = 0;
+    Entry table[N] = {};
+
+    // Creates every record once; a failed allocation is the memory report for inWhat.
+    void Make(const char* inWhat, const char* inFile)
+    {
+        nextFree = kNoIndex;
+        numInUse = 0;
+        for (int32_t i = 0; i < N; ++i) {
+            T* record = new (std::nothrow) T;
+            if (record == nullptr)
+                U_Assert_MemFailure(inWhat, inFile, __LINE__);
+            record->fPoolIndex = i;
+            table[i] = {false, i, record};
+        }
+    }
+    void Destroy()
+    {
+        for (Entry& entry : table) {
+            delete entry.ptr;
+            entry = {false, kNoIndex, nullptr};
+        }
+        numInUse = 0;
+        nextFree = kNoIndex;
+    }
+    // Every record free; the search starts at the first.
+    void FreeAll()
+    {
+        for (Entry& entry : table)
+            entry.inUse = false;
+        numInUse = 0;
+        nextFree = 0;
+    }
+    bool IsFull() const { return numInUse >= N; }
+    // A free record marked in use with its index set (null when the pool is full, or when no
+    // free record is found, which a correct count rules out).
+    T* Take()
+    {
+        if (IsFull())
+            return nullptr;
+        int32_t index = nextFree;
+        if (index >= 0 && (index >= N || table[index].inUse))
+            index = kNoIndex;
+        for (int32_t i = 0; i < N && index == kNoIndex; ++i)
+            if (!table[i].inUse)
+                index = i;
+        if (index == kNoIndex)
+            return nullptr;
+        table[index].inUse = true;
+        ++numInUse;
+        nextFree = kNoIndex;
+        T* record = table[index].ptr;
+        record->fPoolIndex = index;
+        return record;
+    }
+    // Gives a record back; one that is not in use here is left alone.
+    bool Release(const T* inRecord)
+    {
+        const int32_t index = inRecord->fPoolIndex;
+        if (index < 0 || index >= N || !table[index].inUse)
+            return false;
+        table[index].inUse = false;
+        --numInUse;
+        nextFree = index;
+        return true;
+    }
 };

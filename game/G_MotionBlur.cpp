@@ -12,22 +12,9 @@
 #include <new>
 
 namespace {
-constexpr int32_t kPriv_InvalidIndex = -1;
 
-struct Priv_PoolEntry {
-    bool inUse;
-    int32_t index;
-    G_GameObject* ptrToBlur;
-};
-
-struct Priv_Pool {
-    int32_t nextFree;
-    int32_t numInUse;
-    bool limitReported;
-    Priv_PoolEntry blurPtrTable[kG_MotionBlur_PoolSize];
-};
-
-Priv_Pool sPriv_PreallocBlursInfo = {};
+G_GameObject_Pool<G_GameObject, kG_MotionBlur_PoolSize> sPriv_PreallocBlursInfo;
+bool sPriv_LimitReported = false;
 bool sPriv_PoolCreated = false;
 U_LinkedList* sPriv_ListPtr = nullptr;
 
@@ -39,54 +26,31 @@ bool Priv_Cmd_NumBlurs(const char*)
 
 void Priv_ResetPool()
 {
-    Priv_Pool& pool = sPriv_PreallocBlursInfo;
-    for (Priv_PoolEntry& entry : pool.blurPtrTable)
-        entry.inUse = false;
-    pool.numInUse = 0;
-    pool.nextFree = 0;
-    pool.limitReported = false;
+    sPriv_PreallocBlursInfo.FreeAll();
+    sPriv_LimitReported = false;
 }
 
 G_GameObject* Priv_Take()
 {
-    Priv_Pool& pool = sPriv_PreallocBlursInfo;
+    auto& pool = sPriv_PreallocBlursInfo;
     if (!sPriv_PoolCreated)
         return nullptr;
-    if (pool.numInUse >= kG_MotionBlur_PoolSize) {
-        if (!pool.limitReported) {
+    if (pool.IsFull()) {
+        if (!sPriv_LimitReported) {
             U_App_Log("\nDEBUG: Reached the end of preallocated Motion Blur list!  Num in use: %i",
                       static_cast<int>(pool.numInUse));
             G_Message_New("Reached Motion Blur Limit", kG_Message_Type_Error, false, nullptr);
-            pool.limitReported = true;
+            sPriv_LimitReported = true;
         }
         return nullptr;
     }
-    int32_t indexToUse = pool.nextFree;
-    if (indexToUse == kPriv_InvalidIndex) {
-        for (int32_t i = 0; i < kG_MotionBlur_PoolSize && indexToUse == kPriv_InvalidIndex; ++i)
-            if (!pool.blurPtrTable[i].inUse)
-                indexToUse = i;
-        if (indexToUse == kPriv_InvalidIndex)
-            U_Assert_DataFailure("indexToUse not_eq kPriv_InvalidIndex", "G_MotionBlur", __LINE__);
-    }
-    Priv_PoolEntry& entry = pool.blurPtrTable[indexToUse];
-    entry.inUse = true;
-    ++pool.numInUse;
-    entry.ptrToBlur->fPoolIndex = indexToUse;
-    pool.nextFree = kPriv_InvalidIndex;
-    return entry.ptrToBlur;
+    G_GameObject* blur = pool.Take();
+    if (blur == nullptr)
+        U_Assert_DataFailure("indexToUse not_eq kPriv_InvalidIndex", "G_MotionBlur", __LINE__);
+    return blur;
 }
 
-void Priv_Release(G_GameObject* inBlur)
-{
-    Priv_Pool& pool = sPriv_PreallocBlursInfo;
-    const int32_t index = inBlur->fPoolIndex;
-    if (index < 0 || index >= kG_MotionBlur_PoolSize || !pool.blurPtrTable[index].inUse)
-        return;
-    pool.blurPtrTable[index].inUse = false;
-    --pool.numInUse;
-    pool.nextFree = index;
-}
+void Priv_Release(G_GameObject* inBlur) { sPriv_PreallocBlursInfo.Release(inBlur); }
 
 void Priv_DisposeList()
 {
@@ -99,14 +63,7 @@ void G_MotionBlur_Init()
 {
     U_Manager_Register("Motion Blur", true);
     if (!sPriv_PoolCreated) {
-        for (int32_t i = 0; i < kG_MotionBlur_PoolSize; ++i) {
-            Priv_PoolEntry& entry = sPriv_PreallocBlursInfo.blurPtrTable[i];
-            entry.index = i;
-            entry.inUse = false;
-            entry.ptrToBlur = new (std::nothrow) G_GameObject;
-            if (entry.ptrToBlur == nullptr)
-                U_Assert_MemFailure("sPriv_PreallocBlursInfo.blurPtrTable[i].ptrToBlur", "G_MotionBlur", __LINE__);
-        }
+        sPriv_PreallocBlursInfo.Make("sPriv_PreallocBlursInfo.blurPtrTable[i].ptrToBlur", "G_MotionBlur");
         sPriv_PoolCreated = true;
         Priv_ResetPool();
     }
@@ -120,11 +77,7 @@ void G_MotionBlur_ShutDown()
     Priv_DisposeList();
     if (!sPriv_PoolCreated)
         return;
-    for (Priv_PoolEntry& entry : sPriv_PreallocBlursInfo.blurPtrTable) {
-        delete entry.ptrToBlur;
-        entry.ptrToBlur = nullptr;
-        entry.inUse = false;
-    }
+    sPriv_PreallocBlursInfo.Destroy();
     sPriv_PoolCreated = false;
 }
 

@@ -3,6 +3,8 @@
 // and player definitions.
 #include "G_UnitDef.h"
 
+#include "G_Entity.h"
+
 #include "G_Res.h"
 #include "U_App.h"
 #include "U_Error.h"
@@ -79,6 +81,8 @@ void Priv_ReadRules(G_UnitDef_Reader& inReader, G_UnitDef_Rules& outRules)
         inReader.Int("#stateRuleRange_INT", rule.range);
         inReader.Str("#stateRuleCondition_STR", rule.condition, sizeof(rule.condition));
         inReader.Str("stateRuleAction_STR", rule.action, sizeof(rule.action));
+        rule.conditionCode = G_Entity_ResolveRuleCondition(rule.condition);
+        rule.unitFound = false;
         if (rule.unitID != kG_GameObject_ID_None)
             ++outRules.numUsed;
     }
@@ -198,6 +202,8 @@ void Priv_Rules_SetToDefaults(G_UnitDef_Rules& outRules)
         rule.condition[0] = 0;
         rule.action[0] = 0;
         rule.range = 0;
+        rule.conditionCode = 0;
+        rule.unitFound = false;
     }
 }
 }  // namespace

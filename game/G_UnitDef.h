@@ -60,6 +60,12 @@ struct G_UnitDef_Rule {
     char condition[64];
     char action[64];  // the name of the state to enter
     int32_t range;
+    // Resolved once instead of by name every frame: the condition's number plus one (0 while
+    // not resolved: a rule made other than by reading is resolved at its first evaluation;
+    // -1 for a text that names no condition), and whether the rule's unit has been found in
+    // the registry (it stays found: the registry only grows until shut-down).
+    int32_t conditionCode;
+    bool unitFound;
 };
 
 struct G_UnitDef_Rules {

@@ -430,6 +430,8 @@ void G_UnitDef_LogFamilies()
     U_App_Log("\nUnit Definition Families");
     U_App_Log("========================\n");
     G_UnitDef_ForEach<G_UnitDef_Family>(sPriv_FamilyListPtr, [](G_UnitDef_Family* family) {
+        if (family == nullptr)
+            return;
         U_App_Log("Family:  %s", family->name);
         G_UnitDef_ForEach<G_UnitDef>(family->unitListPtr, [](G_UnitDef* unit) {
             char id[5];

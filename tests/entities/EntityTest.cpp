@@ -367,10 +367,10 @@ TEST_F(Entities, RulesFirstTrueSlotWinsAndUnknownsAreDisabled)
     G_UnitDef* unit = MakeUnit("rule", 3);
     G_UnitDef_Rules& rules = unit->fileData.states[0].rules;
     rules.numUsed = 3;
-    rules.slots[0] = {ID("ghst"), "Is Active", "S1", 0};
-    rules.slots[1] = {ID("rule"), "No Such Condition", "S1", 0};
-    rules.slots[2] = {ID("rule"), "Number of This Type of Entity Active", "S2", 1};
-    rules.slots[3] = {ID("rule"), "Is Active", "S1", 0};
+    rules.slots[0] = {ID("ghst"), "Is Active", "S1", 0, 0, false};
+    rules.slots[1] = {ID("rule"), "No Such Condition", "S1", 0, 0, false};
+    rules.slots[2] = {ID("rule"), "Number of This Type of Entity Active", "S2", 1, 0, false};
+    rules.slots[3] = {ID("rule"), "Is Active", "S1", 0, 0, false};
     G_Entity* e = Spawn(unit).entity;
     bool del;
     bool des;
@@ -472,6 +472,142 @@ TEST_F(Entities, CollisionFilter)
         o->fEntryDelay = c.oEntryDelay;
         G_EG_Priv_CheckEntityCollisions(e, 50);
         EXPECT_EQ(o->fShields < 3.0f, c.hits) << c.what;
+    }
+}
+
+// The collision check walks only the entities that can pass its pair test; the hits must come
+// in exactly the order of the walk over every entity. Dense random scenes of every mix of the
+// collision flags, whose destructions spawn new candidates in the middle of a walk (singly,
+// into the first group, and in groups of their own; an owner hit in a child's place spawns
+// into the first group behind the walk's place), run once with each walk.
+std::vector<std::pair<int32_t, int32_t>> sHits;
+void RecordHit(const G_Entity* inEntity, const G_Entity* inOther)
+{
+    sHits.emplace_back(inEntity->fUniqueNum, inOther->fUniqueNum);
+}
+
+TEST_F(Entities, CollisionCandidatesHitInTheOrderOfTheWholeWalk)
+{
+    std::vector<G_UnitDef*> units;
+    for (int flags = 0; flags < 16; ++flags) {
+        char id[5];
+        std::snprintf(id, sizeof(id), "k%03d", flags);
+        G_UnitDef* unit = MakeUnit(id);
+        unit->unitType = (flags & 1) != 0 ? kG_UnitDef_Type_Ground : kG_UnitDef_Type_Air;
+        unit->fileData.harmlessToPlayers = (flags & 2) != 0;
+        unit->fileData.playerProjectile = (flags & 4) != 0;
+        unit->fileData.canBeHitByPlayerProjectile = (flags & 8) != 0;
+        unit->fileData.shields_BaseAmount = static_cast<float>(1 + flags % 2);
+        unit->fileData.damage = 1.0f;
+        unit->fileData.numInGroupMin = 1;
+        unit->fileData.numInGroupMax = 1 + flags % 3;
+        unit->fileData.groupDelayMax = flags % 5 == 0 ? 2 : 0;
+        unit->fileData.states[0].passHitsToOwner = flags % 5 < 3;
+        units.push_back(unit);
+    }
+    // Destructions spawn more of the flag mixes that can be hit.
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i]->fileData.destruction.destructSpawn = units[(i * 7 + 9) % units.size()]->unitID;
+    auto run = [&](uint32_t inSeed, bool inPlain) {
+        G_EG_ResetAtLevelStart(nullptr);
+        G_EG_Test_SetPlainCollisionWalk(inPlain);
+        G_EG_Test_SetHitObserver(RecordHit);
+        sHits.clear();
+        U_Utils_RandomSeed(inSeed);
+        fTime = 0;
+        G_Game_Test_SetGameTime(0);
+        std::vector<int32_t> shields;
+        for (int frame = 0; frame < 12; ++frame) {
+            std::vector<G_Entity_Ref> owners;
+            for (int n = 0; n < 40; ++n) {
+                G_UnitDef* unit = units[static_cast<size_t>(U_Utils_RandomInt(0, 15))];
+                const float x = static_cast<float>(U_Utils_RandomInt(100, 160));
+                const float y = static_cast<float>(U_Utils_RandomInt(100, 160));
+                const bool owned = !owners.empty() && U_Utils_RandomInt(0, 1) == 0;
+                const G_Entity_Ref owner =
+                    owned ? owners[static_cast<size_t>(U_Utils_RandomInt(0, static_cast<int>(owners.size()) - 1))]
+                          : kG_Entity_NoRef;
+                const G_Entity_Ref ref = Spawn(unit, x, y, owner);
+                if (ref.entity != nullptr)
+                    owners.push_back(ref);
+            }
+            G_EG_Priv_ForEachEntity([](G_EG_Group*, G_Entity* e) {
+                if (e->fHalfDimensions.width == 0) {
+                    const int half = 2 + static_cast<int>(e->fUniqueNum % 9);
+                    e->fDimensions = {2 * half, 2 * half};
+                    e->fHalfDimensions = {half, half};
+                }
+                return true;
+            });
+            Frame();
+            G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+                shields.push_back(static_cast<int32_t>(e->fShields * 4.0f));
+                return true;
+            });
+        }
+        shields.push_back(U_Utils_RandomInt(0, 1 << 30));
+        G_EG_Test_SetHitObserver(nullptr);
+        G_EG_Test_SetPlainCollisionWalk(false);
+        return std::make_pair(sHits, shields);
+    };
+    for (uint32_t seed : {1u, 2u, 3u, 77u, 1234u}) {
+        const auto plain = run(seed, true);
+        const auto filed = run(seed, false);
+        EXPECT_GT(plain.first.size(), 100u) << "seed " << seed << ": the scene is dense";
+        EXPECT_EQ(filed.first, plain.first) << "seed " << seed;
+        EXPECT_EQ(filed.second, plain.second) << "seed " << seed;
+    }
+}
+
+// A hit passed to an owner in the first group destroys it, and its death spawn is filed
+// behind the walk's place (the walk is in a later group): the walk neither visits it nor
+// visits again the entity it has just hit.
+TEST_F(Entities, ACandidateFiledBehindTheWalkIsNotVisited)
+{
+    auto unit = [&](const char* inID, bool inHarmless, bool inProjectile, float inShields) {
+        G_UnitDef* u = MakeUnit(inID);
+        u->unitType = kG_UnitDef_Type_Air;
+        u->fileData.harmlessToPlayers = inHarmless;
+        u->fileData.playerProjectile = inProjectile;
+        u->fileData.canBeHitByPlayerProjectile = true;
+        u->fileData.shields_BaseAmount = inShields;
+        u->fileData.damage = 1.0f;
+        return u;
+    };
+    G_UnitDef* spawn = unit("spwn", false, false, 9.0f);
+    G_UnitDef* owner = unit("ownr", true, false, 1.0f);
+    owner->fileData.destruction.destructSpawn = spawn->unitID;
+    G_UnitDef* shot = unit("shot", true, true, 9.0f);
+    shot->fileData.states[0].passHitsToOwner = true;
+    G_UnitDef* enemy = unit("enmy", false, false, 9.0f);
+    enemy->fileData.numInGroupMin = enemy->fileData.numInGroupMax = 2;
+    for (bool plain : {true, false}) {
+        G_EG_ResetAtLevelStart(nullptr);
+        G_EG_Test_SetPlainCollisionWalk(plain);
+        G_EG_Test_SetHitObserver(RecordHit);
+        sHits.clear();
+        const G_Entity_Ref o = Spawn(owner, 300, 300);
+        G_Entity* e = Spawn(shot, 100, 100, o).entity;
+        Spawn(enemy, 100, 100);
+        std::vector<int32_t> expected;
+        G_EG_Priv_ForEachEntity([&](G_EG_Group* group, G_Entity* x) {
+            x->fDimensions = {20, 20};
+            x->fHalfDimensions = {10, 10};
+            x->fHittable = true;
+            x->fLoc = x == o.entity ? U_Utils_Vector{300.0f, 300.0f} : U_Utils_Vector{100.0f, 100.0f};
+            if (group->groupNum != kG_EG_PermanentGroupNum)
+                expected.push_back(x->fUniqueNum);
+            return true;
+        });
+        ASSERT_EQ(expected.size(), 2u);
+        G_EG_Priv_CheckEntityCollisions(e, 50);
+        EXPECT_TRUE(o.entity->fDead) << "plain " << plain;
+        std::vector<int32_t> hit;
+        for (const auto& [entity, other] : sHits)
+            hit.push_back(other);
+        EXPECT_EQ(hit, expected) << "plain " << plain;
+        G_EG_Test_SetHitObserver(nullptr);
+        G_EG_Test_SetPlainCollisionWalk(false);
     }
 }
 
@@ -653,7 +789,9 @@ TEST_F(EntitiesOnTerrain, DeathSpawnOrSplashOverGroundWaterAndOffTheMask)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        G_UnitDef* unit = MakeUnit(("u" + std::to_string(100 + n++)).c_str());
+        char id[5];
+        std::snprintf(id, sizeof(id), "u%03d", 100 + n++);
+        G_UnitDef* unit = MakeUnit(id);
         unit->fileData.destruction.destructSpawn = ID("boom");
         unit->fileData.isGroundBased = c.groundBased;
         unit->fileData.doDeathSpawnOnAnyMedia = c.anyMedia;
