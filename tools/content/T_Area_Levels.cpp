@@ -267,24 +267,27 @@ private:
             // A column down a road toward the player, every vehicle on the heading of the run
             // of road it starts on. The column starts where all of them stay on the road for
             // their first rows (a little before or after the time asked), on the road drawn or
-            // failing that another; where none fits, the column is parked on the road.
+            // failing that another; where the whole column fits nowhere, as many as fit drive
+            // and the rest are parked.
             const int first = fDice.Int(0, fTerrain.Roads() - 1);
-            for (int shift = 0; !inParked && shift <= kPriv_ColumnShift; shift += kPriv_ColumnGap / 2)
-                for (int side : {1, -1})
-                    for (int k = 0; k < fTerrain.Roads(); ++k) {
-                        const int road = (first + k) % fTerrain.Roads();
-                        const int top = y + side * shift;
-                        bool fits = true;
-                        for (int i = 0; i < inCount && fits; ++i)
-                            fits = StaysOnRoad(road, top - i * kPriv_ColumnGap);
-                        if (!fits)
-                            continue;
-                        for (int i = 0; i < inCount; ++i) {
-                            const int row = top - i * kPriv_ColumnGap;
-                            Add(inUnit, fTerrain.RoadX(road, row), row, fTerrain.RoadHeading(road, row), false, true);
+            for (int moving = inParked ? 0 : inCount; moving > 0; --moving)
+                for (int shift = 0; shift <= kPriv_ColumnShift; shift += kPriv_ColumnGap / 2)
+                    for (int side : {1, -1})
+                        for (int k = 0; k < fTerrain.Roads(); ++k) {
+                            const int road = (first + k) % fTerrain.Roads();
+                            const int top = y + side * shift;
+                            bool fits = true;
+                            for (int i = 0; i < moving && fits; ++i)
+                                fits = StaysOnRoad(road, top - i * kPriv_ColumnGap);
+                            if (!fits)
+                                continue;
+                            // The ones that do not fit wait parked at the head of the column.
+                            for (int i = 0; i < inCount; ++i) {
+                                const int row = top - i * kPriv_ColumnGap;
+                                Add(inUnit, fTerrain.RoadX(road, row), row, fTerrain.RoadHeading(road, row), i >= moving, true);
+                            }
+                            return;
                         }
-                        return;
-                    }
             for (int i = 0; i < inCount; ++i) {
                 const int row = y - i * kPriv_ColumnGap;
                 Add(inUnit, fTerrain.RoadX(first, row), row, fTerrain.RoadHeading(first, row), true, true);

@@ -81,13 +81,13 @@ T_Terrain::T_Terrain(const T_TerrainTheme& inTheme, int inHeight, uint32_t inSee
             fRivers.push_back(wave(base, amp, draw(900, 1500)));
             continue;
         }
-        // A road: straight runs of 800 to 1600 rows, each turned a whole number of degrees,
+        // A road: straight runs of 1000 to 2000 rows, each turned a whole number of degrees,
         // kept within its lane.
         Road road;
         const float lo = std::max(40.0f, base - amp), hi = std::min(w - 40.0f, base + amp);
         float x = draw(lo, hi);
         for (int y = -400; y < fHeight + 400;) {
-            const int length = static_cast<int>(draw(800, 1600));
+            const int length = static_cast<int>(draw(1000, 2000));
             const float target = draw(lo, hi);
             int degrees = static_cast<int>(std::lround(std::atan((target - x) / length) * 360.0f / kPriv_TwoPi));
             degrees = std::clamp(degrees, -fTheme.bend, fTheme.bend);
