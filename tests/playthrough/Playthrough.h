@@ -70,11 +70,12 @@ inline std::string PlaythroughLevelName(const ::testing::TestParamInfo<int>& inI
 // The opening of a level, in frames: what a player meets first.
 constexpr int kPlaythroughOpening = 20 * 60;
 
-// What a player meets in a level, counted frame by frame while the pilot flies it: the enemies
-// that come into view and how many are in view at once, the enemy shots fired, and how long
-// the guardian holds out once it can be harmed.
+// What a player meets in a level, counted frame by frame while the pilot flies it: until the
+// guardian comes into view, the enemies that come into view and how many are in view at once
+// and the enemy shots fired; then how long the guardian holds out once it can be harmed.
 struct PlaythroughFigures {
-    int frames = 0;             // frames of play counted
+    int frames = 0;             // frames of play counted before the guardian came
+    bool guardianMet = false;
     int enemiesSeen = 0;        // distinct enemies that came into view
     int shotsSeen = 0;          // distinct enemy shots
     long long enemyFrames = 0;  // enemies in view, summed over the frames
@@ -98,7 +99,17 @@ inline void PlaythroughCount(int inFrame, PlaythroughFigures* ioFigures, std::se
 {
     const float w = G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth);
     const float h = G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight);
-    ++ioFigures->frames;
+    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+        if (!e->fDead && e->fUnit != nullptr && e->fEntryDelay <= 0 && e->fOwner.entity == nullptr &&
+            std::string(e->fUnit->fileData.familyName) == "Guardians") {
+            U_Rect bounds;
+            e->GetBounds(&bounds);
+            ioFigures->guardianMet = ioFigures->guardianMet || bounds.bottom >= 0;
+        }
+        return true;
+    });
+    if (!ioFigures->guardianMet)
+        ++ioFigures->frames;
     G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
         if (e->fDead || e->fUnit == nullptr || e->fEntryDelay > 0)
             return true;
@@ -115,12 +126,12 @@ inline void PlaythroughCount(int inFrame, PlaythroughFigures* ioFigures, std::se
         e->GetBounds(&bounds);
         if (bounds.bottom < 0 || bounds.top > h || bounds.right < 0 || bounds.left > w)
             return true;
-        if (ioSeen->insert(e->fUniqueNum).second) {
+        if (!ioFigures->guardianMet && ioSeen->insert(e->fUniqueNum).second) {
             ++(shot ? ioFigures->shotsSeen : ioFigures->enemiesSeen);
             if (enemy && inFrame < kPlaythroughOpening)
                 ++ioFigures->openingEnemies;
         }
-        if (enemy)
+        if (enemy && !ioFigures->guardianMet)
             ++ioFigures->enemyFrames;
         if (guardian && ioFigures->guardianTo < 0) {
             // From the first frame its hull can be harmed to the frame its shields run out.

@@ -134,11 +134,29 @@ const Priv_Level kPriv_Levels[12] = {
     {"lv09", "Floe Sea", "A fleet breaks the pack ice. Submarines below, gunships above.", 135, "mu05", "bgl9",
      {"aint", "agun", "abmb", "adrn"}, {"ghvy", "gmsl"}, {"wdes", "wgbt", "wsub"}, {"islo", "ibnk", "irad"}, "wdes"},
     {"lv10", "Ash Fields", "Lava channels and dug-in guns under a sky of bombers.", 140, "mu06", "bg10",
-     {"abmb", "aint", "agun", "adrt"}, {"ghvy", "gart", "gmsl", "gaaa"}, {}, {"ibnk", "islo", "igen"}, "abmb"},
+     {"abmb", "aint", "agun", "adrt"}, {"ghvy", "gart", "gmsl"}, {}, {"islo", "itur", "igen"}, "abmb"},
     {"lv11", "Caldera", "The crater's rim bristles with silos. Keep moving.", 145, "mu06", "bg11",
      {"aint", "agun", "adrn", "aswp"}, {"ghvy", "gmsl", "gart"}, {}, {"islo", "itur", "igen", "irad"}, "agun"},
     {"lv12", "The Citadel", "The last fortress. Everything it has left stands between you and its core.", 155, "mu07", "bg12", {"aint", "agun", "abmb", "adrn", "adrt"}, {"ghvy", "gmsl", "gart", "gaaa"}, {},
      {"itur", "ibnk", "islo", "igen", "irad"}, "agun"},
+};
+
+// How busy a level is: seconds between waves, the size of an air wave (one more at most), of
+// boats and of a column of vehicles, the chance that the other family joins a wave, and the
+// seconds between the garrison's parked vehicles and guns. Each level asks a little more than
+// the one before.
+struct Priv_Pace {
+    float gap;
+    int air, boats, column;
+    float crossfire;
+    float garrison;
+};
+
+const Priv_Pace kPriv_Pace[12] = {
+    {5.40f, 2, 2, 3, 0.0f, 2.00f}, {4.18f, 2, 2, 3, 0.0f, 1.62f}, {5.04f, 2, 2, 3, 0.1f, 2.04f},
+    {2.67f, 3, 2, 4, 0.2f, 6.00f}, {3.76f, 3, 2, 4, 0.3f, 2.70f}, {2.67f, 3, 2, 4, 0.4f, 7.43f},
+    {2.52f, 4, 3, 5, 0.5f, 9.00f}, {5.40f, 4, 3, 5, 0.6f, 0.70f}, {3.30f, 4, 3, 5, 0.7f, 2.19f},
+    {2.70f, 5, 3, 6, 0.8f, 12.00f}, {5.17f, 5, 3, 6, 0.9f, 1.00f}, {3.05f, 5, 3, 6, 1.0f, 6.31f},
 };
 
 struct Priv_Object {
@@ -182,35 +200,49 @@ public:
         if (fNumber <= 3) {
             Drop(fNumber == 1 ? "dr02" : "dr03", 12.0f);
         }
+        // The garrison: parked vehicles on the roads and guns beside them all through the level,
+        // so that there is always something on the ground to bomb.
+        const Priv_Pace& pace = kPriv_Pace[fNumber - 1];
+        int k = 0;
+        for (float t = 6.0f; t < end; t += fDice.Real(pace.garrison * 0.8f, pace.garrison * 1.2f)) {
+            Reroll(1, k++);
+            if (std::fabs(t - middle) < 7.0f)
+                continue;   // the set piece's own guns stand there
+            if (fDice.Real(0, 1) < 0.5f)
+                Plate(fLevel.plates.front(), t);
+            else
+                Ground(fLevel.ground.front(), t, true);
+        }
         // Waves every few seconds, sooner as the levels go on; one idea each, air and ground in turn.
-        const float gap = 5.6f - 0.22f * fNumber;
         bool air = false;
         bool setPieceDone = false;
-        for (float t = 15.0f; t < end; t += fDice.Real(gap * 0.8f, gap * 1.25f)) {
+        k = 0;
+        for (float t = 15.0f; t < end; t += fDice.Real(pace.gap * 0.8f, pace.gap * 1.25f)) {
+            Reroll(2, k++);
             if (!setPieceDone && t > middle - 4) {
                 SetPiece(t + 3);
                 setPieceDone = true;
                 t += 10;   // the lull around it
                 continue;
             }
-            const int extra = (fNumber - 1) / 3;
             if (air) {
                 const int kind = fDice.Int(0, 2);
-                Air(static_cast<Priv_WaveKind>(kind), fDice.Pick(fLevel.air), t, 2 + extra + fDice.Int(0, 1));
+                Air(static_cast<Priv_WaveKind>(kind), fDice.Pick(fLevel.air), t, pace.air + fDice.Int(0, 1));
             } else if (!fLevel.water.empty() && fDice.Real(0, 1) < 0.35f) {
-                Boats(fDice.Pick(fLevel.water), t, 2 + extra / 2);
+                Boats(fDice.Pick(fLevel.water), t, pace.boats);
             } else if (fDice.Real(0, 1) < 0.4f) {
                 Plate(fDice.Pick(fLevel.plates), t);
                 if (fNumber >= 5)
                     Plate(fDice.Pick(fLevel.plates), t + 1.0f);
             } else {
-                Ground(fDice.Pick(fLevel.ground), t, false, 3 + extra);
+                Ground(fDice.Pick(fLevel.ground), t, false, pace.column);
             }
             // From the fourth level on the other family joins in: crossfire.
-            if (fNumber >= 4 && fDice.Real(0, 1) < 0.1f * fNumber - 0.2f)
+            if (fDice.Real(0, 1) < pace.crossfire)
                 air ? Plate(fDice.Pick(fLevel.plates), t + 1.5f) : Air(kAirPair, fDice.Pick(fLevel.air), t + 1.0f, 2);
             air = !air;
         }
+        Reroll(3, 0);
         Drop("dr04", end - 2);   // a shield cell before the guardian
         // The guardian waits at the top of the terrain; it holds the scroll until destroyed.
         Add(fLevel.guardian, kT_Terrain_Width / 2, 180, 180, false, false);
@@ -218,6 +250,12 @@ public:
     }
 
 private:
+    // Each wave (and each post of the garrison) draws from its own stream, so that making a
+    // level busier or calmer moves its waves closer or apart without changing what they hold.
+    void Reroll(uint32_t inStream, int inIndex)
+    {
+        fDice = Priv_Dice(static_cast<uint32_t>(fNumber) * 7919u + inStream * 100003u + static_cast<uint32_t>(inIndex) * 613u);
+    }
     int Row(float inSeconds) const
     {
         return fTerrain.Height() - kPriv_ViewHeight - kT_Arsenal_SpawnAhead - static_cast<int>(inSeconds * kPriv_FramesPerSecond);
