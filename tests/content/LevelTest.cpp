@@ -2,6 +2,9 @@
 // it, names only what was generated, and its terrain, media mask and preview fit the scroller
 // and the level selection.
 #include "ContentFixture.h"
+#include "T_Areas.h"
+#include "T_Terrain.h"
+#include "U_Math.h"
 #include "U_Image.h"
 #include "U_Mem.h"
 #include "U_Pak.h"
@@ -11,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,4 +234,202 @@ TEST_F(LevelContentTest, TerrainMaskAndPreviewFitTheScrollerAndTheSelection)
         withWater += waterPixels > 0 ? 1 : 0;
     }
     EXPECT_GE(withWater, 6);
+}
+
+// ---- Roads, bridges and layouts, read against the terrain model the pictures were painted from
+
+namespace {
+
+struct Pixels {
+    std::unique_ptr<U_PixelBuffer> buffer;
+    uint8_t* base = nullptr;
+    int32_t rowBytes = 0;
+    int width = 0, height = 0;
+
+    explicit Pixels(G_GameObject_ID inID) : buffer(Image(inID))
+    {
+        if (!buffer)
+            return;
+        buffer->GetDimensions(&width, &height);
+        buffer->GetPixelInfo(&base, &rowBytes);
+    }
+    uint16_t At(int inX, int inY) const
+    {
+        uint16_t pixel;
+        std::memcpy(&pixel, base + inY * rowBytes + inX * 2, sizeof pixel);
+        return pixel;
+    }
+    // The brightness of a 5-5-5 pixel, 0..93.
+    int Light(int inX, int inY) const
+    {
+        const uint16_t p = At(inX, inY);
+        return ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31);
+    }
+};
+
+} // namespace
+
+// Every vehicle that drives (not parked) starts on a road, on the heading of its run of road,
+// and stays on the road for its first rows south; every road or rail that crosses water does
+// so on a bridge: the mask under its deck is land, and its parapets show light against the
+// water beside them. The terrain model is the one the pack's masks were drawn from.
+TEST_F(LevelContentTest, VehiclesKeepToTheirRoadsAndRoadsBridgeTheWater)
+{
+    const std::vector<Level> levels = Levels();
+    ASSERT_EQ(levels.size(), 12u);
+    U_Math_Init();
+    struct MathDone {
+        ~MathDone() { U_Math_ShutDown(); }
+    } mathDone;
+    int bridges = 0;
+    for (int i = 0; i < 12; ++i) {
+        const Level& level = levels[static_cast<size_t>(i)];
+        SCOPED_TRACE(IdText(level.id));
+        const T_Terrain terrain = T_Area_Levels_Terrain(i);
+        const Pixels mask(level.mediaMask), picture(level.backgroundImage);
+        ASSERT_TRUE(mask.buffer && picture.buffer);
+        ASSERT_EQ(picture.height, terrain.Height());
+        const std::vector<uint16_t> model = terrain.Mask();
+        ASSERT_EQ(model.size(), static_cast<size_t>(mask.width) * mask.height);
+        for (int y = 0; y < mask.height; ++y)
+            for (int x = 0; x < mask.width; ++x)
+                ASSERT_EQ(mask.At(x, y), model[static_cast<size_t>(y) * mask.width + x]) << x << ", " << y;
+        const int e = kT_Terrain_MaskElement;
+        auto maskWater = [&](int x, int y) { return mask.At(x / e, y / e) == kT_Terrain_MaskWater; };
+
+        int vehicles = 0;
+        float worst = 0.0f;
+        for (const LevelObject& o : level.objects) {
+            if (o.stationary || Family(o.unit) != "Ground")
+                continue;
+            ++vehicles;
+            int road = -1;
+            for (int r = 0; r < terrain.Roads(); ++r)
+                if (std::abs(terrain.RoadX(r, o.y) - o.x) <= kT_Area_Levels_RoadSlack)
+                    road = r;
+            ASSERT_GE(road, 0) << IdText(o.unit) << " off the road at " << o.x << ", " << o.y;
+            // The way the game moves it: its placed heading turned into a velocity.
+            int angle = o.heading;
+            U_Math_InvertAngle(&angle);
+            U_Utils_Vector v;
+            U_Math_GetVectorFromAngleAndSpeed(angle, 1.0f, &v);
+            ASSERT_GT(v.y, 0.0f) << "drives north";
+            for (int dy = 0; dy <= kT_Area_Levels_RoadRows && o.y + dy < terrain.Height(); ++dy) {
+                const float off = std::fabs(o.x + v.x / v.y * dy - static_cast<float>(terrain.RoadX(road, o.y + dy)));
+                worst = std::max(worst, off);
+                ASSERT_LE(off, kT_Area_Levels_RoadSlack + 0.5f)
+                    << IdText(o.unit) << " from " << o.x << ", " << o.y << " leaves the road " << dy << " rows on";
+            }
+        }
+        std::printf("%s: %d vehicles on the roads, at most %.1f px off the centre line in their first %d rows\n",
+                    IdText(level.id).c_str(), vehicles, worst, kT_Area_Levels_RoadRows);
+
+        // The roads and rails, then the cross roads.
+        const int half = kT_Terrain_RoadHalf;
+        auto spans = [&](auto&& inCentre, int inLength, bool inAcross) {
+            bool onBridge = false;
+            for (int t = 0; t < inLength; ++t) {
+                const auto [x, y] = inCentre(t);
+                if (x < 0 || x >= picture.width || y < 0 || y >= picture.height)
+                    continue;
+                const bool water = terrain.IsRoad(x, y) && terrain.WaterBelow(x, y) > 0.0f;
+                bridges += water && !onBridge ? 1 : 0;
+                onBridge = water;
+                if (!water)
+                    continue;
+                ASSERT_FALSE(maskWater(x, y)) << "the deck at " << x << ", " << y << " is water in the mask";
+                // A parapet and the water beyond it, on both sides.
+                for (int side : {-1, 1}) {
+                    const int px = inAcross ? x : x + side * (half + 1), py = inAcross ? y + side * (half + 1) : y;
+                    const int wx = inAcross ? x : x + side * (half + 12), wy = inAcross ? y + side * (half + 12) : y;
+                    if (wx < 0 || wx >= picture.width || wy < 0 || wy >= picture.height || !maskWater(wx, wy))
+                        continue;
+                    // Where two roads meet, the one drawn last covers the other's parapet.
+                    const int ax = inAcross ? 3 : 0, ay = inAcross ? 0 : 3;   // along the road
+                    if (terrain.IsRoad(px - ax, py - ay) || terrain.IsRoad(px + ax, py + ay) ||
+                        terrain.IsRoad(px + side * ay, py + side * ax))
+                        continue;
+                    EXPECT_GT(picture.Light(px, py), picture.Light(wx, wy) + 6)
+                        << "no parapet at " << px << ", " << py;
+                }
+            }
+        };
+        for (int r = 0; r < terrain.Roads(); ++r)
+            spans([&](int t) { return std::pair<int, int>(terrain.RoadX(r, t), t); }, terrain.Height(), false);
+        for (int row : terrain.Crossings())
+            spans([&](int t) { return std::pair<int, int>(t, row); }, kT_Terrain_Width, true);
+    }
+    std::printf("%d bridges\n", bridges);
+    EXPECT_GT(bridges, 0);
+}
+
+// No two sectors look alike: their layouts (where water or lava, roads and rails, high ground
+// and canyons lie) differ in a good share of the ground, compared cell by cell from where play
+// starts, and no two share a terrain picture. The shares are printed for every pair.
+TEST_F(LevelContentTest, EverySectorHasALayoutAndAPictureOfItsOwn)
+{
+    const std::vector<Level> levels = Levels();
+    ASSERT_EQ(levels.size(), 12u);
+    constexpr int kCell = 16;
+    std::vector<std::vector<int>> layouts;
+    std::vector<Pixels> pictures;
+    int rows = 1 << 30;
+    for (int i = 0; i < 12; ++i) {
+        pictures.emplace_back(levels[static_cast<size_t>(i)].backgroundImage);
+        ASSERT_TRUE(pictures.back().buffer);
+        rows = std::min(rows, pictures.back().height);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const T_Terrain terrain = T_Area_Levels_Terrain(i);
+        std::vector<int> cells;
+        for (int k = 0; (k + 1) * kCell <= rows; ++k)
+            for (int x = kCell / 2; x < kT_Terrain_Width; x += kCell)
+                cells.push_back(terrain.Layout(x, terrain.Height() - 1 - k * kCell - kCell / 2));
+        layouts.push_back(cells);
+    }
+    double leastLayout = 1.0, leastPicture = 1.0;
+    std::printf("share of the layout that differs, per cent (below the diagonal: of the picture)\n     ");
+    for (int j = 0; j < 12; ++j)
+        std::printf(" %4s", IdText(levels[static_cast<size_t>(j)].id).c_str());
+    std::printf("\n");
+    for (int i = 0; i < 12; ++i) {
+        std::printf("%4s ", IdText(levels[static_cast<size_t>(i)].id).c_str());
+        for (int j = 0; j < 12; ++j) {
+            if (i == j) {
+                std::printf("    -");
+                continue;
+            }
+            const int a = std::min(i, j), b = std::max(i, j);
+            double share = 0.0;
+            if (i < j) {
+                int differ = 0;
+                for (size_t c = 0; c < layouts[static_cast<size_t>(a)].size(); ++c)
+                    differ += layouts[static_cast<size_t>(a)][c] != layouts[static_cast<size_t>(b)][c] ? 1 : 0;
+                share = static_cast<double>(differ) / static_cast<double>(layouts[static_cast<size_t>(a)].size());
+                leastLayout = std::min(leastLayout, share);
+                EXPECT_GE(share, 0.3) << "the layouts of sectors " << a + 1 << " and " << b + 1;
+            } else {
+                // Pixels that differ by more than a shade, from where play starts.
+                const Pixels& pa = pictures[static_cast<size_t>(a)];
+                const Pixels& pb = pictures[static_cast<size_t>(b)];
+                int differ = 0, total = 0;
+                for (int k = 0; k < rows; k += 4)
+                    for (int x = 1; x < kT_Terrain_Width; x += 4) {
+                        const uint16_t p = pa.At(x, pa.height - 1 - k), q = pb.At(x, pb.height - 1 - k);
+                        int most = 0;
+                        for (int shift : {0, 5, 10})
+                            most = std::max(most, std::abs(((p >> shift) & 31) - ((q >> shift) & 31)));
+                        differ += most > 2 ? 1 : 0;
+                        ++total;
+                    }
+                share = static_cast<double>(differ) / total;
+                leastPicture = std::min(leastPicture, share);
+                EXPECT_GE(share, 0.5) << "the pictures of sectors " << a + 1 << " and " << b + 1;
+            }
+            std::printf(" %4.0f", share * 100.0);
+        }
+        std::printf("\n");
+    }
+    std::printf("least layout difference %.0f %%, least picture difference %.0f %%\n", leastLayout * 100.0,
+                leastPicture * 100.0);
 }

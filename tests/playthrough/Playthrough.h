@@ -2,6 +2,9 @@
 // film checker starts it, and a level of the level order flown by the scripted pilot.
 #pragma once
 #include "DF_Pilot.h"
+#include "G_Entity.h"
+#include "G_EntityGroup.h"
+#include "G_Res.h"
 #include "FC_Start.h"
 #include "G_Film.h"
 #include "G_Game.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 class Playthrough : public TestEngineFixture {
@@ -62,3 +66,93 @@ inline std::string PlaythroughLevelName(const ::testing::TestParamInfo<int>& inI
     std::snprintf(name, sizeof name, "Level%02d", inInfo.param);
     return name;
 }
+
+// The opening of a level, in frames: what a player meets first.
+constexpr int kPlaythroughOpening = 20 * 60;
+
+// What a player meets in a level, counted frame by frame while the pilot flies it: until the
+// guardian comes into view, the enemies that come into view and how many are in view at once
+// and the enemy shots fired; then how long the guardian holds out once it can be harmed.
+struct PlaythroughFigures {
+    int frames = 0;             // frames of play counted before the guardian came
+    bool guardianMet = false;
+    int enemiesSeen = 0;        // distinct enemies that came into view
+    int shotsSeen = 0;          // distinct enemy shots
+    long long enemyFrames = 0;  // enemies in view, summed over the frames
+    int guardianFrom = -1;      // first frame the guardian could be harmed
+    int guardianTo = -1;        // the frame its shields ran out
+    int openingEnemies = 0;     // enemies that came into view in the opening seconds
+
+    double Minutes() const { return frames / 3600.0; }
+    double EnemiesPerMinute() const { return frames > 0 ? enemiesSeen / Minutes() : 0.0; }
+    double ShotsPerMinute() const { return frames > 0 ? shotsSeen / Minutes() : 0.0; }
+    double EnemiesInView() const { return frames > 0 ? static_cast<double>(enemyFrames) / frames : 0.0; }
+    double GuardianSeconds() const
+    {
+        return guardianFrom >= 0 && guardianTo >= guardianFrom ? (guardianTo - guardianFrom) / 60.0 : -1.0;
+    }
+};
+
+// Counts one frame of the running game into the figures; inSeen remembers the entities
+// already counted.
+inline void PlaythroughCount(int inFrame, PlaythroughFigures* ioFigures, std::set<int32_t>* ioSeen)
+{
+    const float w = G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth);
+    const float h = G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight);
+    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+        if (!e->fDead && e->fUnit != nullptr && e->fEntryDelay <= 0 && e->fOwner.entity == nullptr &&
+            std::string(e->fUnit->fileData.familyName) == "Guardians") {
+            U_Rect bounds;
+            e->GetBounds(&bounds);
+            ioFigures->guardianMet = ioFigures->guardianMet || bounds.bottom >= 0;
+        }
+        return true;
+    });
+    if (!ioFigures->guardianMet)
+        ++ioFigures->frames;
+    G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+        if (e->fDead || e->fUnit == nullptr || e->fEntryDelay > 0)
+            return true;
+        const G_UnitDef_FileData& unit = e->fUnit->fileData;
+        const std::string family = unit.familyName;
+        const bool shot = family == "Projectiles" && !unit.playerProjectile && !unit.harmlessToPlayers;
+        // The guardian itself, not the parts it carries.
+        const bool guardian = family == "Guardians" && e->fOwner.entity == nullptr;
+        const bool enemy = family == "Guardians" || family == "Air" || family == "Ground" || family == "Water" ||
+                           family == "Installations";
+        if (!shot && !enemy)
+            return true;
+        U_Rect bounds;
+        e->GetBounds(&bounds);
+        if (bounds.bottom < 0 || bounds.top > h || bounds.right < 0 || bounds.left > w)
+            return true;
+        if (!ioFigures->guardianMet && ioSeen->insert(e->fUniqueNum).second) {
+            ++(shot ? ioFigures->shotsSeen : ioFigures->enemiesSeen);
+            if (enemy && inFrame < kPlaythroughOpening)
+                ++ioFigures->openingEnemies;
+        }
+        if (enemy && !ioFigures->guardianMet)
+            ++ioFigures->enemyFrames;
+        if (guardian && ioFigures->guardianTo < 0) {
+            // From the first frame its hull can be harmed to the frame its shields run out.
+            const G_UnitDef_FileData_State* state = e->GetCurrentStatePtr();
+            if (ioFigures->guardianFrom < 0 && state != nullptr && !state->stateInvulnerable_ShieldsDoNotDepleteOnCollision)
+                ioFigures->guardianFrom = inFrame;
+            if (ioFigures->guardianFrom >= 0 && (e->fShields <= 0.0f || (state != nullptr && state->stateUseThisStateOnShieldDepletion)))
+                ioFigures->guardianTo = inFrame;
+        }
+        return true;
+    });
+}
+
+// One row of the figures table.
+inline void PlaythroughPrintFigures(int inNumber, const PlaythroughFigures& inFigures)
+{
+    std::printf("sector %2d: %6.1f enemies/min  %6.1f shots/min  %4.1f in view  guardian %5.1f s  %3d enemies in the first %d s\n",
+                inNumber, inFigures.EnemiesPerMinute(), inFigures.ShotsPerMinute(), inFigures.EnemiesInView(),
+                inFigures.GuardianSeconds(), inFigures.openingEnemies, kPlaythroughOpening / 60);
+}
+
+// How far a figure may fall back from one sector to the next: the pilot flies each run a
+// little differently, so the ramp is read through that much noise.
+constexpr double kPlaythroughRampDip = 0.9;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,8 +39,12 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
     const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(number));
     ASSERT_NE(level, kG_GameObject_ID_None);
     int reached = 0;
+    PlaythroughFigures figures;
+    std::set<int32_t> seen;
     TestGameRequest request = PlaythroughPilotRequest(level, number);
     request.afterFrame = [&](int inFrames) {
+        if (reached == 0)
+            PlaythroughCount(inFrames, &figures, &seen);
         // The terrain has reached its end: the guardian is down. The game ends after this frame.
         if (reached == 0 && G_Game_IsWaitingForLevelToEnd()) {
             reached = inFrames;
@@ -50,6 +55,7 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
     char text[5];
     G_GameObject_GetStringID(level, text);
     std::printf("level %s: level end reached at frame %d of %zu\n", text, reached, run.digests.size());
+    PlaythroughPrintFigures(number, figures);
     RecordProperty("frames", reached);
     EXPECT_GT(reached, 0) << "the pilot did not reach the level end in " << run.digests.size() << " frames";
     EXPECT_EQ(G_Game_GetLevelsStarted(), 1);
@@ -58,6 +64,74 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCompletion, ::testing::Range(1, kF_LevelOrder_NumLevels + 1),
                          PlaythroughLevelName);
+
+// ---- The ramp from sector to sector
+
+// The level numbered inNumber flown to its end by the pilots of the game type; its figures.
+PlaythroughFigures FlyForFigures(int inNumber, G_Game_Type inType)
+{
+    const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(inNumber));
+    PlaythroughFigures figures;
+    std::set<int32_t> seen;
+    bool reached = false;
+    TestGameRequest request = PlaythroughPilotRequest(level, inNumber);
+    request.settings.gameType = inType;
+    G_Player_Test_SetInvulnerable(kG_Game_PlayerNum_1, true);
+    request.afterFrame = [&](int inFrames) {
+        if (reached)
+            return;
+        PlaythroughCount(inFrames, &figures, &seen);
+        if (G_Game_IsWaitingForLevelToEnd()) {
+            reached = true;
+            G_Game_SetFrameCap(inFrames);
+        }
+    };
+    TestRunGame(request);
+    return figures;
+}
+
+// Each sector asks a little more than the one before: more enemies a minute, more shots, a
+// guardian that holds out longer, and no step between neighbours larger than half again. The
+// first sector still keeps a few enemies in view, and the last does not open with a swarm.
+TEST_F(Playthrough, TheRampRisesSteadilyFromSectorToSector)
+{
+    Start(Kit_AudioDevice::kNone, false);
+    std::vector<PlaythroughFigures> sectors;
+    for (int n = 1; n <= kF_LevelOrder_NumLevels; ++n) {
+        sectors.push_back(FlyForFigures(n, kG_Game_Type_OnePlayer));
+        PlaythroughPrintFigures(n, sectors.back());
+    }
+    struct Figure {
+        const char* name;
+        double (*value)(const PlaythroughFigures&);
+    };
+    const Figure figures[] = {
+        {"enemies a minute", [](const PlaythroughFigures& f) { return f.EnemiesPerMinute(); }},
+        {"shots a minute", [](const PlaythroughFigures& f) { return f.ShotsPerMinute(); }},
+        {"guardian seconds", [](const PlaythroughFigures& f) { return f.GuardianSeconds(); }},
+    };
+    for (const Figure& figure : figures)
+        for (size_t i = 1; i < sectors.size(); ++i) {
+            const double before = figure.value(sectors[i - 1]), after = figure.value(sectors[i]);
+            SCOPED_TRACE(std::string(figure.name) + " from sector " + std::to_string(i) + " to " + std::to_string(i + 1));
+            EXPECT_GT(before, 0.0);
+            EXPECT_GE(after, before * kPlaythroughRampDip);
+            EXPECT_LE(after, before * 1.5);
+        }
+    EXPECT_GE(sectors.front().EnemiesInView(), 3.0);
+    EXPECT_LE(sectors.back().openingEnemies, sectors[sectors.size() - 2].openingEnemies * 3 / 2);
+    EXPECT_TRUE(Boxes().empty()) << Boxes();
+}
+
+// Two players together do not bring down the first guardian at a stroke.
+TEST_F(Playthrough, TheFirstGuardianHoldsOutAgainstTwoPlayers)
+{
+    Start(Kit_AudioDevice::kNone, false);
+    const PlaythroughFigures figures = FlyForFigures(1, kG_Game_Type_TwoPlayer);
+    std::printf("sector 1 with two players: guardian %.1f s\n", figures.GuardianSeconds());
+    EXPECT_GE(figures.GuardianSeconds(), 6.0);
+    EXPECT_TRUE(Boxes().empty()) << Boxes();
+}
 
 // ---- Ground shots over water
 

@@ -16,6 +16,7 @@
 #include "T_Tga.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -28,48 +29,84 @@ constexpr int kPriv_FramesPerSecond = 60;
 constexpr int kPriv_ViewHeight = 480;
 // How far down the terrain a boat is checked for open water.
 constexpr int kPriv_BoatPath = 360;
+// Rows between the vehicles of a column, and how far a column may start from its time.
+constexpr int kPriv_ColumnGap = 44;
+constexpr int kPriv_ColumnShift = 360;
 constexpr int kPriv_PreviewWidth = 176;  // the level selection's preview slot
 constexpr int kPriv_PreviewHeight = 232;
 
 // The level order: the identifiers the program matches, one per level in play order.
 const char* const* const kPriv_Identifiers = kF_LevelOrder_Identifiers;
 
-enum Priv_ThemeIndex { kCoast, kDesert, kCanyon, kForest, kIndustry, kIce, kVolcano, kFortress, kPriv_ThemeCount };
-
-// Terrain is darker and less saturated than anything that moves on it.
-const T_TerrainTheme kPriv_Themes[kPriv_ThemeCount] = {
-    {"Coast", kT_Terrain_Grass, T_RGB(62, 78, 52), T_RGB(84, 96, 62), T_RGB(112, 110, 84), T_RGB(104, 106, 66),
-     T_RGB(20, 44, 74), T_RGB(44, 86, 104), false, false, T_RGB(70, 68, 66), T_RGB(120, 74, 60), T_RGB(150, 140, 124),
-     0.42f, 1, 1, 1, false, 3.0f, 1.0f},
-    {"Desert", kT_Terrain_Sand, T_RGB(96, 76, 54), T_RGB(116, 94, 66), T_RGB(132, 110, 80), T_RGB(92, 70, 52),
-     T_RGB(30, 60, 74), T_RGB(60, 96, 96), false, true, T_RGB(84, 74, 64), T_RGB(150, 124, 96), T_RGB(120, 100, 80),
-     0.0f, 2, 1, 1, false, 1.5f, 3.0f},
-    // The desert's lanes and water with red rock: rust low ground, ochre ridges, dark iron scree.
-    {"Canyon", kT_Terrain_Rock, T_RGB(104, 54, 40), T_RGB(128, 70, 48), T_RGB(150, 94, 64), T_RGB(88, 44, 36),
-     T_RGB(30, 60, 74), T_RGB(60, 96, 96), false, true, T_RGB(84, 66, 58), T_RGB(150, 110, 90), T_RGB(120, 84, 68),
-     0.0f, 2, 1, 1, false, 1.5f, 3.0f},
-    {"Forest", kT_Terrain_Grass, T_RGB(36, 62, 40), T_RGB(52, 80, 46), T_RGB(82, 96, 62), T_RGB(96, 100, 58),
-     T_RGB(22, 48, 66), T_RGB(40, 78, 86), false, false, T_RGB(80, 72, 60), T_RGB(110, 60, 50), T_RGB(130, 120, 100),
-     0.0f, 2, 2, 2, false, 2.0f, 1.5f},
-    {"Industry", kT_Terrain_Rock, T_RGB(70, 70, 68), T_RGB(88, 86, 80), T_RGB(104, 100, 92), T_RGB(76, 64, 52),
-     T_RGB(30, 44, 50), T_RGB(50, 66, 66), false, false, T_RGB(56, 56, 58), T_RGB(96, 92, 88), T_RGB(120, 104, 90),
-     0.0f, 1, 0, 3, true, 30.0f, 2.0f},
-    {"Ice", kT_Terrain_Snow, T_RGB(70, 80, 94), T_RGB(86, 94, 108), T_RGB(102, 108, 120), T_RGB(64, 82, 102),
-     T_RGB(16, 40, 66), T_RGB(40, 78, 104), false, false, T_RGB(92, 96, 104), T_RGB(90, 70, 64), T_RGB(120, 124, 130),
-     0.30f, 1, 3, 1, false, 1.0f, 1.0f},
-    {"Volcano", kT_Terrain_Rock, T_RGB(40, 34, 34), T_RGB(60, 50, 46), T_RGB(86, 72, 62), T_RGB(30, 28, 30),
-     T_RGB(96, 26, 14), T_RGB(140, 58, 24), true, false, T_RGB(60, 54, 52), T_RGB(80, 70, 64), T_RGB(100, 90, 80),
-     0.0f, 2, 2, 1, false, 0.8f, 4.0f},
-    {"Fortress", kT_Terrain_Plates, T_RGB(60, 62, 72), T_RGB(74, 76, 88), T_RGB(90, 92, 104), T_RGB(54, 58, 76),
-     T_RGB(20, 30, 50), T_RGB(34, 52, 72), false, false, T_RGB(40, 42, 50), T_RGB(96, 100, 116), T_RGB(70, 74, 88),
-     0.0f, 1, 0, 2, true, 20.0f, 1.0f},
+// One theme a level, each with its own palette and layout: where the water lies, how many
+// roads and rails run through, how steep the ground is. Terrain is darker and less saturated
+// than anything that moves on it.
+const T_TerrainTheme kPriv_Themes[12] = {
+    {.name = "Coast", .ground = kT_Terrain_Grass, .low = T_RGB(62, 78, 52), .mid = T_RGB(84, 96, 62),
+     .high = T_RGB(112, 110, 84), .patch = T_RGB(112, 108, 68), .deep = T_RGB(20, 44, 74), .shallow = T_RGB(44, 86, 104),
+     .road = T_RGB(70, 68, 66), .roof = T_RGB(120, 74, 60), .wall = T_RGB(150, 140, 124), .sea = 0.42f, .rivers = 1,
+     .lakes = 3, .roads = 1, .buildings = 3.0f, .craters = 1.0f, .lakeSize = 0.6f, .islands = 3, .crossingGap = 1800},
+    {.name = "Dunes", .ground = kT_Terrain_Sand, .low = T_RGB(96, 76, 54), .mid = T_RGB(116, 94, 66),
+     .high = T_RGB(132, 110, 80), .patch = T_RGB(92, 70, 52), .deep = T_RGB(30, 60, 74), .shallow = T_RGB(60, 96, 96),
+     .canyons = true, .road = T_RGB(84, 74, 64), .roof = T_RGB(150, 124, 96), .wall = T_RGB(120, 100, 80), .rivers = 1,
+     .lakes = 1, .roads = 2, .buildings = 1.0f, .craters = 3.0f, .relief = 1.2f, .lakeSize = 0.7f, .crossingGap = 0},
+    // Red rock: rust low ground, ochre ridges, dark iron scree, and deep gorges.
+    {.name = "Canyon", .ground = kT_Terrain_Rock, .low = T_RGB(104, 54, 40), .mid = T_RGB(128, 70, 48),
+     .high = T_RGB(150, 94, 64), .patch = T_RGB(88, 44, 36), .deep = T_RGB(30, 60, 74), .shallow = T_RGB(60, 96, 96),
+     .canyons = true, .road = T_RGB(84, 66, 58), .roof = T_RGB(150, 110, 90), .wall = T_RGB(120, 84, 68), .rivers = 3,
+     .roads = 1, .buildings = 1.0f, .craters = 2.0f, .relief = 1.4f, .riverWidth = 0.8f, .crossingGap = 2200},
+    // A river delta in the woods: wide channels, lakes and many bridges.
+    {.name = "Delta", .ground = kT_Terrain_Grass, .low = T_RGB(36, 62, 40), .mid = T_RGB(52, 80, 46),
+     .high = T_RGB(82, 96, 62), .patch = T_RGB(100, 102, 60), .deep = T_RGB(22, 48, 66), .shallow = T_RGB(40, 78, 86),
+     .road = T_RGB(80, 72, 60), .roof = T_RGB(110, 60, 50), .wall = T_RGB(130, 120, 100), .rivers = 3, .lakes = 4,
+     .roads = 1, .buildings = 2.0f, .craters = 1.5f, .riverWidth = 1.3f, .crossingGap = 1200},
+    // Mountains: green valleys, grey scree slopes and snow on the ridges; a stream and one road
+    // winding through the pass.
+    {.name = "Highland", .ground = kT_Terrain_Highland, .low = T_RGB(46, 76, 44), .mid = T_RGB(100, 90, 74),
+     .high = T_RGB(150, 156, 166), .patch = T_RGB(112, 102, 88), .deep = T_RGB(26, 52, 70), .shallow = T_RGB(52, 92, 104),
+     .road = T_RGB(86, 78, 70), .roof = T_RGB(110, 70, 56), .wall = T_RGB(130, 120, 104), .rivers = 1, .lakes = 2,
+     .roads = 1, .buildings = 0.6f, .craters = 0.5f, .relief = 1.6f, .riverWidth = 0.55f, .lakeSize = 0.6f, .bend = 18,
+     .crossingGap = 0},
+    // Smelters along a canal: dense sheds, a railway and two roads.
+    {.name = "Foundry", .ground = kT_Terrain_Rock, .low = T_RGB(70, 70, 68), .mid = T_RGB(88, 86, 80),
+     .high = T_RGB(104, 100, 92), .patch = T_RGB(76, 64, 52), .deep = T_RGB(30, 44, 50), .shallow = T_RGB(50, 66, 66),
+     .road = T_RGB(56, 56, 58), .roof = T_RGB(96, 92, 88), .wall = T_RGB(120, 104, 90), .rivers = 1, .roads = 3,
+     .rails = 1, .buildings = 30.0f, .craters = 2.0f, .relief = 0.7f, .riverWidth = 0.8f, .crossingGap = 1100},
+    // Rail yards on coal-black ground: two main lines and a road, a river and a reservoir.
+    {.name = "Junction", .ground = kT_Terrain_Rock, .low = T_RGB(50, 48, 46), .mid = T_RGB(70, 64, 58),
+     .high = T_RGB(92, 82, 70), .patch = T_RGB(84, 60, 42), .deep = T_RGB(24, 40, 52), .shallow = T_RGB(44, 64, 72),
+     .road = T_RGB(64, 60, 56), .roof = T_RGB(90, 70, 60), .wall = T_RGB(110, 96, 84), .rivers = 1, .lakes = 1,
+     .roads = 3, .rails = 2, .buildings = 8.0f, .craters = 3.0f, .lakeSize = 1.3f, .crossingGap = 1000},
+    // Sheet ice with open leads and pools of black water.
+    {.name = "Ice shelf", .ground = kT_Terrain_Ice, .low = T_RGB(104, 126, 148), .mid = T_RGB(124, 146, 168),
+     .high = T_RGB(160, 176, 194), .patch = T_RGB(96, 124, 152), .deep = T_RGB(10, 30, 58), .shallow = T_RGB(26, 62, 96),
+     .road = T_RGB(88, 96, 108), .roof = T_RGB(90, 70, 64), .wall = T_RGB(120, 124, 130), .rivers = 2, .lakes = 3,
+     .roads = 1, .buildings = 0.8f, .craters = 0.6f, .relief = 0.8f, .riverWidth = 0.7f, .crossingGap = 2400},
+    // Open sea on the right with drifting floes; shore ice on the left.
+    {.name = "Floe sea", .ground = kT_Terrain_Ice, .low = T_RGB(96, 114, 132), .mid = T_RGB(118, 136, 154),
+     .high = T_RGB(152, 168, 184), .patch = T_RGB(84, 106, 130), .deep = T_RGB(8, 24, 50), .shallow = T_RGB(22, 54, 88),
+     .road = T_RGB(80, 86, 96), .roof = T_RGB(90, 70, 64), .wall = T_RGB(120, 124, 130), .sea = 0.55f, .seaRight = true,
+     .lakes = 1, .roads = 1, .buildings = 1.0f, .craters = 1.0f, .islands = 44, .crossingGap = 0},
+    // Ash plains cut by lava channels.
+    {.name = "Ash", .ground = kT_Terrain_Rock, .low = T_RGB(40, 34, 34), .mid = T_RGB(60, 50, 46),
+     .high = T_RGB(86, 72, 62), .patch = T_RGB(30, 28, 30), .deep = T_RGB(96, 26, 14), .shallow = T_RGB(140, 58, 24),
+     .lava = true, .road = T_RGB(60, 54, 52), .roof = T_RGB(80, 70, 64), .wall = T_RGB(100, 90, 80), .rivers = 3,
+     .roads = 1, .buildings = 0.8f, .craters = 6.0f, .riverWidth = 0.6f, .crossingGap = 1600},
+    // A crater's floor: broad lakes of lava under steep rims of dark red rock.
+    {.name = "Caldera", .ground = kT_Terrain_Rock, .low = T_RGB(56, 30, 28), .mid = T_RGB(76, 44, 36),
+     .high = T_RGB(104, 66, 50), .patch = T_RGB(40, 24, 24), .deep = T_RGB(110, 30, 12), .shallow = T_RGB(170, 80, 24),
+     .lava = true, .road = T_RGB(64, 50, 46), .roof = T_RGB(90, 64, 56), .wall = T_RGB(110, 84, 72), .rivers = 1,
+     .lakes = 5, .roads = 1, .buildings = 1.0f, .craters = 3.0f, .relief = 1.8f, .lakeSize = 1.7f, .crossingGap = 0},
+    {.name = "Fortress", .ground = kT_Terrain_Plates, .low = T_RGB(60, 62, 72), .mid = T_RGB(74, 76, 88),
+     .high = T_RGB(90, 92, 104), .patch = T_RGB(54, 58, 76), .deep = T_RGB(20, 30, 50), .shallow = T_RGB(34, 52, 72),
+     .road = T_RGB(40, 42, 50), .roof = T_RGB(96, 100, 116), .wall = T_RGB(70, 74, 88), .rivers = 1, .roads = 2,
+     .rails = 1, .buildings = 20.0f, .craters = 1.0f, .riverWidth = 0.6f, .crossingGap = 1400},
 };
 
 struct Priv_Level {
     const char* id;            // the level tag; its terrain, mask and preview take its last two characters
     const char* name;
     const char* description;
-    Priv_ThemeIndex theme;
     int seconds;               // of scrolling
     const char* music;
     const char* guardian;
@@ -78,31 +115,48 @@ struct Priv_Level {
 };
 
 const Priv_Level kPriv_Levels[12] = {
-    {"lv01", "Saltmarsh Coast", "Patrol boats and light fighters hold the coast road. Learn both guns here.", kCoast, 95,
+    {"lv01", "Saltmarsh Coast", "Patrol boats and light fighters hold the coast road. Learn both guns here.", 95,
      "mu01", "bgl1", {"adrt", "aswp"}, {"gjep", "gtnk"}, {"wptb"}, {"itur"}, "wgbt"},
-    {"lv02", "Amber Dunes", "Convoys cross the dunes under a thin fighter screen.", kDesert, 100, "mu02", "bgl2",
+    {"lv02", "Amber Dunes", "Convoys cross the dunes under a thin fighter screen.", 100, "mu02", "bgl2",
      {"adrt", "aswp", "adrn"}, {"gjep", "gtnk", "gaaa"}, {"whov"}, {"itur", "ibnk"}, "abmb"},
-    {"lv03", "Red Canyons", "Artillery on the canyon rims; interceptors use the gorges.", kCanyon, 100, "mu02", "bgl3",
+    {"lv03", "Red Canyons", "Artillery on the canyon rims; interceptors use the gorges.", 100, "mu02", "bgl3",
      {"aswp", "aint", "adrn"}, {"gtnk", "gart", "gjep"}, {"whov"}, {"ibnk", "irad"}, "agun"},
-    {"lv04", "Delta Woods", "Rivers split the forest; gunboats and flak guard every crossing.", kForest, 110, "mu03",
+    {"lv04", "Delta Woods", "Rivers split the forest; gunboats and flak guard every crossing.", 110, "mu03",
      "bgl4", {"adrt", "aint", "abmb"}, {"gtnk", "gaaa", "gmsl"}, {"wptb", "wgbt", "wsub"}, {"itur", "islo"}, "wdes"},
-    {"lv05", "Highland Pass", "Armour pushes through the passes under missile cover.", kForest, 115, "mu03", "bgl5",
+    {"lv05", "Highland Pass", "Armour pushes through the passes under missile cover.", 115, "mu03", "bgl5",
      {"aswp", "aint", "agun"}, {"ghvy", "gtnk", "gmsl", "gart"}, {"wgbt"}, {"ibnk", "islo", "irad"}, "agun"},
-    {"lv06", "Foundry Row", "Smelters and rail yards; the generators feed the defences.", kIndustry, 120, "mu04", "bgl6",
+    {"lv06", "Foundry Row", "Smelters and rail yards; the generators feed the defences.", 120, "mu04", "bgl6",
      {"adrt", "aint", "adrn", "abmb"}, {"gaaa", "ghvy", "gmsl"}, {"wgbt"}, {"itur", "igen", "islo"}, "abmb"},
-    {"lv07", "Iron Junction", "The main line runs north. Stop the armoured train.", kIndustry, 125, "mu04", "bgl7",
+    {"lv07", "Iron Junction", "The main line runs north. Stop the armoured train.", 125, "mu04", "bgl7",
      {"aint", "agun", "adrn"}, {"ghvy", "gmsl", "gart", "gaaa"}, {"wgbt"}, {"itur", "ibnk", "igen"}, "agun"},
-    {"lv08", "White Shelf", "Ice fields with open leads; fast fighters out of the glare.", kIce, 130, "mu05", "bgl8",
+    {"lv08", "White Shelf", "Ice fields with open leads; fast fighters out of the glare.", 130, "mu05", "bgl8",
      {"aswp", "aint", "adrt", "agun"}, {"gtnk", "gaaa", "gmsl"}, {"wsub", "wgbt"}, {"itur", "islo", "irad"}, "wdes"},
-    {"lv09", "Floe Sea", "A fleet breaks the pack ice. Submarines below, gunships above.", kIce, 135, "mu05", "bgl9",
+    {"lv09", "Floe Sea", "A fleet breaks the pack ice. Submarines below, gunships above.", 135, "mu05", "bgl9",
      {"aint", "agun", "abmb", "adrn"}, {"ghvy", "gmsl"}, {"wdes", "wgbt", "wsub"}, {"islo", "ibnk", "irad"}, "wdes"},
-    {"lv10", "Ash Fields", "Lava channels and dug-in guns under a sky of bombers.", kVolcano, 140, "mu06", "bg10",
-     {"abmb", "aint", "agun", "adrt"}, {"ghvy", "gart", "gmsl", "gaaa"}, {}, {"ibnk", "islo", "igen"}, "abmb"},
-    {"lv11", "Caldera", "The crater's rim bristles with silos. Keep moving.", kVolcano, 145, "mu06", "bg11",
+    {"lv10", "Ash Fields", "Lava channels and dug-in guns under a sky of bombers.", 140, "mu06", "bg10",
+     {"abmb", "aint", "agun", "adrt"}, {"ghvy", "gart", "gmsl"}, {}, {"islo", "itur", "igen"}, "abmb"},
+    {"lv11", "Caldera", "The crater's rim bristles with silos. Keep moving.", 145, "mu06", "bg11",
      {"aint", "agun", "adrn", "aswp"}, {"ghvy", "gmsl", "gart"}, {}, {"islo", "itur", "igen", "irad"}, "agun"},
-    {"lv12", "The Citadel", "The last fortress. Everything it has left stands between you and its core.", kFortress,
-     155, "mu07", "bg12", {"aint", "agun", "abmb", "adrn", "adrt"}, {"ghvy", "gmsl", "gart", "gaaa"}, {},
+    {"lv12", "The Citadel", "The last fortress. Everything it has left stands between you and its core.", 155, "mu07", "bg12", {"aint", "agun", "abmb", "adrn", "adrt"}, {"ghvy", "gmsl", "gart", "gaaa"}, {},
      {"itur", "ibnk", "islo", "igen", "irad"}, "agun"},
+};
+
+// How busy a level is: seconds between waves, the size of an air wave (one more at most), of
+// boats and of a column of vehicles, the chance that the other family joins a wave, and the
+// seconds between the garrison's parked vehicles and guns. Each level asks a little more than
+// the one before.
+struct Priv_Pace {
+    float gap;
+    int air, boats, column;
+    float crossfire;
+    float garrison;
+};
+
+const Priv_Pace kPriv_Pace[12] = {
+    {5.40f, 2, 2, 3, 0.0f, 2.00f}, {4.18f, 2, 2, 3, 0.0f, 1.62f}, {5.04f, 2, 2, 3, 0.1f, 2.04f},
+    {2.67f, 3, 2, 4, 0.2f, 6.00f}, {3.76f, 3, 2, 4, 0.3f, 2.70f}, {2.67f, 3, 2, 4, 0.4f, 7.43f},
+    {2.52f, 4, 3, 5, 0.5f, 9.00f}, {5.40f, 4, 3, 5, 0.6f, 0.70f}, {3.30f, 4, 3, 5, 0.7f, 2.19f},
+    {2.70f, 5, 3, 6, 0.8f, 12.00f}, {5.17f, 5, 3, 6, 0.9f, 1.00f}, {3.05f, 5, 3, 6, 1.0f, 6.31f},
 };
 
 struct Priv_Object {
@@ -146,35 +200,49 @@ public:
         if (fNumber <= 3) {
             Drop(fNumber == 1 ? "dr02" : "dr03", 12.0f);
         }
+        // The garrison: parked vehicles on the roads and guns beside them all through the level,
+        // so that there is always something on the ground to bomb.
+        const Priv_Pace& pace = kPriv_Pace[fNumber - 1];
+        int k = 0;
+        for (float t = 6.0f; t < end; t += fDice.Real(pace.garrison * 0.8f, pace.garrison * 1.2f)) {
+            Reroll(1, k++);
+            if (std::fabs(t - middle) < 7.0f)
+                continue;   // the set piece's own guns stand there
+            if (fDice.Real(0, 1) < 0.5f)
+                Plate(fLevel.plates.front(), t);
+            else
+                Ground(fLevel.ground.front(), t, true);
+        }
         // Waves every few seconds, sooner as the levels go on; one idea each, air and ground in turn.
-        const float gap = 5.6f - 0.22f * fNumber;
         bool air = false;
         bool setPieceDone = false;
-        for (float t = 15.0f; t < end; t += fDice.Real(gap * 0.8f, gap * 1.25f)) {
+        k = 0;
+        for (float t = 15.0f; t < end; t += fDice.Real(pace.gap * 0.8f, pace.gap * 1.25f)) {
+            Reroll(2, k++);
             if (!setPieceDone && t > middle - 4) {
                 SetPiece(t + 3);
                 setPieceDone = true;
                 t += 10;   // the lull around it
                 continue;
             }
-            const int extra = (fNumber - 1) / 3;
             if (air) {
                 const int kind = fDice.Int(0, 2);
-                Air(static_cast<Priv_WaveKind>(kind), fDice.Pick(fLevel.air), t, 2 + extra + fDice.Int(0, 1));
+                Air(static_cast<Priv_WaveKind>(kind), fDice.Pick(fLevel.air), t, pace.air + fDice.Int(0, 1));
             } else if (!fLevel.water.empty() && fDice.Real(0, 1) < 0.35f) {
-                Boats(fDice.Pick(fLevel.water), t, 2 + extra / 2);
+                Boats(fDice.Pick(fLevel.water), t, pace.boats);
             } else if (fDice.Real(0, 1) < 0.4f) {
                 Plate(fDice.Pick(fLevel.plates), t);
                 if (fNumber >= 5)
                     Plate(fDice.Pick(fLevel.plates), t + 1.0f);
             } else {
-                Ground(fDice.Pick(fLevel.ground), t, false, 3 + extra);
+                Ground(fDice.Pick(fLevel.ground), t, false, pace.column);
             }
             // From the fourth level on the other family joins in: crossfire.
-            if (fNumber >= 4 && fDice.Real(0, 1) < 0.1f * fNumber - 0.2f)
+            if (fDice.Real(0, 1) < pace.crossfire)
                 air ? Plate(fDice.Pick(fLevel.plates), t + 1.5f) : Air(kAirPair, fDice.Pick(fLevel.air), t + 1.0f, 2);
             air = !air;
         }
+        Reroll(3, 0);
         Drop("dr04", end - 2);   // a shield cell before the guardian
         // The guardian waits at the top of the terrain; it holds the scroll until destroyed.
         Add(fLevel.guardian, kT_Terrain_Width / 2, 180, 180, false, false);
@@ -182,6 +250,12 @@ public:
     }
 
 private:
+    // Each wave (and each post of the garrison) draws from its own stream, so that making a
+    // level busier or calmer moves its waves closer or apart without changing what they hold.
+    void Reroll(uint32_t inStream, int inIndex)
+    {
+        fDice = Priv_Dice(static_cast<uint32_t>(fNumber) * 7919u + inStream * 100003u + static_cast<uint32_t>(inIndex) * 613u);
+    }
     int Row(float inSeconds) const
     {
         return fTerrain.Height() - kPriv_ViewHeight - kT_Arsenal_SpawnAhead - static_cast<int>(inSeconds * kPriv_FramesPerSecond);
@@ -227,10 +301,35 @@ private:
     void Ground(const char* inUnit, float inSeconds, bool inParked, int inCount = 1)
     {
         const int y = Row(inSeconds);
-        if (fTerrain.Roads() > 0) {   // a column down a road toward the player
-            const int road = fDice.Int(0, fTerrain.Roads() - 1);
-            for (int i = 0; i < inCount; ++i)
-                Add(inUnit, fTerrain.RoadX(road, y - i * 44), y - i * 44, 180, inParked, true);
+        if (fTerrain.Roads() > 0) {
+            // A column down a road toward the player, every vehicle on the heading of the run
+            // of road it starts on. The column starts where all of them stay on the road for
+            // their first rows (a little before or after the time asked), on the road drawn or
+            // failing that another; where the whole column fits nowhere, as many as fit drive
+            // and the rest are parked.
+            const int first = fDice.Int(0, fTerrain.Roads() - 1);
+            for (int moving = inParked ? 0 : inCount; moving > 0; --moving)
+                for (int shift = 0; shift <= kPriv_ColumnShift; shift += kPriv_ColumnGap / 2)
+                    for (int side : {1, -1})
+                        for (int k = 0; k < fTerrain.Roads(); ++k) {
+                            const int road = (first + k) % fTerrain.Roads();
+                            const int top = y + side * shift;
+                            bool fits = true;
+                            for (int i = 0; i < moving && fits; ++i)
+                                fits = StaysOnRoad(road, top - i * kPriv_ColumnGap);
+                            if (!fits)
+                                continue;
+                            // The ones that do not fit wait parked at the head of the column.
+                            for (int i = 0; i < inCount; ++i) {
+                                const int row = top - i * kPriv_ColumnGap;
+                                Add(inUnit, fTerrain.RoadX(road, row), row, fTerrain.RoadHeading(road, row), i >= moving, true);
+                            }
+                            return;
+                        }
+            for (int i = 0; i < inCount; ++i) {
+                const int row = y - i * kPriv_ColumnGap;
+                Add(inUnit, fTerrain.RoadX(first, row), row, fTerrain.RoadHeading(first, row), true, true);
+            }
             return;
         }
         for (int i = 0; i < inCount; ++i) {
@@ -239,14 +338,32 @@ private:
                 Add(inUnit, x, y - i * 40, 180, inParked, true);
         }
     }
+    // A vehicle put on the road at a row, on the heading of its run, keeps to the road for
+    // its first kT_Area_Levels_RoadRows rows south.
+    bool StaysOnRoad(int inRoad, int inRow) const
+    {
+        if (inRow <= 0 || inRow >= fTerrain.Height())
+            return false;
+        const int x = fTerrain.RoadX(inRoad, inRow);
+        if (x != std::clamp(x, 40, kT_Terrain_Width - 40))
+            return false;
+        const float slope = std::tan(static_cast<float>(180 - fTerrain.RoadHeading(inRoad, inRow)) * 3.14159265f / 180.0f);
+        for (int dy = 0; dy <= kT_Area_Levels_RoadRows && inRow + dy < fTerrain.Height(); dy += 4)
+            if (std::fabs(x + slope * dy - static_cast<float>(fTerrain.RoadX(inRoad, inRow + dy))) > kT_Area_Levels_RoadSlack)
+                return false;
+        return true;
+    }
     void Boats(const char* inUnit, float inSeconds, int inCount)
     {
         const int y = Row(inSeconds);
         for (int i = 0; i < inCount; ++i) {
             const int row = y - i * 56;
-            int x = fTerrain.SeaEdge(row) > 100 ? fDice.Int(50, fTerrain.SeaEdge(row) - 50)
-                    : fTerrain.Rivers() > 0     ? fTerrain.RiverX(fDice.Int(0, fTerrain.Rivers() - 1), row)
-                                                : -1;
+            const int edge = fTerrain.SeaEdge(row);
+            const int sea = fTerrain.SeaOnRight() ? kT_Terrain_Width - edge : edge;
+            int x = sea > 100 && edge > 0 ? (fTerrain.SeaOnRight() ? fDice.Int(edge + 50, kT_Terrain_Width - 50)
+                                                                   : fDice.Int(50, edge - 50))
+                    : fTerrain.Rivers() > 0 ? fTerrain.RiverX(fDice.Int(0, fTerrain.Rivers() - 1), row)
+                                            : -1;
             if (x > 0 && WaterAhead(x, row))
                 Add(inUnit, x, row, 180, false, true);
         }
@@ -322,7 +439,7 @@ std::string Priv_LevelText(const Priv_Level& inLevel, int inNumber, int inHeight
 }
 
 // With CORVANE_LEVEL_SUMMARY set, a line per level on standard output: what the level holds.
-void Priv_Summary(const Priv_Level& inLevel, int inHeight, const std::vector<Priv_Object>& inObjects,
+void Priv_Summary(const Priv_Level& inLevel, int inNumber, int inHeight, const std::vector<Priv_Object>& inObjects,
                   const std::map<std::string, const T_UnitDef*>& inUnits)
 {
     if (std::getenv("CORVANE_LEVEL_SUMMARY") == nullptr)
@@ -338,13 +455,21 @@ void Priv_Summary(const Priv_Level& inLevel, int inHeight, const std::vector<Pri
         ground += u.groundAccuracy ? 1 : 0;
         coins += u.coin == kT_Defs_None ? 0 : u.coins;
     }
-    std::printf("%s\t%s\t%s\t%d\t%d\t%.0f\t%d\t%d\t%s\n", inLevel.id, inLevel.name, kPriv_Themes[inLevel.theme].name,
+    std::printf("%s\t%s\t%s\t%d\t%d\t%.0f\t%d\t%d\t%s\n", inLevel.id, inLevel.name, kPriv_Themes[inNumber - 1].name,
                 inHeight - kPriv_ViewHeight - 1, enemies, shields, ground, coins, inLevel.music);
 }
 
 } // namespace
 
 const char* T_Area_Levels_Name(int inIndex) { return kPriv_Levels[inIndex].name; }
+
+T_Terrain T_Area_Levels_Terrain(int inIndex)
+{
+    // The scrolling time plus the view, rounded to whole mask elements.
+    int height = kPriv_Levels[inIndex].seconds * kPriv_FramesPerSecond + kPriv_ViewHeight + 1;
+    height += (kT_Terrain_MaskElement - height % kT_Terrain_MaskElement) % kT_Terrain_MaskElement;
+    return T_Terrain(kPriv_Themes[inIndex], height, 4001u + static_cast<uint32_t>(inIndex) * 131u);
+}
 
 void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue)
 {
@@ -354,10 +479,8 @@ void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue)
     for (int i = 0; i < 12; ++i) {
         const Priv_Level& level = kPriv_Levels[i];
         const std::string n = std::string(level.id).substr(2);
-        // The scrolling time plus the view, rounded to whole mask elements.
-        int height = level.seconds * kPriv_FramesPerSecond + kPriv_ViewHeight + 1;
-        height += (kT_Terrain_MaskElement - height % kT_Terrain_MaskElement) % kT_Terrain_MaskElement;
-        const T_Terrain terrain(kPriv_Themes[level.theme], height, 4001u + static_cast<uint32_t>(i) * 131u);
+        const T_Terrain terrain = T_Area_Levels_Terrain(i);
+        const int height = terrain.Height();
         const std::vector<uint16_t> pixels = terrain.Paint();
         ioPacks.Add(kPriv_Pack, kF_TagType_Image16, "tv" + n, "Terrain " + n,
                     T_Tga_Write16(kT_Terrain_Width, height, pixels));
@@ -369,6 +492,6 @@ void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue)
         const std::vector<Priv_Object> objects = Priv_Planner(level, i + 1, terrain).Plan();
         ioPacks.Add(kPriv_Pack, kF_TagType_Level, level.id, level.name,
                     T_TagText_Scrambled(Priv_LevelText(level, i + 1, height, objects, units)));
-        Priv_Summary(level, height, objects, units);
+        Priv_Summary(level, i + 1, height, objects, units);
     }
 }

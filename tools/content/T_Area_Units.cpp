@@ -824,18 +824,18 @@ struct Priv_GuardianKind {
 };
 
 const Priv_GuardianKind kPriv_Guardians[] = {
-    {"bgl1", "sbg1", "Reef Warden", {120, 1, kPriv_Winged, T_RGB(90, 110, 130), T_RGB(255, 80, 60)}, false, 220, 5000, "eaim", "ebul", "none", false},
-    {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 300, 6000, "eshl", "ebul", "gjep", false},
-    {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 320, 7000, "eaim", "emsl", "adrt", false},
-    {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 420, 8000, "ehom", "ebul", "wptb", false},
-    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 90, 90)}, true, 480, 9000, "eaim", "eshl", "gtnk", false},
-    {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 540, 10000, "eflk", "ebul", "none", true},
-    {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 600, 11000, "eaim", "emsl", "gmsl", false},
-    {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(170, 200, 220), T_RGB(90, 200, 255)}, false, 640, 12000, "endl", "ebul", "aswp", false},
-    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(120, 140, 160), T_RGB(140, 220, 255)}, true, 720, 13000, "ehom", "eaim", "wgbt", true},
-    {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 800, 14000, "eshl", "eflk", "ghvy", false},
-    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 520, 15000, "endl", "ehom", "agun", true},
-    {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 1100, 25000, "eaim", "emsl", "adrn", true},
+    {"bgl1", "sbg1", "Reef Warden", {120, 1, kPriv_Winged, T_RGB(90, 110, 130), T_RGB(255, 80, 60)}, false, 185, 5000, "eaim", "ebul", "none", false},
+    {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 600, 6000, "eshl", "ebul", "gjep", false},
+    {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 240, 7000, "eaim", "emsl", "adrt", false},
+    {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 880, 8000, "ehom", "ebul", "wptb", false},
+    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 90, 90)}, true, 840, 9000, "eaim", "eshl", "gtnk", false},
+    {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 870, 10000, "eflk", "ebul", "none", true},
+    {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 824, 11000, "eaim", "emsl", "gmsl", false},
+    {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(170, 200, 220), T_RGB(90, 200, 255)}, false, 240, 12000, "endl", "ebul", "aswp", false},
+    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(120, 140, 160), T_RGB(140, 220, 255)}, true, 1080, 13000, "ehom", "eaim", "wgbt", true},
+    {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 1017, 14000, "eshl", "eflk", "ghvy", false},
+    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 247, 15000, "endl", "ehom", "agun", true},
+    {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 1767, 25000, "eaim", "emsl", "adrn", true},
 };
 
 T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)

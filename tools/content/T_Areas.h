@@ -1,6 +1,7 @@
 // The content areas: each builds its tags from a description in code and adds them to the
 // packs. Each lives in its own file (T_Area_<name>.cpp).
 #pragma once
+#include "T_Terrain.h"
 #include "T_Defs.h"
 #include "T_Pack.h"
 
@@ -30,6 +31,12 @@ void T_Area_Craft(T_Packs& ioPacks, T_Catalogue& ioCatalogue);
 void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue);
 // The name of a level, 0 to 11 in the level order (the level-start notices show it too).
 const char* T_Area_Levels_Name(int inIndex);
+// The terrain of a level, 0 to 11, as its picture and mask are painted.
+T_Terrain T_Area_Levels_Terrain(int inIndex);
+// A vehicle placed on a road keeps within this many pixels of the road's centre line for at
+// least this many rows of its way south.
+constexpr int kT_Area_Levels_RoadRows = 600;
+constexpr float kT_Area_Levels_RoadSlack = 4.0f;
 
 // Every area in order.
 void T_Areas_BuildAll(T_Packs& ioPacks);

@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kPriv_GridStep = 8;
 constexpr int kPriv_DetailStep = 3;
-constexpr int kPriv_RoadHalf = 6;
 constexpr float kPriv_TwoPi = 6.2831853f;
+// Water deeper than this under a road (just short of the shore) makes it a bridge.
+constexpr float kPriv_BridgeShore = -0.12f;
 
 float Priv_Smooth(float inEdge0, float inEdge1, float inX)
 {
@@ -47,6 +48,11 @@ float T_Terrain::Wave::At(int inY) const
     return base + amp1 * std::sin(y * freq1 + phase1) + amp2 * std::sin(y * freq2 + phase2);
 }
 
+float T_Terrain::Run::X(int inY) const
+{
+    return x + std::tan(static_cast<float>(degrees) * kPriv_TwoPi / 360.0f) * static_cast<float>(inY - y);
+}
+
 T_Terrain::T_Terrain(const T_TerrainTheme& inTheme, int inHeight, uint32_t inSeed)
     : fTheme(inTheme), fHeight(inHeight), fSeed(inSeed)
 {
@@ -56,23 +62,55 @@ T_Terrain::T_Terrain(const T_TerrainTheme& inTheme, int inHeight, uint32_t inSee
         return Wave{base, amp, kPriv_TwoPi / (period * draw(0.8f, 1.25f)), draw(0, kPriv_TwoPi), amp * 0.35f,
                     kPriv_TwoPi / (period * 0.31f), draw(0, kPriv_TwoPi)};
     };
+    const float w = static_cast<float>(kT_Terrain_Width);
     if (fTheme.sea > 0)
-        fSea = wave(fTheme.sea * kT_Terrain_Width, 70, 2600);
-    const int firstLane = fTheme.sea > 0 ? static_cast<int>(fTheme.sea * kT_Terrain_Width) + 90 : 60;
+        fSea = wave(fTheme.sea * w, 70, 2600);
+    // The lanes share the land beside the sea.
+    const float seaSide = fTheme.sea > 0 ? fTheme.sea * w + 90 : 60;
+    const float laneLo = fTheme.seaRight ? 60 : seaSide;
+    const float laneHi = fTheme.seaRight ? w - seaSide : w - 60;
     const int lanes = fTheme.rivers + fTheme.roads;
     for (int i = 0; i < lanes; ++i) {
         const float share = (i + 0.5f) / static_cast<float>(lanes);
-        const float base = firstLane + (kT_Terrain_Width - 60 - firstLane) * share;
-        const float amp = std::min(90.0f, (kT_Terrain_Width - firstLane) / (2.0f * lanes) + 20);
+        const float base = laneLo + (laneHi - laneLo) * share;
+        const float amp = std::min(90.0f, (laneHi - laneLo) / (2.0f * lanes) + 20);
         // Rivers and roads take turns across the width so that they cross now and then.
         const bool river = (i % 2 == 0 && static_cast<int>(fRivers.size()) < fTheme.rivers) ||
                            static_cast<int>(fRoads.size()) >= fTheme.roads;
-        (river ? fRivers : fRoads).push_back(wave(base, amp, river ? draw(900, 1500) : draw(1400, 2400)));
+        if (river) {
+            fRivers.push_back(wave(base, amp, draw(900, 1500)));
+            continue;
+        }
+        // A road: straight runs of 1000 to 2000 rows, each turned a whole number of degrees,
+        // kept within its lane.
+        Road road;
+        const float lo = std::max(40.0f, base - amp), hi = std::min(w - 40.0f, base + amp);
+        float x = draw(lo, hi);
+        for (int y = -400; y < fHeight + 400;) {
+            const int length = static_cast<int>(draw(1000, 2000));
+            const float target = draw(lo, hi);
+            int degrees = static_cast<int>(std::lround(std::atan((target - x) / length) * 360.0f / kPriv_TwoPi));
+            degrees = std::clamp(degrees, -fTheme.bend, fTheme.bend);
+            Run run{y, x, degrees};
+            while (run.degrees != 0 && (run.X(y + length) < lo || run.X(y + length) > hi))
+                run.degrees += run.degrees > 0 ? -1 : 1;
+            road.runs.push_back(run);
+            x = run.X(y + length);
+            y += length;
+        }
+        fRoads.push_back(road);
     }
     for (int i = 0; i < fTheme.lakes; ++i)
-        fLakes.push_back(Lake{draw(80, 400), draw(300, static_cast<float>(fHeight - 300)), draw(40, 90), draw(50, 130)});
-    for (int y = 500 + static_cast<int>(draw(0, 600)); y < fHeight - 200; y += static_cast<int>(draw(1100, 1900)))
-        if (fTheme.roads > 0)
+        fLakes.push_back(Lake{draw(80, 400), draw(300, static_cast<float>(fHeight - 300)), draw(40, 90) * fTheme.lakeSize,
+                              draw(50, 130) * fTheme.lakeSize});
+    for (int i = 0; i < fTheme.islands; ++i) {
+        const float inSea = draw(30, std::max(40.0f, fTheme.sea * w - 50));
+        fIslands.push_back(Lake{fTheme.seaRight ? w - inSea : inSea, draw(100, static_cast<float>(fHeight - 100)),
+                                draw(22, 64), draw(18, 54)});
+    }
+    if (fTheme.crossingGap > 0 && fTheme.roads > 0)
+        for (int y = 500 + static_cast<int>(draw(0, 600)); y < fHeight - 200;
+             y += static_cast<int>(draw(0.75f, 1.25f) * fTheme.crossingGap))
             fCrossings.push_back(y);
 
     const int buildings = static_cast<int>(fTheme.buildings * fHeight / 1000.0f);
@@ -85,12 +123,12 @@ T_Terrain::T_Terrain(const T_TerrainTheme& inTheme, int inHeight, uint32_t inSee
         s.y = static_cast<int>(draw(40, static_cast<float>(fHeight - 60)));
         const int road = static_cast<int>(draw(0, static_cast<float>(fTheme.roads) - 0.01f));
         const float side = draw(0, 1) < 0.5f ? -1.0f : 1.0f;
-        s.x = RoadX(road, s.y) + static_cast<int>(side * draw(14, 60)) - (side < 0 ? s.w : 0);
+        s.x = RoadX(road, s.y) + static_cast<int>(side * draw(16, 62)) - (side < 0 ? s.w : 0);
         s.tone = draw(0, 1);
         bool clear = s.x > 4 && s.x + s.w < kT_Terrain_Width - 4;
-        for (int cy = s.y; clear && cy <= s.y + s.h; cy += 4)
-            for (int cx = s.x; clear && cx <= s.x + s.w; cx += 4)
-                clear = Water(cx, cy) < -0.15f && !IsRoad(cx, cy);
+        for (int cy = s.y - 2; clear && cy <= s.y + s.h + 6; cy += 4)
+            for (int cx = s.x - 2; clear && cx <= s.x + s.w + 6; cx += 4)
+                clear = WaterBelow(cx, cy) < -0.15f && !IsRoad(cx, cy) && !IsRoad(cx - 2, cy) && !IsRoad(cx + 2, cy);
         if (clear)
             fBuildings.push_back(s);
     }
@@ -108,32 +146,76 @@ T_Terrain::T_Terrain(const T_TerrainTheme& inTheme, int inHeight, uint32_t inSee
     fGridW = kT_Terrain_Width / kPriv_GridStep + 3;
     fGridH = fHeight / kPriv_GridStep + 3;
     fGrid.resize(static_cast<size_t>(fGridW) * fGridH);
-    const float scale = kPriv_GridStep / 170.0f;
+    fClear.resize(fGrid.size());
+    const bool highland = fTheme.ground == kT_Terrain_Highland;
+    const float scale = kPriv_GridStep / (highland ? 230.0f : 170.0f);
+    // Clearings are a few hundred pixels across; cracks in ice a few dozen apart.
+    const float clearScale = kPriv_GridStep / (fTheme.ground == kT_Terrain_Ice ? 70.0f : 120.0f);
     for (int gy = 0; gy < fGridH; ++gy)
         for (int gx = 0; gx < fGridW; ++gx) {
-            float v = T_Noise(gx * scale, gy * scale, fSeed * 7 + 1, 5);
+            float v = T_Noise(gx * scale, gy * scale, fSeed * 7 + 1, highland ? 4 : 5);
             if (fTheme.ground == kT_Terrain_Sand)   // dune ridges
                 v = 1.0f - std::fabs(2.0f * v - 1.0f);
-            fGrid[static_cast<size_t>(gy) * fGridW + gx] = v;
+            v = std::clamp(0.5f + (v - 0.5f) * fTheme.relief, 0.0f, 1.0f);
+            const size_t at = static_cast<size_t>(gy) * fGridW + gx;
+            fGrid[at] = v;
+            fClear[at] = T_Noise(gx * clearScale, gy * clearScale, fSeed * 11 + 5, 3);
         }
 }
 
-int T_Terrain::SeaEdge(int inY) const { return fTheme.sea > 0 ? static_cast<int>(fSea.At(inY)) : 0; }
+int T_Terrain::SeaEdge(int inY) const
+{
+    if (fTheme.sea <= 0)
+        return 0;
+    const int edge = static_cast<int>(fSea.At(inY));
+    return fTheme.seaRight ? kT_Terrain_Width - edge : edge;
+}
 
 int T_Terrain::RiverX(int inRiver, int inY) const
 {
     return std::clamp(static_cast<int>(fRivers[static_cast<size_t>(inRiver)].At(inY)), 40, kT_Terrain_Width - 40);
 }
 
+size_t T_Terrain::RunAt(const Road& inRoad, int inY) const
+{
+    size_t k = 0;
+    while (k + 1 < inRoad.runs.size() && inRoad.runs[k + 1].y <= inY)
+        ++k;
+    return k;
+}
+
+// Half the rows a bend between two runs takes.
+float T_Terrain::Bend(int) { return 70.0f; }
+
 int T_Terrain::RoadX(int inRoad, int inY) const
 {
-    return std::clamp(static_cast<int>(fRoads[static_cast<size_t>(inRoad)].At(inY)), 30, kT_Terrain_Width - 30);
+    const Road& road = fRoads[static_cast<size_t>(inRoad)];
+    const size_t k = RunAt(road, inY);
+    float x = road.runs[k].X(inY);
+    // Within a bend the road turns smoothly from the run above into the run below.
+    const float bend = Bend(inY);
+    size_t j = 0;
+    if (k + 1 < road.runs.size() && road.runs[k + 1].y - inY < bend)
+        j = k + 1;
+    else if (k > 0 && inY - road.runs[k].y < bend)
+        j = k;
+    if (j > 0) {
+        const float t = Priv_Smooth(0.0f, 1.0f, (static_cast<float>(inY - road.runs[j].y) + bend) / (2.0f * bend));
+        x = road.runs[j - 1].X(inY) + (road.runs[j].X(inY) - road.runs[j - 1].X(inY)) * t;
+    }
+    return std::clamp(static_cast<int>(std::lround(x)), 30, kT_Terrain_Width - 30);
+}
+
+int T_Terrain::RoadHeading(int inRoad, int inY) const
+{
+    const Road& road = fRoads[static_cast<size_t>(inRoad)];
+    return 180 - road.runs[RunAt(road, inY)].degrees;
 }
 
 float T_Terrain::RiverHalfWidth(int inRiver, int inY) const
 {
     // Rivers swell and narrow slowly along their course.
-    return 15.0f + 8.0f * std::sin(inY * 0.0021f + inRiver * 1.7f + static_cast<float>(fSeed % 7));
+    return fTheme.riverWidth * (15.0f + 8.0f * std::sin(inY * 0.0021f + inRiver * 1.7f + static_cast<float>(fSeed % 7)));
 }
 
 T_Terrain::Row T_Terrain::RowAt(int inY) const
@@ -148,25 +230,39 @@ T_Terrain::Row T_Terrain::RowAt(int inY) const
     for (int r = 0; r < fTheme.roads; ++r)
         row.roadX[r] = RoadX(r, inY);
     for (int c : fCrossings)
-        row.crossing = row.crossing || std::abs(inY - c) <= kPriv_RoadHalf;
+        row.crossing = row.crossing || std::abs(inY - c) <= kT_Terrain_RoadHalf;
     return row;
 }
 
 bool T_Terrain::RoadAt(const Row& inRow, int inX) const
 {
     for (int r = 0; r < fTheme.roads; ++r)
-        if (std::abs(inX - inRow.roadX[r]) <= kPriv_RoadHalf)
+        if (std::abs(inX - inRow.roadX[r]) <= kT_Terrain_RoadHalf)
             return true;
-    return inRow.crossing && inX >= inRow.sea;
+    if (!inRow.crossing)
+        return false;
+    return fTheme.sea <= 0 || (fTheme.seaRight ? inX <= inRow.sea : inX >= inRow.sea);
 }
 
-float T_Terrain::WaterAt(const Row& inRow, int inX) const
+float T_Terrain::SeaDepth(const Row& inRow, int inX) const
 {
-    if (RoadAt(inRow, inX))
-        return -1.0f;   // bridges
-    float depth = -1.0f;
-    if (fTheme.sea > 0)
-        depth = std::max(depth, (inRow.sea - inX) / 40.0f);
+    if (fTheme.sea <= 0)
+        return -1.0f;
+    float depth = (fTheme.seaRight ? inX - inRow.sea : inRow.sea - inX) / 40.0f;
+    for (const Lake& island : fIslands) {
+        if (std::fabs(inRow.y - island.y) > island.ry * 1.6f || std::fabs(inX - island.x) > island.rx * 1.6f)
+            continue;
+        const float dx = (inX - island.x) / island.rx, dy = (inRow.y - island.y) / island.ry;
+        const float angle = std::atan2(dy, dx);
+        const float jag = 0.12f * std::sin(angle * 5.0f + island.y) + 0.06f * std::sin(angle * 11.0f + island.x);
+        depth = std::min(depth, (std::sqrt(dx * dx + dy * dy) - 1.0f - jag) * 2.5f);
+    }
+    return depth;
+}
+
+float T_Terrain::WaterBelowAt(const Row& inRow, int inX) const
+{
+    float depth = SeaDepth(inRow, inX);
     if (!fTheme.canyons)
         for (int r = 0; r < fTheme.rivers; ++r) {
             const float half = inRow.riverHalf[r];
@@ -183,9 +279,43 @@ float T_Terrain::WaterAt(const Row& inRow, int inX) const
     return std::min(1.0f, depth);
 }
 
+float T_Terrain::WaterAt(const Row& inRow, int inX) const
+{
+    if (RoadAt(inRow, inX))
+        return -1.0f;   // bridges
+    return WaterBelowAt(inRow, inX);
+}
+
 bool T_Terrain::IsRoad(int inX, int inY) const { return RoadAt(RowAt(inY), inX); }
 
 float T_Terrain::Water(int inX, int inY) const { return WaterAt(RowAt(inY), inX); }
+
+float T_Terrain::WaterBelow(int inX, int inY) const { return WaterBelowAt(RowAt(inY), inX); }
+
+float T_Terrain::GroundHeight(int inX, int inY) const
+{
+    const int x = std::clamp(inX, 0, kT_Terrain_Width - 1), y = std::clamp(inY, 0, fHeight - 1);
+    const int gx = x / kPriv_GridStep, gy = y / kPriv_GridStep;
+    const float tx = Priv_Smooth(0, 1, static_cast<float>(x % kPriv_GridStep) / kPriv_GridStep);
+    const float ty = Priv_Smooth(0, 1, static_cast<float>(y % kPriv_GridStep) / kPriv_GridStep);
+    auto at = [&](int ax, int ay) { return fGrid[static_cast<size_t>(ay) * fGridW + ax]; };
+    const float top = at(gx, gy) + (at(gx + 1, gy) - at(gx, gy)) * tx;
+    const float bottom = at(gx, gy + 1) + (at(gx + 1, gy + 1) - at(gx, gy + 1)) * tx;
+    return top + (bottom - top) * ty;
+}
+
+int T_Terrain::Layout(int inX, int inY) const
+{
+    const Row row = RowAt(inY);
+    if (RoadAt(row, inX))
+        return 3;
+    if (WaterBelowAt(row, inX) > 0.0f)
+        return 2;
+    for (int r = 0; fTheme.canyons && r < fTheme.rivers; ++r)
+        if (std::fabs(static_cast<float>(inX - row.riverX[r])) < row.riverHalf[r] * 2.2f)
+            return 4;
+    return GroundHeight(inX, inY) > 0.62f ? 1 : 0;
+}
 
 std::vector<uint16_t> T_Terrain::Paint() const
 {
@@ -221,29 +351,53 @@ std::vector<uint16_t> T_Terrain::Paint() const
         return top + (bottom - top) * ty;
     };
     const T_Color shore = Priv_Mix(fTheme.mid, T_RGB(150, 140, 110), 0.45f);
-    // The height at every pixel, worked out once: the relief reads it three times.
-    // Row by row: the grid's columns are blended for the row once, then across.
+    // The height and the clearing field at every pixel, worked out once: the relief reads the
+    // height three times. Row by row: the grids' columns are blended for the row once, then
+    // across.
     std::vector<float> heights(static_cast<size_t>(w) * fHeight);
+    std::vector<float> clearings(heights.size());
     std::vector<float> across(static_cast<size_t>(kPriv_GridStep));
     for (int i = 0; i < kPriv_GridStep; ++i)
         across[static_cast<size_t>(i)] = Priv_Smooth(0, 1, static_cast<float>(i) / kPriv_GridStep);
-    std::vector<float> column(static_cast<size_t>(fGridW));
+    std::vector<float> column(static_cast<size_t>(fGridW)), clearColumn(static_cast<size_t>(fGridW));
     for (int y = 0; y < fHeight; ++y) {
         const int gy = y / kPriv_GridStep;
         const float ty = across[static_cast<size_t>(y % kPriv_GridStep)];
         const float* top = &fGrid[static_cast<size_t>(gy) * fGridW];
-        for (int gx = 0; gx < fGridW; ++gx)
+        const float* clearTop = &fClear[static_cast<size_t>(gy) * fGridW];
+        for (int gx = 0; gx < fGridW; ++gx) {
             column[static_cast<size_t>(gx)] = top[gx] + (top[gx + fGridW] - top[gx]) * ty;
+            clearColumn[static_cast<size_t>(gx)] = clearTop[gx] + (clearTop[gx + fGridW] - clearTop[gx]) * ty;
+        }
         float* out = &heights[static_cast<size_t>(y) * w];
+        float* clearOut = &clearings[static_cast<size_t>(y) * w];
         for (int x = 0; x < w; ++x) {
-            const int gx = x / kPriv_GridStep;
-            const float a = column[static_cast<size_t>(gx)], b = column[static_cast<size_t>(gx) + 1];
-            out[x] = a + (b - a) * across[static_cast<size_t>(x % kPriv_GridStep)];
+            const size_t gx = static_cast<size_t>(x / kPriv_GridStep);
+            const float t = across[static_cast<size_t>(x % kPriv_GridStep)];
+            out[x] = column[gx] + (column[gx + 1] - column[gx]) * t;
+            clearOut[x] = clearColumn[gx] + (clearColumn[gx + 1] - clearColumn[gx]) * t;
         }
     }
     auto height = [&](int x, int y) {
         return heights[static_cast<size_t>(std::clamp(y, 0, fHeight - 1)) * w + std::clamp(x, 0, w - 1)];
     };
+    // Furrows run one way across every clearing of the level.
+    const float furrow = Priv_Draw(fSeed, 999u, 0.0f, kPriv_TwoPi);
+    const float furrowX = std::cos(furrow) * 0.7f, furrowY = std::sin(furrow) * 0.7f;
+    const T_Color crackTone = Priv_Mix(fTheme.deep, fTheme.low, 0.35f);
+
+    // Where the cross roads run over water: their bridges, column by column.
+    std::vector<std::vector<bool>> crossingOver;
+    std::vector<int> crossingEdge;
+    for (int cy : fCrossings) {
+        crossingEdge.push_back(SeaEdge(cy));
+        const Row rows[3] = {RowAt(cy - kT_Terrain_RoadHalf), RowAt(cy), RowAt(cy + kT_Terrain_RoadHalf)};
+        std::vector<bool> over(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x)
+            for (const Row& r : rows)
+                over[static_cast<size_t>(x)] = over[static_cast<size_t>(x)] || WaterBelowAt(r, x) > kPriv_BridgeShore;
+        crossingOver.push_back(over);
+    }
 
     for (int y = 0; y < fHeight; ++y) {
         const Row row = RowAt(y);
@@ -253,14 +407,18 @@ std::vector<uint16_t> T_Terrain::Paint() const
             T_Color c = h < 0.5f ? Priv_Mix(fTheme.low, fTheme.mid, Priv_Smooth(0.2f, 0.5f, h))
                                  : Priv_Mix(fTheme.mid, fTheme.high, Priv_Smooth(0.5f, 0.78f, h));
             const float d = detail(x, y);
+            const float clear = clearings[static_cast<size_t>(y) * w + x];
             switch (fTheme.ground) {
             case kT_Terrain_Grass: {
-                // Patchwork fields in the low ground, woods on the hills.
-                const uint32_t field = static_cast<uint32_t>((x + 13 * (y / 70)) / 56 + (y / 70) * 17);
-                if (h < 0.5f && T_Hash01(field, 3u, fSeed) < 0.35f)
-                    c = Priv_Mix(c, fTheme.patch, 0.55f + 0.1f * ((y / 3) % 2));
-                else if (d > 0.55f - 0.3f * h)
-                    c = T_Color_Scale(c, 0.72f - 0.25f * (d - 0.5f));
+                // Woods, with clearings of ploughed fields in the low ground: their edges follow
+                // a smooth field, so they wind, and the furrows all run one way.
+                T_Color woods = c;
+                if (d > 0.55f - 0.3f * h)
+                    woods = T_Color_Scale(c, 0.72f - 0.25f * (d - 0.5f));
+                const float open = Priv_Smooth(0.54f, 0.6f, clear + 0.25f * (0.45f - h));
+                const float rows = 0.05f * std::sin(x * furrowX + y * furrowY);
+                const T_Color field = T_Color_Scale(Priv_Mix(c, fTheme.patch, 0.6f), 1.0f + rows + 0.08f * (d - 0.5f));
+                c = Priv_Mix(woods, field, open);
                 break;
             }
             case kT_Terrain_Sand:
@@ -271,9 +429,27 @@ std::vector<uint16_t> T_Terrain::Paint() const
                 c = Priv_Mix(c, fTheme.patch, 0.5f * Priv_Smooth(0.55f, 0.85f, d));
                 relief *= 1.6f;
                 break;
-            case kT_Terrain_Snow:
-                c = Priv_Mix(c, fTheme.patch, 0.4f * Priv_Smooth(0.5f, 0.8f, d));
+            case kT_Terrain_Highland: {
+                // Green valleys, scree on the slopes, snow on the tops; the light falls hard
+                // across the ridges.
+                const float slope = std::fabs(relief);
+                c = h < 0.55f ? Priv_Mix(fTheme.low, fTheme.mid, Priv_Smooth(0.38f, 0.55f, h))
+                              : Priv_Mix(fTheme.mid, fTheme.high, Priv_Smooth(0.74f, 0.86f, h));
+                c = Priv_Mix(c, fTheme.patch, std::min(0.8f, 0.6f * Priv_Smooth(0.08f, 0.3f, slope) + 0.3f * Priv_Smooth(0.6f, 0.9f, d)));
+                if (h < 0.42f && d > 0.6f)
+                    c = T_Color_Scale(c, 0.8f);   // trees in the valleys
                 break;
+            }
+            case kT_Terrain_Ice: {
+                // Sheet ice: pale and glassy, wind-blown drifts of snow, and dark blue cracks.
+                const float drift = Priv_Smooth(0.5f, 0.9f, detail(x / 3, y) * 0.5f + 0.5f * h);
+                c = Priv_Mix(c, fTheme.high, 0.45f * drift);
+                const float crack = 1.0f - Priv_Smooth(0.004f, 0.014f, std::fabs(clear - 0.5f));
+                const float fine = 1.0f - Priv_Smooth(0.003f, 0.01f, std::fabs(d - 0.5f) + 0.02f);
+                c = Priv_Mix(c, crackTone, 0.75f * crack + 0.25f * fine * (1.0f - drift));
+                relief *= 0.5f;
+                break;
+            }
             case kT_Terrain_Plates: {
                 // Plates with seams and a rivet at each corner; the tone steps from plate to plate.
                 const uint32_t plate = static_cast<uint32_t>(x / 40 + (y / 40) * 97);
@@ -288,7 +464,7 @@ std::vector<uint16_t> T_Terrain::Paint() const
                 break;
             }
             }
-            c = T_Color_Scale(c, 1.0f + relief + 0.05f * Priv_Grain(x, y, fSeed));
+            c = T_Color_Scale(c, 1.0f + std::clamp(relief, -0.55f, 0.55f) + 0.05f * Priv_Grain(x, y, fSeed));
 
             // Canyons: a dry bed deep in shadow, its walls lit on the left.
             for (int r = 0; fTheme.canyons && r < fTheme.rivers; ++r) {
@@ -303,7 +479,7 @@ std::vector<uint16_t> T_Terrain::Paint() const
                 }
             }
 
-            const float water = WaterAt(row, x);
+            const float water = WaterBelowAt(row, x);
             if (water > 0) {
                 const T_Color body = Priv_Mix(fTheme.shallow, fTheme.deep, Priv_Smooth(0.0f, 0.7f, water));
                 if (fTheme.lava) {
@@ -320,34 +496,69 @@ std::vector<uint16_t> T_Terrain::Paint() const
             put(x, y, c);
         }
         // Roads: a dark surface with lighter kerbs and a dashed centre line; rails: ballast,
-        // sleepers and two bright rails.
+        // sleepers and two bright rails. Over water the road is a bridge: a paler deck between
+        // lit parapets, casting its shadow on the water to the lower right.
+        const int half = kT_Terrain_RoadHalf;
+        const T_Color deck = Priv_Mix(fTheme.road, T_RGB(150, 146, 136), 0.4f);
         for (int r = 0; r < fTheme.roads; ++r) {
             const int cx = row.roadX[r];
-            const bool rail = fTheme.rail && r == 0;
-            for (int dx = -kPriv_RoadHalf - 1; dx <= kPriv_RoadHalf + 1; ++dx) {
+            const bool rail = IsRail(r);
+            bool bridge = false;
+            for (int dx : {-half - 2, 0, half + 2})
+                bridge = bridge || WaterBelowAt(row, cx + dx) > kPriv_BridgeShore;
+            const int reach = bridge ? half + 8 : half + 1;
+            for (int dx = -reach; dx <= reach; ++dx) {
                 const int x = cx + dx;
-                T_Color c = fTheme.road;
-                if (std::abs(dx) == kPriv_RoadHalf + 1)
-                    c = T_Color_Scale(fTheme.road, 0.6f);
+                if (x < 0 || x >= w)
+                    continue;
+                const int a = std::abs(dx);
+                const T_Color surface = bridge ? deck : fTheme.road;
+                T_Color c = surface;
+                if (a > half + 2) {
+                    if (dx > 0 && WaterBelowAt(row, x) > 0)
+                        scale(x, y, 0.55f);   // the deck's shadow
+                    continue;
+                }
+                if (bridge && a == half + 2)
+                    c = T_Color_Scale(surface, 0.45f);
+                else if (bridge && a == half + 1)
+                    c = T_Color_Scale(surface, 1.55f);
+                else if (a == half + 1)
+                    c = T_Color_Scale(surface, 0.6f);
+                else if (a == half + 2)
+                    continue;
                 else if (rail) {
-                    c = y % 6 < 2 && std::abs(dx) <= 5 ? T_RGB(70, 50, 36) : T_Color_Scale(fTheme.road, 0.9f);
-                    if (std::abs(dx) == 3)
+                    c = y % 6 < 2 && a <= half - 1 ? T_RGB(70, 50, 36) : T_Color_Scale(surface, 0.9f);
+                    if (a == 3)
                         c = T_RGB(150, 150, 150);
-                } else if (std::abs(dx) == kPriv_RoadHalf)
-                    c = T_Color_Scale(fTheme.road, 1.4f);
+                } else if (a == half)
+                    c = T_Color_Scale(surface, 1.4f);
                 else if (dx == 0 && y % 20 < 10)
-                    c = T_Color_Scale(fTheme.road, 1.6f);
+                    c = T_Color_Scale(surface, 1.6f);
                 put(x, y, T_Color_Scale(c, 1.0f + 0.06f * Priv_Grain(x, y, fSeed + 2)));
             }
         }
-        for (int cy : fCrossings) {
-            const int dy = y - cy;
-            if (std::abs(dy) > kPriv_RoadHalf + 1)
+        for (size_t i = 0; i < fCrossings.size(); ++i) {
+            const int dy = y - fCrossings[i];
+            const int a = std::abs(dy);
+            if (a > half + 8)
                 continue;
-            for (int x = std::max(0, row.sea); x < w; ++x) {
-                T_Color c = std::abs(dy) == kPriv_RoadHalf + 1 ? T_Color_Scale(fTheme.road, 0.6f)
-                            : std::abs(dy) == kPriv_RoadHalf   ? T_Color_Scale(fTheme.road, 1.4f)
-                                                               : fTheme.road;
+            for (int x = 0; x < w; ++x) {
+                if (fTheme.sea > 0 && (fTheme.seaRight ? x > crossingEdge[i] : x < crossingEdge[i]))
+                    continue;
+                const bool bridge = crossingOver[i][static_cast<size_t>(x)];
+                if (a > half + 2) {
+                    if (bridge && dy > 0 && WaterBelowAt(row, x) > 0)
+                        scale(x, y, 0.55f);
+                    continue;
+                }
+                const T_Color surface = bridge ? deck : fTheme.road;
+                T_Color c = a == half + 2 ? T_Color_Scale(surface, 0.45f)
+                            : a == half + 1 ? T_Color_Scale(surface, bridge ? 1.55f : 0.6f)
+                            : a == half     ? T_Color_Scale(surface, 1.4f)
+                                            : surface;
+                if (a == half + 2 && !bridge)
+                    continue;
                 put(x, y, T_Color_Scale(c, 1.0f + 0.06f * Priv_Grain(x, y, fSeed + 2)));
             }
         }

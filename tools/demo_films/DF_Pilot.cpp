@@ -145,10 +145,11 @@ U_Utils_Vector Priv_ChooseGoal(const Priv_View& inView, const G_Player& inPlayer
     for (const Priv_Thing& thing : inView.airTargets)
         if (thing.loc.y < inMe.y - 30.0f && better(thing, air))
             air = &thing;
-    // The ground target closest ahead of the crosshair.
+    // The ground target closest ahead of the crosshair; one lower than the crosshair can reach
+    // with the craft at the bottom of the screen is left alone.
     const Priv_Thing* ground = nullptr;
     for (const Priv_Thing& thing : inView.groundTargets)
-        if (thing.loc.y > 20.0f && better(thing, ground))
+        if (thing.loc.y > 20.0f && thing.loc.y < lowest + inCrosshairOffset.y + 30.0f && better(thing, ground))
             ground = &thing;
     // Ground targets take turns with air targets, so that both guns get their work.
     const bool groundTurn = ground != nullptr && (air == nullptr || ground->guardian || (inFrame / 240) % 3 == 2);
