@@ -229,6 +229,41 @@ TEST_F(ContentTest, PicturesHaveTheSizesOfTheirScreens)
     }
 }
 
+// The high-score table is drawn over the menu's background: its rows keep clear of the lit rim
+// of the planet at the bottom of the sky. The rim is a long bright streak, where the stars are
+// a few bright pixels each, so a row line of the table may hold no long run of bright pixels.
+TEST_F(ContentTest, HighScoreRowsKeepClearOfThePlanetRim)
+{
+    G_Res_LoadPermData();
+    std::unique_ptr<U_PixelBuffer> image(U_Image_GetPixelBuffer(kG_Res_TagID_Image_Background, 16, kU_Image_Type_TGA));
+    ASSERT_TRUE(image);
+    int w = 0, h = 0;
+    image->GetDimensions(&w, &h);
+    uint8_t* base = nullptr;
+    int32_t rowBytes = 0;
+    image->GetPixelInfo(&base, &rowBytes);
+    auto bright = [&](int inX, int inY) {
+        const uint16_t p = reinterpret_cast<const uint16_t*>(base + inY * rowBytes)[inX];
+        return ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31) >= 48;  // about 160 of 255 on average
+    };
+    // The rows' lines, from the first row's y to a row step below the last, across the table.
+    const int first = G_Res_GetPermInt(kPerm_Float_HighScoreFirstRowY);
+    const int step = G_Res_GetPermInt(kPerm_Float_HighScoreRowStep);
+    const int top = std::max(0, first), bottom = std::min(h, first + kU_Prefs_NumHighScores * step);
+    ASSERT_LT(top, bottom);
+    int longest = 0, at = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0, run = 0; x < w; ++x) {
+            run = bright(x, y) ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                at = y;
+            }
+        }
+    EXPECT_LT(longest, 12) << "a bright streak of " << longest << " pixels on line " << at << " behind the rows from "
+                           << top << " to " << bottom;
+}
+
 // The music: the menu and pre-level pieces and every level's.
 static std::vector<G_GameObject_ID> MusicPieces()
 {

@@ -70,7 +70,8 @@ T_Image Priv_Background()
 {
     T_Image image(kT_Layout_ScreenWidth, kT_Layout_ScreenHeight);
     T_Look_Sky(image, 17, T_RGB(40, 110, 200), T_RGB(150, 50, 140));
-    Priv_Planet(image, 330.0f, 1120.0f, 740.0f, 5);
+    // Low enough that its rim passes below the last row of the high-score table.
+    Priv_Planet(image, 330.0f, 1196.0f, 740.0f, 5);
     T_Look_Vignette(image, 0.55f);
     return image;
 }
