@@ -892,7 +892,7 @@ const Priv_GuardianKind kPriv_Guardians[] = {
     {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 300, 6000, "eshl", "ebul", "gjep", false},
     {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 320, 7000, "eaim", "emsl", "adrt", false},
     {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 420, 8000, "ehom", "ebul", "wptb", false},
-    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 90, 90)}, true, 480, 9000, "eaim", "eshl", "gtnk", false},
+    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 480, 9000, "eaim", "eshl", "gtnk", false},
     {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 540, 10000, "eflk", "ebul", "none", true},
     {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 600, 11000, "eaim", "emsl", "gmsl", false},
     {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(176, 200, 188), T_RGB(200, 120, 255)}, false, 640, 12000, "endl", "ebul", "aswp", false},
