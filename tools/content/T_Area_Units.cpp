@@ -305,12 +305,15 @@ T_Body Priv_GuardianPhaseBody(const Priv_GuardianShape& inShape, const Priv_Moun
         for (T_Part& part : body)
             part.color = T_Color_Mix(T_Color_Scale(part.color, 0.45f), T_RGB(60, 20, 10), 0.2f);
         const float cracks[5][4] = {{0, 0, 0.55f, -0.5f}, {0, 0, -0.6f, -0.3f}, {0, 0, 0.3f, 0.65f}, {0, 0, -0.35f, 0.55f}, {0.55f, -0.5f, 0.8f, -0.2f}};
+        // The narrow cars of a train burn within their width.
+        const float wide = s.form == kPriv_Train ? 0.4f : 1.0f;
         for (const auto& c : cracks)
-            body.push_back({T_Sdf_Capsule(c[0] * r, c[1] * r, c[2] * r, c[3] * r, std::max(1.0f, r * 0.018f)), T_RGB(12, 8, 6), 0.3f, 0});
+            body.push_back({T_Sdf_Capsule(c[0] * r * wide, c[1] * r, c[2] * r * wide, c[3] * r, std::max(1.0f, r * 0.018f)),
+                            T_RGB(12, 8, 6), 0.3f, 0});
         const float fires[5][3] = {{0.4f, -0.35f, 0.09f}, {-0.45f, -0.15f, 0.07f}, {0.2f, 0.5f, 0.08f}, {-0.25f, 0.4f, 0.06f}, {0, 0, 0.16f}};
         for (const auto& f : fires) {
-            body.push_back({T_Sdf_Circle(f[0] * r, f[1] * r, f[2] * r * (inLit ? 1.25f : 1.0f)), T_RGB(255, 110, 30), 0.0f, 0.3f});
-            body.push_back({T_Sdf_Circle(f[0] * r, f[1] * r, f[2] * r * 0.5f), T_RGB(255, 235, 160), 0.0f, 0.5f});
+            body.push_back({T_Sdf_Circle(f[0] * r * wide, f[1] * r, f[2] * r * (inLit ? 1.25f : 1.0f)), T_RGB(255, 110, 30), 0.0f, 0.3f});
+            body.push_back({T_Sdf_Circle(f[0] * r * wide, f[1] * r, f[2] * r * 0.5f), T_RGB(255, 235, 160), 0.0f, 0.5f});
         }
         break;
     }
