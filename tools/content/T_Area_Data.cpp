@@ -158,7 +158,7 @@ std::vector<Priv_Number> Priv_Numbers()
         {kPerm_Float_MoneyCounterTickInterval, "Money counter tick frames", 2},
         {kPerm_Float_MoneyCounterFadeSteps, "Money counter fade in step", 2},
         // Each player's mark stands before the player's own money-counter line.
-        {kPerm_Float_MoneyCounterUnitX, "Money counter unit x", 80},
+        {kPerm_Float_MoneyCounterUnitX, "Money counter unit x", 40},
         {kPerm_Float_MoneyCounterUnitY, "Money counter unit y", 310},
         {kPerm_Float_MoneyCounterSecondLineOffset, "Money counter second line", 26},
         {kPerm_Float_ExtraLifeGrowth, "Extra life step growth", 5000},
