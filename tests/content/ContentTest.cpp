@@ -43,8 +43,8 @@ TEST_F(ContentTest, EveryPackEntryIsOneTagOfTheIndex)
         entries += static_cast<int>(std::count(listing.begin(), listing.end(), '\n'));
     }
     // The index was built without a duplicate report (TearDown checks for boxes) and holds
-    // every entry once (the preferences saved at start-up are the one loose tag).
-    EXPECT_EQ(U_Pak_GetNumTags(), entries + 1);
+    // every entry once; the preferences came from the packs, so none were saved beside them.
+    EXPECT_EQ(U_Pak_GetNumTags(), entries);
     for (G_GameObject_ID listID : {kG_Res_TagID_StringList_PakCheck, kG_Res_TagID_StringList_Credits,
                                    kG_Res_TagID_StringList_Interface, kG_Res_TagID_StringList_PermGameStrings})
         EXPECT_TRUE(U_Pak_Tag_IsInIndex(kU_Pak_TagType_StringList, listID));
@@ -228,6 +228,92 @@ TEST_F(ContentTest, PicturesHaveTheSizesOfTheirScreens)
             EXPECT_TRUE(w > 0 && w <= 640 && h > 0 && h <= 480);
         }
     }
+}
+
+// The preferences a first start finds in the packs: a record of the current version with the
+// program's default settings (the first-start dialog still to come) and its default table,
+// whose rows name sectors of this game, every one a level of the list, the better scores
+// having reached further.
+TEST_F(ContentTest, FirstStartPreferencesNameTheGamesOwnSectors)
+{
+    void* block = U_Pak_GetPtrToTagData(kU_Pak_TagType_Prefs, kG_Res_TagID_Prefs);
+    ASSERT_NE(block, nullptr);
+    U_Prefs given{};
+    const bool read = U_Prefs_ReadRecord(static_cast<const uint8_t*>(block), U_Mem_Ptr_GetSize(block), given);
+    U_Mem_Ptr_Dispose(block);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(given.fVersion, kU_Prefs_Version);
+    EXPECT_FALSE(given.fBooleans[kU_Prefs_Bool_ConfigDialogShown]);
+
+    // The program's own defaults, which the record keeps but for the sector names.
+    U_Prefs& live = U_Prefs_GetLive();
+    const U_Prefs kept = live;
+    std::memset(&live, 0, sizeof live);
+    live.fVersion = kU_Prefs_Version;
+    U_Prefs_SetHighScoresToDefaults();
+    U_Prefs_InitAppSpecificPrefs(true);
+    U_Prefs defaults = live;
+    live = kept;
+    std::memcpy(defaults.fHighScoreLevelNames, given.fHighScoreLevelNames, sizeof defaults.fHighScoreLevelNames);
+    std::vector<uint8_t> expected(kU_Prefs_RecordSize), stored(kU_Prefs_RecordSize);
+    U_Prefs_WriteRecord(defaults, expected.data());
+    U_Prefs_WriteRecord(given, stored.data());
+    EXPECT_TRUE(expected == stored) << "the record differs from the program's defaults beyond the sector names";
+
+    std::vector<std::string> sectors;
+    U_Token_SetUpForParsing("levels", false);
+    for (G_GameObject_ID level : TagsOfType(kU_Pak_TagType_Level)) {
+        const std::string text = TagBytes(kU_Pak_TagType_Level, level, true);
+        char name[64] = {};
+        int at = 0;
+        U_Token_GetString(text.c_str(), at, "#name_STR", name, sizeof name);
+        sectors.push_back(name);
+    }
+    ASSERT_EQ(sectors.size(), 12u);
+    int previous = 0;
+    for (int row = kU_Prefs_NumHighScores - 1; row >= 0; --row) {
+        const auto found = std::find(sectors.begin(), sectors.end(), given.fHighScoreLevelNames[row]);
+        ASSERT_NE(found, sectors.end()) << "row " << row + 1 << ": " << given.fHighScoreLevelNames[row];
+        const int sector = static_cast<int>(found - sectors.begin());
+        EXPECT_GE(sector, previous) << "row " << row + 1;
+        previous = sector;
+    }
+    EXPECT_GT(previous, 0) << "the best scores reach past the first sector";
+}
+
+// The high-score table is drawn over the menu's background: its rows keep clear of the lit rim
+// of the planet at the bottom of the sky. The rim is a long bright streak, where the stars are
+// a few bright pixels each, so a row line of the table may hold no long run of bright pixels.
+TEST_F(ContentTest, HighScoreRowsKeepClearOfThePlanetRim)
+{
+    G_Res_LoadPermData();
+    std::unique_ptr<U_PixelBuffer> image(U_Image_GetPixelBuffer(kG_Res_TagID_Image_Background, 16, kU_Image_Type_TGA));
+    ASSERT_TRUE(image);
+    int w = 0, h = 0;
+    image->GetDimensions(&w, &h);
+    uint8_t* base = nullptr;
+    int32_t rowBytes = 0;
+    image->GetPixelInfo(&base, &rowBytes);
+    auto bright = [&](int inX, int inY) {
+        const uint16_t p = reinterpret_cast<const uint16_t*>(base + inY * rowBytes)[inX];
+        return ((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31) >= 48;  // about 160 of 255 on average
+    };
+    // The rows' lines, from the first row's y to a row step below the last, across the table.
+    const int first = G_Res_GetPermInt(kPerm_Float_HighScoreFirstRowY);
+    const int step = G_Res_GetPermInt(kPerm_Float_HighScoreRowStep);
+    const int top = std::max(0, first), bottom = std::min(h, first + kU_Prefs_NumHighScores * step);
+    ASSERT_LT(top, bottom);
+    int longest = 0, at = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0, run = 0; x < w; ++x) {
+            run = bright(x, y) ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                at = y;
+            }
+        }
+    EXPECT_LT(longest, 12) << "a bright streak of " << longest << " pixels on line " << at << " behind the rows from "
+                           << top << " to " << bottom;
 }
 
 // The music: the menu and pre-level pieces and every level's.

@@ -22,11 +22,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace content;
 
@@ -395,6 +398,53 @@ protected:
         ioRefs.Sprite(u.at("editorPreviewSpriteFace"), Int(u, "editorPreviewSpriteFrame") + 1);
     }
 
+
+    // The frames of a sprite group, each cut from its plates: its colours laid over a dark
+    // ground, and how much of each pixel is covered (0 none .. 32 whole).
+    struct Frame {
+        int w, h;
+        std::vector<uint32_t> rgb;
+        std::vector<uint8_t> cover;
+    };
+    static std::vector<Frame> SpriteFrames(const std::string& inID, int inLimit)
+    {
+        std::vector<Frame> out;
+        if (inID == "none")
+            return out;
+        const G_GameObject_ID id = G_GameObject_ConvertStringToID(inID.c_str());
+        const std::vector<U_Rect> rects = ScanPlate(id);
+        char upper[5];
+        std::strcpy(upper, inID.c_str());
+        U_Utils_String_ToUpper(upper);
+        std::unique_ptr<U_PixelBuffer> color(U_Image_GetPixelBuffer(id, 16, kU_Image_Type_GIF));
+        std::unique_ptr<U_PixelBuffer> alpha(U_Image_GetPixelBuffer(G_GameObject_MakeID(upper), 16, kU_Image_Type_GIF));
+        if (!color || !alpha)
+            return out;
+        uint8_t *cb = nullptr, *ab = nullptr;
+        int32_t crow = 0, arow = 0;
+        color->GetPixelInfo(&cb, &crow);
+        alpha->GetPixelInfo(&ab, &arow);
+        const uint16_t key = reinterpret_cast<const uint16_t*>(cb)[2];
+        for (size_t n = 0; n < rects.size() && static_cast<int>(n) < inLimit; ++n) {
+            const U_Rect& r = rects[n];
+            Frame f{r.right - r.left, r.bottom - r.top, {}, {}};
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const uint16_t c = reinterpret_cast<const uint16_t*>(cb + y * crow)[x];
+                    const uint16_t a = reinterpret_cast<const uint16_t*>(ab + y * arow)[x];
+                    const int keep = (a == key || ((a >> 10) & 31) == 31) ? 32 : (a >> 10) & 31;
+                    auto mix = [&](int inShift, int inGround) {
+                        const int v = ((c >> inShift) & 31) * 255 / 31;
+                        return static_cast<uint32_t>((v * (32 - keep) + inGround * keep) / 32);
+                    };
+                    f.rgb.push_back((mix(10, 40) << 16) | (mix(5, 46) << 8) | mix(0, 52));
+                    f.cover.push_back(static_cast<uint8_t>(32 - keep));
+                }
+            out.push_back(f);
+        }
+        return out;
+    }
+
     // Every definition of the data, read and checked; the faults of all of them.
     struct Everything {
         std::vector<Unit> units;
@@ -613,58 +663,155 @@ TEST_F(DefinitionTest, PermanentObjectsAreTheUnitsTheirReadersExpect)
     }
 }
 
-// With CORVANE_CONTACT_SHEET naming a file, writes a picture of every unit (the frames of its
-// first state) with its explosion beside it, one unit a row, as a 24-bit TGA.
+namespace {
+
+// A colour in CIE L*a*b* (D65), where distances come close to the differences the eye sees.
+struct Lab {
+    double l, a, b;
+};
+
+Lab ToLab(uint32_t inRgb)
+{
+    auto linear = [](uint32_t inByte) {
+        const double c = inByte / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(inRgb >> 16 & 0xFF), g = linear(inRgb >> 8 & 0xFF), b = linear(inRgb & 0xFF);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+}
+
+double Distance(const Lab& inA, const Lab& inB)
+{
+    return std::hypot(inA.l - inB.l, inA.a - inB.a, inA.b - inB.b);
+}
+
+}  // namespace
+
+// The players' craft are the only things in their colours: no enemy sprite (air, ground, water,
+// installations, guardians and their parts, in any state) has a dominant colour close to one of
+// the craft's. A dominant colour is a coarse cell of colour space that holds a good share of a
+// sprite's covered pixels, taken at its mean; the dark rims and shadows, the white glints and
+// the pale grey sheen of metal that every sprite shares are no one's colour.
+TEST_F(DefinitionTest, OnlyThePlayersCraftWearTheirColours)
+{
+    const Everything all = ReadEverything();
+    ASSERT_TRUE(all.faults.empty()) << all.faults.front();
+    constexpr double kShare = 0.04, kCell = 16.0, kDarkest = 28.0, kBrightest = 95.0, kPale = 80.0, kGrey = 10.0;
+    constexpr double kApart = 20.0;
+    auto dominant = [&](const std::string& inSprite) {
+        std::map<std::tuple<int, int, int>, std::pair<int, Lab>> cells;
+        int covered = 0;
+        for (const Frame& f : SpriteFrames(inSprite, 64))
+            for (size_t i = 0; i < f.rgb.size(); ++i) {
+                if (f.cover[i] < 28)
+                    continue;
+                ++covered;
+                const Lab c = ToLab(f.rgb[i]);
+                if (c.l < kDarkest || c.l > kBrightest || (c.l > kPale && std::hypot(c.a, c.b) < kGrey))
+                    continue;
+                auto& [count, sum] = cells[{static_cast<int>(c.l / kCell), static_cast<int>(std::floor(c.a / kCell)),
+                                            static_cast<int>(std::floor(c.b / kCell))}];
+                ++count;
+                sum = {sum.l + c.l, sum.a + c.a, sum.b + c.b};
+            }
+        std::vector<Lab> colours;
+        for (const auto& [cell, entry] : cells)
+            if (entry.first >= kShare * covered)
+                colours.push_back({entry.second.l / entry.first, entry.second.a / entry.first, entry.second.b / entry.first});
+        return colours;
+    };
+    std::set<std::string> craftSprites;
+    for (const auto& w : all.weapons)
+        for (const char* key : {"player1AppearanceFace", "player2AppearanceFace"})
+            if (w.at(key) != "none")
+                craftSprites.insert(w.at(key));
+    ASSERT_EQ(craftSprites.size(), 2u);
+    std::vector<std::pair<std::string, Lab>> craft;
+    for (const std::string& sprite : craftSprites)
+        for (const Lab& c : dominant(sprite))
+            craft.emplace_back(sprite, c);
+    ASSERT_GE(craft.size(), 4u) << "the craft show their colours";
+    std::set<std::string> enemySprites;
+    for (const Unit& u : all.units)
+        if (std::set<std::string>{"Air", "Ground", "Water", "Installations", "Guardians"}.count(u.keys.at("familyName")) != 0)
+            for (const UnitState& state : u.states)
+                if (state.keys.at("stateSpriteFace") != "none")
+                    enemySprites.insert(state.keys.at("stateSpriteFace"));
+    EXPECT_GE(enemySprites.size(), 40u);
+    double closest = 1e9;
+    for (const std::string& sprite : enemySprites)
+        for (const Lab& c : dominant(sprite))
+            for (const auto& [own, mine] : craft) {
+                closest = std::min(closest, Distance(c, mine));
+                EXPECT_GE(Distance(c, mine), kApart)
+                    << sprite << " wears L*a*b* (" << c.l << ", " << c.a << ", " << c.b << ") of " << own << "'s ("
+                    << mine.l << ", " << mine.a << ", " << mine.b << ")";
+            }
+    std::printf("closest enemy colour to a craft colour: %.1f apart (at least %.0f)\n", closest, kApart);
+}
+
+// With CORVANE_CONTACT_SHEET naming a file, writes a picture of every unit (the frames of each
+// look its states take, then the unit with the parts it mounts in place, if any) with its
+// explosion beside it, one unit a row, as a 24-bit TGA; CORVANE_CONTACT_FAMILY keeps one family.
 TEST_F(DefinitionTest, ContactSheet)
 {
     const char* path = std::getenv("CORVANE_CONTACT_SHEET");
     if (path == nullptr || *path == 0)
         GTEST_SKIP() << "CORVANE_CONTACT_SHEET names no file";
     const Everything all = ReadEverything();
-    // The frames of a group, each cut from its plates and laid over a dark ground.
-    struct Frame {
-        int w, h;
-        std::vector<uint32_t> rgb;
-    };
-    auto frames = [](const std::string& inID, int inLimit) {
-        std::vector<Frame> out;
-        if (inID == "none")
-            return out;
-        const G_GameObject_ID id = G_GameObject_ConvertStringToID(inID.c_str());
-        const std::vector<U_Rect> rects = ScanPlate(id);
-        char upper[5];
-        std::strcpy(upper, inID.c_str());
-        U_Utils_String_ToUpper(upper);
-        std::unique_ptr<U_PixelBuffer> color(U_Image_GetPixelBuffer(id, 16, kU_Image_Type_GIF));
-        std::unique_ptr<U_PixelBuffer> alpha(U_Image_GetPixelBuffer(G_GameObject_MakeID(upper), 16, kU_Image_Type_GIF));
-        if (!color || !alpha)
-            return out;
-        uint8_t *cb = nullptr, *ab = nullptr;
-        int32_t crow = 0, arow = 0;
-        color->GetPixelInfo(&cb, &crow);
-        alpha->GetPixelInfo(&ab, &arow);
-        const uint16_t key = reinterpret_cast<const uint16_t*>(cb)[2];
-        for (size_t n = 0; n < rects.size() && static_cast<int>(n) < inLimit; ++n) {
-            const U_Rect& r = rects[n];
-            Frame f{r.right - r.left, r.bottom - r.top, {}};
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) {
-                    const uint16_t c = reinterpret_cast<const uint16_t*>(cb + y * crow)[x];
-                    const uint16_t a = reinterpret_cast<const uint16_t*>(ab + y * arow)[x];
-                    const int keep = (a == key || ((a >> 10) & 31) == 31) ? 32 : (a >> 10) & 31;
-                    auto mix = [&](int inShift, int inGround) {
-                        const int v = ((c >> inShift) & 31) * 255 / 31;
-                        return static_cast<uint32_t>((v * (32 - keep) + inGround * keep) / 32);
-                    };
-                    f.rgb.push_back((mix(10, 40) << 16) | (mix(5, 46) << 8) | mix(0, 52));
-                }
-            out.push_back(f);
-        }
-        return out;
+    auto frames = [](const std::string& inID, int inLimit) { return SpriteFrames(inID, inLimit); };
+    const char* family = std::getenv("CORVANE_CONTACT_FAMILY");
+    auto unitOf = [&](const std::string& inID) -> const Unit* {
+        for (const Unit& u : all.units)
+            if (u.id == inID)
+                return &u;
+        return nullptr;
     };
     std::vector<std::vector<Frame>> rows;
     for (const Unit& u : all.units) {
-        std::vector<Frame> row = frames(u.states[0].keys.at("stateSpriteFace"), 16);
+        if (family != nullptr && *family != 0 && u.keys.at("familyName") != family)
+            continue;
+        // The frames of every look its states take, in state order.
+        std::vector<Frame> row;
+        std::set<std::string> shown;
+        for (const UnitState& state : u.states)
+            if (shown.insert(state.keys.at("stateSpriteFace")).second)
+                for (Frame& f : frames(state.keys.at("stateSpriteFace"), 16))
+                    row.push_back(f);
+        // Assembled: the parts it mounts (children held at their offsets), facing down, over
+        // its first frame.
+        std::vector<Frame> whole = frames(u.states[0].keys.at("stateSpriteFace"), 1);
+        bool mounted = false;
+        for (const UnitState& state : u.states)
+            for (const auto& set : state.spawnSets) {
+                const Unit* part = unitOf(set.at("stateSpawnSetSpawn"));
+                if (whole.empty() || part == nullptr || !Bool(part->states[0].keys, "stateLockToOwnerLoc") ||
+                    !Bool(part->states[0].keys, "canBeDestroyedOnOwnerDestruction"))
+                    continue;
+                const int directions = Int(part->states[0].keys, "stateNumDirections");
+                const std::vector<Frame> looks = frames(part->states[0].keys.at("stateSpriteFace"), directions);
+                if (looks.empty())
+                    continue;
+                const Frame& p = looks[directions > 1 ? looks.size() / 2 : 0];
+                Frame& w = whole[0];
+                const int left = w.w / 2 + Int(set, "stateSpawnSetXOffset") - p.w / 2;
+                const int top = w.h / 2 + Int(set, "stateSpawnSetYOffset") - p.h / 2;
+                for (int y = 0; y < p.h; ++y)
+                    for (int x = 0; x < p.w; ++x) {
+                        const int wx = left + x, wy = top + y;
+                        const size_t i = static_cast<size_t>(y) * p.w + x;
+                        if (wx < 0 || wy < 0 || wx >= w.w || wy >= w.h || p.cover[i] < 16)
+                            continue;
+                        w.rgb[static_cast<size_t>(wy) * w.w + wx] = p.rgb[i];
+                    }
+                mounted = true;
+            }
+        if (mounted)
+            row.push_back(whole[0]);
         for (const Unit& blast : all.units)
             if (blast.id == u.keys.at("destructSpawn"))
                 for (Frame& f : frames(blast.states[0].keys.at("stateSpriteFace"), 6))

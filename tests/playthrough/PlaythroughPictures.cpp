@@ -1,7 +1,8 @@
 // Pictures of every level, to look at: with CORVANE_SHOT_DIR naming a folder, the scripted
 // pilot flies each level in a craft that hits cannot harm and the screen is written there as
-// PPM pictures at three points: soon after the start, when the view has climbed half the
-// terrain, and during the guardian's fight (the scroll held near the top of the terrain).
+// PPM pictures at four points: soon after the start, when the view has climbed half the
+// terrain, during the guardian's fight (the scroll held near the top of the terrain), and at the
+// level end once the tally and the money counter have had their say.
 // Without the folder the test is skipped: nothing is written.
 #include "F_LevelOrder.h"
 #include "G_Bgnd.h"
@@ -24,10 +25,12 @@ namespace {
 constexpr int kShotAtStart = 300;
 // Game frames into the guardian's hold of the scroll for the last picture (or the hold's last
 // frame, when it ends sooner).
-constexpr int kShotIntoGuardian = 150;
+constexpr int kShotIntoGuardian = 240;
 // The guardian waits this near the top of the terrain: a hold of the scroll with the view's
 // top at or above this row is its fight.
 constexpr int kGuardianRows = 480;
+// Game frames after the level end for the picture of its lines.
+constexpr int kShotIntoLevelEnd = 900;
 
 std::vector<uint16_t> Page()
 {
@@ -48,7 +51,7 @@ TEST_P(LevelPictures, StartMiddleAndGuardian)
     const auto level = static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(number));
     ASSERT_NE(level, kG_GameObject_ID_None);
 
-    std::vector<uint16_t> start, middle, guardian;
+    std::vector<uint16_t> start, middle, guardian, end;
     int firstTop = -1;
     int holdFrames = 0;
     int reached = 0;
@@ -67,8 +70,10 @@ TEST_P(LevelPictures, StartMiddleAndGuardian)
             guardian = Page();
         if (reached == 0 && G_Game_IsWaitingForLevelToEnd()) {
             reached = inFrames;
-            G_Game_SetFrameCap(inFrames);
+            G_Game_SetFrameCap(inFrames + kShotIntoLevelEnd + 1);
         }
+        if (reached > 0 && G_Game_IsWaitingForLevelToEnd() && inFrames <= reached + kShotIntoLevelEnd + 1)
+            end = Page();
     };
     TestRunGame(request);
     EXPECT_GT(reached, 0) << "the pilot did not reach the level end";
@@ -76,7 +81,7 @@ TEST_P(LevelPictures, StartMiddleAndGuardian)
     char name[32];
     std::snprintf(name, sizeof name, "lv%02d", number);
     const std::pair<const char*, const std::vector<uint16_t>*> shots[] = {
-        {"start", &start}, {"middle", &middle}, {"boss", &guardian}};
+        {"start", &start}, {"middle", &middle}, {"boss", &guardian}, {"end", &end}};
     for (const auto& [when, page] : shots) {
         EXPECT_FALSE(page->empty()) << name << " " << when << ": no picture taken";
         if (!page->empty()) {

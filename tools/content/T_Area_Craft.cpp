@@ -2,7 +2,7 @@
 // crimson and gold one of the same build; each has seven banking frames (level, three
 // leaning left, three leaning right), a score-bar picture and a high-score icon. The shield and
 // power bars, and the units the craft spawn (appearing, a hit, destruction, an extra life, the
-// money counter, the shield warning and the defence bonus), belong here too.
+// mark of each player's money counter, the shield warning and the defence bonus), belong here too.
 #include "T_Areas.h"
 
 #include "T_Arsenal.h"
@@ -103,7 +103,7 @@ T_CraftDef Priv_Craft(const std::string& inID, const std::string& inName, int in
     craft.entrySpawn = "cwrp";
     craft.deathSpawn = "cdie";
     craft.deathDuration = 90;
-    craft.moneyCounterSpawn = "cmny";
+    craft.moneyCounterSpawn = "cmn" + n;
     craft.hitSpawn = "chit";
     craft.shieldWarningSpawn = "cwrn";
     craft.defenceBonusSpawn = "cdef";
@@ -143,6 +143,8 @@ void T_Area_Craft(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
                         {T_Shapes_Glow(30, T_RGB(255, 255, 255), T_RGB(255, 120, 60), 14, 0.3f),
                          T_Shapes_Glow(30, T_RGB(255, 220, 160), T_RGB(255, 80, 40), 10, 0.2f)});
     T_Arsenal_AddSprite(ioPacks, "sc1u", "Extra Life Label", {Priv_Label("1UP", T_RGB(255, 110, 120))});
+    T_Arsenal_AddSprite(ioPacks, "scm1", "Player 1 Mark", {Priv_Label("P1", T_Color_Mix(liveries[0].hull, T_RGB(255, 255, 255), 0.3f))});
+    T_Arsenal_AddSprite(ioPacks, "scm2", "Player 2 Mark", {Priv_Label("P2", T_Color_Mix(liveries[1].hull, T_RGB(255, 255, 255), 0.3f))});
 
     std::vector<T_UnitDef>& units = ioCatalogue.units;
     T_UnitDef warp = T_Arsenal_OneShot("cwrp", "Craft Appears", "scwp", 6, 3, "plef", T_Arsenal_Sound("sfap", 80, 70));
@@ -159,13 +161,19 @@ void T_Area_Craft(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
     death.states[0].spawnSets.push_back(debris);
     units.push_back(death);
     units.push_back(Priv_Riser("c1up", "Extra Life", "sc1u", T_Arsenal_Sound("sf1u", 100, 90)));
-    T_UnitDef money = Priv_Riser("cmny", "Money Counter", "sc50", T_Arsenal_Sound("sfco", 80, 60));
-    money.states[0].framesPerDirection = 8;
-    money.states[0].frameMax = 7;
-    money.states[0].frameDelay = 3;
-    money.states[0].frameDelta = 1;
-    money.states[0].loop = true;
-    units.push_back(money);
+    // The salvage lines at a level end are both players' alike: each craft's counter puts its
+    // player's mark, in its livery, before its own line, and leaves it there until the level
+    // changes.
+    for (int p = 0; p < 2; ++p) {
+        const std::string n = std::to_string(p + 1);
+        T_UnitDef money = T_Arsenal_Unit("cmn" + n, "Money Counter " + n, kT_Arsenal_FamilyPlayer, "plui");
+        money.initialVisibility = 0;
+        T_UnitState mark = T_Arsenal_State("Mark", "scm" + n);
+        mark.visibilityDelta = 4;
+        mark.sound = T_Arsenal_Sound("sfco", 80, 60);
+        money.states.push_back(mark);
+        units.push_back(money);
+    }
     units.push_back(T_Arsenal_Notice("cwrn", "Shield Warning", "SHIELDS LOW", T_Arsenal_Sound("sfwn", 90, 90)));
     units.push_back(T_Arsenal_Notice("cdef", "Defence Bonus", "DEFENCE BONUS", T_Arsenal_Sound("sfsh", 90, 80)));
     units.back().family = kT_Arsenal_FamilyPlayer;

@@ -157,8 +157,9 @@ std::vector<Priv_Number> Priv_Numbers()
         {kPerm_Float_MoneyCounterFinishDelay, "Money counter done frames", 60},
         {kPerm_Float_MoneyCounterTickInterval, "Money counter tick frames", 2},
         {kPerm_Float_MoneyCounterFadeSteps, "Money counter fade in step", 2},
-        {kPerm_Float_MoneyCounterUnitX, "Money counter unit x", 208},
-        {kPerm_Float_MoneyCounterUnitY, "Money counter unit y", 270},
+        // Each player's mark stands before the player's own money-counter line.
+        {kPerm_Float_MoneyCounterUnitX, "Money counter unit x", 40},
+        {kPerm_Float_MoneyCounterUnitY, "Money counter unit y", 310},
         {kPerm_Float_MoneyCounterSecondLineOffset, "Money counter second line", 26},
         {kPerm_Float_ExtraLifeGrowth, "Extra life step growth", 5000},
         {kPerm_Float_PlayerTopLimit, "Craft top limit", 60},
@@ -280,8 +281,8 @@ std::vector<std::string> Priv_GameStrings()
         "FILM  -  Click or Press Esc to Leave",      // 9 film caption
         "PERFECT CAMPAIGN!  Bonus Awarded",         // 10 perfect reward
         "Ground Accuracy: ",                        // 11
-        "    Bonus: ",                              // 12
-        "None",                                     // 13
+        "    Bonus per Craft: ",                    // 12 the bonus goes to every craft
+        "0",                                        // 13 the bonus when it is none
         "Salvage: ",                                // 14 money counter
         " x ",                                      // 15
         " = ",                                      // 16

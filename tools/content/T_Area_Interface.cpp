@@ -15,9 +15,12 @@
 #include "T_TagText.h"
 #include "T_Tga.h"
 #include "T_Theme.h"
+#include "U_Prefs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <tuple>
 
@@ -70,7 +73,8 @@ T_Image Priv_Background()
 {
     T_Image image(kT_Layout_ScreenWidth, kT_Layout_ScreenHeight);
     T_Look_Sky(image, 17, T_RGB(40, 110, 200), T_RGB(150, 50, 140));
-    Priv_Planet(image, 330.0f, 1120.0f, 740.0f, 5);
+    // Low enough that its rim passes below the last row of the high-score table.
+    Priv_Planet(image, 330.0f, 1196.0f, 740.0f, 5);
     T_Look_Vignette(image, 0.55f);
     return image;
 }
@@ -442,6 +446,27 @@ std::vector<T_Image> Priv_SelectButtons(bool inLit)
     return frames;
 }
 
+// The preferences a first start finds: the program's own defaults, but with the sectors of this
+// game in the high-score table, the better scores having reached further. A player's saved
+// preferences, a local tag, take its place from the first time they are saved.
+F_Bytes Priv_Preferences()
+{
+    U_Prefs& prefs = U_Prefs_GetLive();
+    std::memset(&prefs, 0, sizeof prefs);
+    prefs.fVersion = kU_Prefs_Version;
+    U_Prefs_SetHighScoresToDefaults();
+    U_Prefs_InitAppSpecificPrefs(true);
+    for (int row = 0; row < kU_Prefs_NumHighScores; ++row) {
+        const int sector = std::clamp(prefs.fHighScores[row] / 3500, 0, 11);
+        std::memset(prefs.fHighScoreLevelNames[row], 0, kU_Prefs_LevelNameSize);
+        std::snprintf(prefs.fHighScoreLevelNames[row], kU_Prefs_LevelNameSize, "%s", T_Area_Levels_Name(sector));
+    }
+    F_Bytes bytes(kU_Prefs_RecordSize);
+    U_Prefs_WriteRecord(prefs, bytes.data());
+    std::memset(&prefs, 0, sizeof prefs);
+    return bytes;
+}
+
 } // namespace
 
 void T_Area_Interface(T_Packs& ioPacks)
@@ -450,6 +475,7 @@ void T_Area_Interface(T_Packs& ioPacks)
     Priv_AddPicture(ioPacks, "back", "Background", Priv_Background());
     Priv_AddPicture(ioPacks, "lese", "Level Select", Priv_LevelSelect());
     Priv_AddPicture(ioPacks, "scor", "Score Bar", Priv_ScoreBar());
+    ioPacks.Add(kPriv_Pack, kF_TagType_Prefs, "pref", "Preferences", Priv_Preferences());
 
     // The permanent sprite groups, in the order of their list.
     struct Group {

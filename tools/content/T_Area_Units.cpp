@@ -23,7 +23,8 @@ const T_Color kPriv_Orange = T_RGB(255, 140, 30);
 
 T_Color Priv_Dark(const T_Color& inColor) { return T_Color_Scale(inColor, 0.55f); }
 T_Color Priv_Light(const T_Color& inColor) { return T_Color_Mix(inColor, T_RGB(255, 255, 255), 0.35f); }
-const T_Color kPriv_Glass = T_RGB(90, 200, 255);
+// Enemy canopies and windows: smoked and amber-green, never the players' cyan glass.
+const T_Color kPriv_Glass = T_RGB(70, 96, 60);
 const T_Color kPriv_Metal = T_RGB(96, 100, 110);
 
 // ---- Bodies -------------------------------------------------------------------------------
@@ -59,7 +60,7 @@ T_Body Priv_AirBody(const Priv_AirShape& s)
     // Fuselage with a dark spine and the canopy.
     body.push_back({T_Shapes_Mirror({0, -h, std::max(2.5f, s.length * 0.08f), -h * 0.6f, std::max(3.0f, s.length * 0.1f), h * 0.2f,
                                      std::max(2.0f, s.length * 0.07f), h * 0.95f, 0, h}),
-                    T_Color_Mix(s.hull, T_RGB(220, 220, 210), 0.3f), 1.5f, 0.35f});
+                    T_Color_Scale(s.hull, 0.8f), 1.5f, 0.35f});
     body.push_back({T_Sdf_Capsule(0, -h * 0.1f, 0, h * 0.7f, 1.0f), Priv_Dark(s.hull), 0.5f, 0});
     body.push_back({T_Shapes_Ellipse(0, -h * 0.5f, std::max(1.6f, s.length * 0.05f), s.length * 0.1f), kPriv_Glass, 0.8f, 0.9f});
     return body;
@@ -171,12 +172,23 @@ struct Priv_GuardianShape {
     T_Color hull, core;
 };
 
-T_Body Priv_GuardianBody(const Priv_GuardianShape& s)
+// How a guardian looks in each of its phases: armoured with its core shut, its core opened
+// (its parts gone, or raging), and breached while it dies.
+enum Priv_GuardianPhase { kPriv_Shut, kPriv_Opened, kPriv_Breached };
+
+// Where its parts are mounted, on screen about its centre, in its half-sizes: its own guns are
+// not drawn there, only the sockets the parts sit in (and leave behind when shot off).
+typedef std::vector<std::pair<float, float>> Priv_Mounts;
+
+T_Body Priv_GuardianBody(const Priv_GuardianShape& s, const Priv_Mounts& inMounts)
 {
     const float r = s.size * 0.5f;
     const T_Color light = Priv_Light(s.hull), dark = Priv_Dark(s.hull);
     T_Body body;
+    const bool parts = !inMounts.empty();
     auto turret = [&](float x, float y, float size) {
+        if (parts)
+            return;
         body.push_back({T_Sdf_Capsule(x, y, x, y - size * 1.8f, size * 0.35f), kPriv_Metal, 1, 0.3f});
         body.push_back({T_Sdf_Circle(x, y, size), light, 1.6f, 0.4f});
     };
@@ -249,8 +261,63 @@ T_Body Priv_GuardianBody(const Priv_GuardianShape& s)
     }
     if (s.form != kPriv_Ring && s.form != kPriv_Train)
         body.push_back({T_Shapes_Mirror({0, -r * 0.55f, r * 0.22f, -r * 0.2f, r * 0.2f, r * 0.45f, 0, r * 0.55f}), light, 1.5f, 0.35f});
+    // The sockets of the parts (the body is drawn nose up and turned to face the players).
+    for (const auto& [x, y] : inMounts) {
+        const float socket = std::max(7.0f, r * 0.16f);
+        body.push_back({T_Sdf_Circle(-x * r, -y * r, socket * 1.2f), kPriv_Metal, 1.2f, 0.3f});
+        body.push_back({T_Sdf_Circle(-x * r, -y * r, socket * 0.85f), T_RGB(24, 22, 22), 0.6f, 0});
+    }
     body.push_back({T_Sdf_Circle(0, 0, r * 0.17f), dark, 1, 0});
     body.push_back({T_Sdf_Circle(0, 0, r * 0.11f), s.core, 0.2f, 0.8f});
+    return body;
+}
+
+// The guardian in a phase; inLit brightens the glowing parts, so that two frames pulse.
+T_Body Priv_GuardianPhaseBody(const Priv_GuardianShape& inShape, const Priv_Mounts& inMounts, Priv_GuardianPhase inPhase,
+                              bool inLit)
+{
+    Priv_GuardianShape s = inShape;
+    const float r = s.size * 0.5f;
+    const T_Color hot = T_Color_Mix(s.core, T_RGB(255, 255, 255), inLit ? 0.55f : 0.15f);
+    T_Body body = Priv_GuardianBody(s, inMounts);
+    switch (inPhase) {
+    case kPriv_Shut:
+        // An iris of four armour leaves over the core, a thin lit slit between them.
+        body.push_back({T_Sdf_Circle(0, 0, r * 0.2f), kPriv_Metal, 1.4f, 0.4f});
+        for (int k = 0; k < 4; ++k)
+            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.012f, -r * 0.19f, r * 0.012f, r * 0.19f, 0.5f), k * 45.0f + 22.5f),
+                            T_RGB(30, 30, 34), 0.5f, 0});
+        body.push_back({T_Sdf_Circle(0, 0, r * 0.045f), hot, 0.0f, 0.6f});
+        break;
+    case kPriv_Opened:
+        // The leaves drawn back into a ring, the core swollen and blazing, vents along the spine.
+        body.push_back({T_Shapes_Subtract(T_Sdf_Circle(0, 0, r * 0.3f), T_Sdf_Circle(0, 0, r * 0.22f)), kPriv_Metal, 1.4f, 0.4f});
+        for (int k = 0; k < 4; ++k)
+            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.05f, -r * 0.34f, r * 0.05f, -r * 0.26f, 1), k * 90.0f + 45.0f),
+                            Priv_Light(s.hull), 1.3f, 0.3f});
+        body.push_back({T_Sdf_Circle(0, 0, r * 0.21f), s.core, 0.1f, 0.6f});
+        body.push_back({T_Sdf_Circle(0, 0, r * 0.12f), hot, 0.0f, 0.9f});
+        for (float y : {-r * 0.45f, r * 0.42f})
+            body.push_back({T_Sdf_Capsule(-r * 0.08f, y, r * 0.08f, y, r * 0.03f), hot, 0.0f, 0.5f});
+        break;
+    case kPriv_Breached: {
+        // The hull scorched dark, cracked through, burning in patches round a torn core.
+        for (T_Part& part : body)
+            part.color = T_Color_Mix(T_Color_Scale(part.color, 0.45f), T_RGB(60, 20, 10), 0.2f);
+        const float cracks[5][4] = {{0, 0, 0.55f, -0.5f}, {0, 0, -0.6f, -0.3f}, {0, 0, 0.3f, 0.65f}, {0, 0, -0.35f, 0.55f}, {0.55f, -0.5f, 0.8f, -0.2f}};
+        // The narrow cars of a train burn within their width.
+        const float wide = s.form == kPriv_Train ? 0.4f : 1.0f;
+        for (const auto& c : cracks)
+            body.push_back({T_Sdf_Capsule(c[0] * r * wide, c[1] * r, c[2] * r * wide, c[3] * r, std::max(1.0f, r * 0.018f)),
+                            T_RGB(12, 8, 6), 0.3f, 0});
+        const float fires[5][3] = {{0.4f, -0.35f, 0.09f}, {-0.45f, -0.15f, 0.07f}, {0.2f, 0.5f, 0.08f}, {-0.25f, 0.4f, 0.06f}, {0, 0, 0.16f}};
+        for (const auto& f : fires) {
+            body.push_back({T_Sdf_Circle(f[0] * r * wide, f[1] * r, f[2] * r * (inLit ? 1.25f : 1.0f)), T_RGB(255, 110, 30), 0.0f, 0.3f});
+            body.push_back({T_Sdf_Circle(f[0] * r * wide, f[1] * r, f[2] * r * 0.5f), T_RGB(255, 235, 160), 0.0f, 0.5f});
+        }
+        break;
+    }
+    }
     return body;
 }
 
@@ -410,17 +477,17 @@ struct Priv_AirKind {
 };
 
 const Priv_AirKind kPriv_AirKinds[] = {
-    {"adrt", "sadr", "Dart Fighter", {30, 30, 9, 10, 6, 0, T_RGB(150, 160, 175), T_RGB(210, 60, 50)}, 40, kPriv_Dive,
+    {"adrt", "sadr", "Dart Fighter", {30, 30, 9, 10, 6, 0, T_RGB(104, 116, 66), T_RGB(190, 232, 46)}, 40, kPriv_Dive,
      3, 100, 1, 3.2, "eaim", 50, 70, 1, 3},
-    {"aswp", "sasw", "Swallow Fighter", {28, 34, 12, 9, 5, 0, T_RGB(110, 130, 150), T_RGB(240, 200, 60)}, 40, kPriv_Weave,
+    {"aswp", "sasw", "Swallow Fighter", {28, 34, 12, 9, 5, 0, T_RGB(86, 96, 80), T_RGB(236, 110, 24)}, 40, kPriv_Weave,
      4, 120, 1, 2.2, "ebul", 45, 75, 1, 4},
-    {"aint", "sain", "Lancer Interceptor", {38, 26, 14, 12, 7, 2, T_RGB(170, 170, 160), T_RGB(60, 120, 220)}, 44,
+    {"aint", "sain", "Lancer Interceptor", {38, 26, 14, 12, 7, 2, T_RGB(120, 124, 84), T_RGB(132, 64, 176)}, 44,
      kPriv_Pass, 5, 150, 1, 5.0, "endl", 30, 40, 2, 2},
-    {"abmb", "sabm", "Hauler Bomber", {48, 70, 6, 18, 12, 4, T_RGB(120, 128, 100), T_RGB(200, 190, 120)}, 76, kPriv_Pass,
+    {"abmb", "sabm", "Hauler Bomber", {48, 70, 6, 18, 12, 4, T_RGB(92, 104, 66), T_RGB(170, 150, 100)}, 76, kPriv_Pass,
      16, 500, 4, 1.2, "eaim", 60, 90, 3, 1},
-    {"agun", "sagn", "Warden Gunship", {46, 44, 4, 22, 14, 2, T_RGB(90, 96, 110), T_RGB(230, 120, 40)}, 60, kPriv_Hover,
+    {"agun", "sagn", "Warden Gunship", {46, 44, 4, 22, 14, 2, T_RGB(74, 76, 74), T_RGB(236, 110, 24)}, 60, kPriv_Hover,
      24, 800, 5, 2.0, "emsl", 100, 140, 1, 1},
-    {"adrn", "sadn", "Mite Drone", {18, 20, 6, 7, 3, 0, T_RGB(180, 90, 90), T_RGB(255, 220, 120)}, 26, kPriv_Weave, 1, 50,
+    {"adrn", "sadn", "Mite Drone", {18, 20, 6, 7, 3, 0, T_RGB(112, 70, 140), T_RGB(190, 232, 46)}, 26, kPriv_Weave, 1, 50,
      0, 2.6, "ebul", 90, 140, 1, 5},
 };
 
@@ -655,7 +722,7 @@ const Priv_PlateKind kPriv_PlateKinds[] = {
      "adrn", 300, 360, 3},
     {"islo", "sisl", "Spire Missile Silo", {16, 8, 8, 0, 0, false, T_RGB(120, 110, 110)}, 38, kPriv_Silo, 12, 500, 2,
      "ehom", 160, 200, 1},
-    {"igen", "sign", "Dynamo Generator", {20, 6, 12, 0, 0, false, T_RGB(100, 120, 150)}, 46, kPriv_Generator, 20, 1000,
+    {"igen", "sign", "Dynamo Generator", {20, 6, 12, 0, 0, false, T_RGB(96, 124, 104)}, 46, kPriv_Generator, 20, 1000,
      6, "ebul", 0, 0, 0},
 };
 
@@ -789,7 +856,7 @@ std::vector<T_Image> Priv_PlateFrames(const Priv_PlateKind& k)
             T_Body b = body;
             if (k.plan == kPriv_Generator) {
                 const float glow = 0.5f + 0.5f * f / 3.0f;
-                b.push_back({T_Sdf_Circle(0, 0, k.shape.dome * 0.6f), T_Color_Mix(T_RGB(60, 120, 255), T_RGB(200, 240, 255), glow), 0, 0.5f});
+                b.push_back({T_Sdf_Circle(0, 0, k.shape.dome * 0.6f), T_Color_Mix(T_RGB(60, 230, 140), T_RGB(210, 255, 220), glow), 0, 0.5f});
             } else {
                 // The hatch slides open: a dark opening that widens, its doors drawn aside.
                 const float open = f / 3.0f * k.shape.dome * 0.8f;
@@ -824,19 +891,161 @@ struct Priv_GuardianKind {
 };
 
 const Priv_GuardianKind kPriv_Guardians[] = {
-    {"bgl1", "sbg1", "Reef Warden", {120, 1, kPriv_Winged, T_RGB(90, 110, 130), T_RGB(255, 80, 60)}, false, 185, 5000, "eaim", "ebul", "none", false},
+    {"bgl1", "sbg1", "Reef Warden", {120, 1, kPriv_Winged, T_RGB(70, 112, 96), T_RGB(255, 120, 40)}, false, 185, 5000, "eaim", "ebul", "none", false},
     {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 600, 6000, "eshl", "ebul", "gjep", false},
     {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 240, 7000, "eaim", "emsl", "adrt", false},
     {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 880, 8000, "ehom", "ebul", "wptb", false},
-    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 90, 90)}, true, 840, 9000, "eaim", "eshl", "gtnk", false},
+    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 840, 9000, "eaim", "eshl", "gtnk", false},
     {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 870, 10000, "eflk", "ebul", "none", true},
     {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 824, 11000, "eaim", "emsl", "gmsl", false},
-    {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(170, 200, 220), T_RGB(90, 200, 255)}, false, 240, 12000, "endl", "ebul", "aswp", false},
-    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(120, 140, 160), T_RGB(140, 220, 255)}, true, 1080, 13000, "ehom", "eaim", "wgbt", true},
+    {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(176, 200, 188), T_RGB(200, 120, 255)}, false, 240, 12000, "endl", "ebul", "aswp", false},
+    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(112, 136, 124), T_RGB(170, 255, 120)}, true, 1080, 13000, "ehom", "eaim", "wgbt", true},
     {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 1017, 14000, "eshl", "eflk", "ghvy", false},
     {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 247, 15000, "endl", "ehom", "agun", true},
     {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 1767, 25000, "eaim", "emsl", "adrn", true},
 };
+
+// ---- Guardian parts -----------------------------------------------------------------------
+
+// Parts mounted on a guardian: each is its own unit, with its own shields, score and guns, held
+// at its place on the hull, shot off on its own and taking no hits for the hull; when the hull
+// dies they die with it. A guardian whose parts are all gone opens its core.
+enum Priv_PartPlan { kPriv_PartGun, kPriv_PartLauncher };
+
+struct Priv_PartKind {
+    const char* guardian;   // the guardian it is mounted on
+    const char* id;
+    const char* sprite;
+    const char* name;
+    Priv_PartPlan plan;
+    Priv_Mounts mounts;
+    double shields;
+    int score;
+    const char* shot;
+    int rateMin, rateMax, volley;
+};
+
+const Priv_PartKind kPriv_Parts[] = {
+    {"bgl1", "bq01", "sq01", "Reef Warden Gun", kPriv_PartGun, {{-0.55f, -0.02f}, {0.55f, -0.02f}}, 24, 500, "ebul", 80, 110, 1},
+    {"bgl2", "bq02", "sq02", "Colossus Launcher", kPriv_PartLauncher, {{-0.52f, 0.1f}, {0.52f, 0.1f}}, 36, 600, "emsl", 110, 140, 2},
+    {"bgl4", "bq04", "sq04", "Leviathan Gun", kPriv_PartGun, {{-0.55f, -0.5f}, {0.55f, -0.5f}, {-0.55f, 0.5f}, {0.55f, 0.5f}}, 40, 700, "eaim", 90, 130, 1},
+    {"bgl5", "bq05", "sq05", "Fortress Gun", kPriv_PartGun, {{-0.46f, -0.3f}, {0.46f, -0.3f}, {-0.46f, 0.3f}, {0.46f, 0.3f}}, 48, 800, "eaim", 80, 120, 2},
+    {"bgl6", "bq06", "sq06", "Crucible Gun", kPriv_PartGun, {{-0.54f, -0.54f}, {0.54f, -0.54f}, {-0.54f, 0.54f}, {0.54f, 0.54f}}, 52, 800, "eaim", 80, 120, 2},
+    {"bgl7", "bq07", "sq07", "Juggernaut Launcher", kPriv_PartLauncher, {{0, -0.65f}, {0, 0.65f}}, 60, 900, "emsl", 100, 130, 2},
+    {"bgl9", "bq09", "sq09", "Dreadnought Gun", kPriv_PartGun, {{-0.55f, -0.5f}, {0.55f, -0.5f}, {-0.55f, 0.5f}, {0.55f, 0.5f}}, 64, 1000, "endl", 70, 100, 2},
+    {"bg12", "bq12", "sq12", "Overmind Gun", kPriv_PartGun, {{-0.54f, -0.54f}, {0.54f, -0.54f}, {-0.54f, 0.54f}, {0.54f, 0.54f}}, 90, 1500, "endl", 60, 90, 3},
+};
+
+// The effect a dying guardian's core makes as it breaks open: parts still mounted see it and
+// are blown off.
+constexpr const char* kPriv_Breach = "xbrk";
+
+const Priv_PartKind* Priv_PartsOf(const Priv_GuardianKind& k)
+{
+    for (const Priv_PartKind& part : kPriv_Parts)
+        if (std::string(part.guardian) == k.id)
+            return &part;
+    return nullptr;
+}
+
+// The radius of a part's base on a guardian of the given size.
+float Priv_PartBase(const Priv_GuardianShape& inShape) { return std::max(7.0f, inShape.size * 0.5f * 0.16f); }
+
+Priv_Mounts Priv_MountsOf(const Priv_GuardianKind& k)
+{
+    const Priv_PartKind* part = Priv_PartsOf(k);
+    return part != nullptr ? part->mounts : Priv_Mounts();
+}
+
+// A gun: an armoured turret with twin barrels round a glowing sight; a launcher: a squat box of
+// four tubes with warning stripes. Both in the guardian's colours.
+T_Body Priv_PartBody(const Priv_PartKind& inPart, const Priv_GuardianShape& inShape)
+{
+    const float base = Priv_PartBase(inShape);
+    const T_Color light = Priv_Light(inShape.hull);
+    T_Body body;
+    if (inPart.plan == kPriv_PartGun) {
+        body.push_back({T_Shapes_Regular(0, 0, base * 1.15f, 8, 22.5f), Priv_Dark(inShape.hull), 1.0f, 0.1f});
+        for (float x : {-base * 0.38f, base * 0.38f})
+            body.push_back({T_Sdf_Capsule(x, 0, x, -base * 1.9f, std::max(1.4f, base * 0.22f)), kPriv_Metal, 1.2f, 0.4f});
+        body.push_back({T_Sdf_Circle(0, base * 0.1f, base * 0.9f), light, 1.6f, 0.45f});
+        body.push_back({T_Sdf_Circle(0, base * 0.1f, base * 0.35f), inShape.core, 0.1f, 0.8f});
+    } else {
+        const float h = base * 1.1f;
+        body.push_back({T_Sdf_RoundRect(-h, -h, h, h, 2), Priv_Dark(inShape.hull), 1.0f, 0.1f});
+        body.push_back({T_Sdf_RoundRect(-h + 2, -h + 2, h - 2, h - 2, 1.5f), inShape.hull, 1.3f, 0.2f});
+        for (float x : {-h * 0.45f, h * 0.45f})
+            for (float y : {-h * 0.45f, h * 0.45f})
+                body.push_back({T_Sdf_Circle(x, y, h * 0.28f), T_RGB(20, 18, 18), 0.5f, 0});
+        for (float y : {-h + 1.0f, h - 1.0f})
+            body.push_back({T_Sdf_RoundRect(-h * 0.8f, y - 1, h * 0.8f, y + 1, 0.5f), inShape.core, 0.2f, 0.4f});
+    }
+    return body;
+}
+
+std::vector<T_Image> Priv_PartFrames(const Priv_PartKind& inPart, const Priv_GuardianShape& inShape)
+{
+    const int size = static_cast<int>(Priv_PartBase(inShape) * 4.6f) + 8;
+    const T_Body body = Priv_PartBody(inPart, inShape);
+    if (inPart.plan == kPriv_PartGun)
+        return T_Shapes_Directions(body, size, 16);
+    return {T_Shapes_Render(body, size, size, 180)};
+}
+
+T_UnitDef Priv_PartUnit(const Priv_PartKind& inPart, const Priv_GuardianShape& inShape, bool inGround)
+{
+    T_UnitDef unit = Priv_Enemy(inPart.id, inPart.name, kT_Arsenal_FamilyGuardians, inPart.shields, inPart.score, 3,
+                                kT_Arsenal_BlastMedium);
+    if (inGround) {
+        Priv_Ground(unit);
+        unit.obstacles = false;
+        unit.headingFromPlacement = false;
+        unit.stationaryOption = false;
+        unit.groundAccuracy = false;
+        unit.drawLayer = "grhi";
+    } else {
+        Priv_Air(unit);
+        unit.airAccuracy = false;
+        unit.fleesSouth = false;
+        unit.shadows = false;
+        unit.drawLayer = "aihi";
+    }
+    unit.shieldsIncrement = 0;
+    unit.shieldsMax = inPart.shields;
+    unit.heading = 180;
+    unit.speedMin = unit.speedMax = 0;
+    unit.initialVisibility = 0;
+    const bool gun = inPart.plan == kPriv_PartGun;
+    T_UnitState mount = Priv_Active("Mounted", inPart.sprite, gun ? 16 : 1, inGround);
+    mount.collidesWithPlayers = true;
+    mount.lockToOwner = true;
+    mount.destroyedWithOwner = true;
+    mount.deletedWithOwner = true;
+    mount.visibilityDelta = 4;
+    mount.rotateToTarget = gun;
+    mount.frameDelay = 4;
+    if (!gun)
+        mount.frameMin = mount.frameMax = 0;
+    // Shots leave a gun at the muzzles (the offset turns with it), a launcher below its tubes.
+    const int muzzle = static_cast<int>(Priv_PartBase(inShape) * 2.0f);
+    T_UnitSpawnSet fire = Priv_Fire(inPart.shot, inPart.rateMin, inPart.rateMax, inPart.volley, gun ? -muzzle : muzzle / 2);
+    if (gun) {
+        fire.adjustForRotation = true;
+    } else {
+        fire.setHeading = true;
+        fire.heading = 180;
+    }
+    mount.spawnSets.push_back(fire);
+    // Blown off when the core breaks open.
+    T_UnitRule breach;
+    breach.name = "Core breached";
+    breach.unit = kPriv_Breach;
+    breach.condition = "Is Active";
+    breach.action = "Destroy";
+    mount.rules.push_back(breach);
+    unit.states = {mount};
+    return unit;
+}
 
 T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
 {
@@ -847,7 +1056,8 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
         unit.headingFromPlacement = false;
     } else {
         Priv_Air(unit);
-        unit.drawLayer = "aihi";
+        // Below its parts and the shots, above the other craft.
+        unit.drawLayer = "ailo";
         unit.fleesSouth = false;
     }
     unit.coin = kT_Arsenal_Coin50;
@@ -862,9 +1072,12 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
     unit.entryNotice = "WARNING  -  " + std::string(k.name);
     unit.entryNoticeSound = T_Arsenal_Sound("sfbo", 100, 95);
     const float r = k.shape.size * 0.5f;
+    const Priv_PartKind* parts = Priv_PartsOf(k);
+    const std::string suffix = std::string(k.sprite).substr(2);
+    const std::string shutSprite = k.sprite, openSprite = "so" + suffix, breachedSprite = "sd" + suffix;
 
-    auto state = [&](const std::string& inName) {
-        T_UnitState s = Priv_Active(inName, k.sprite, 1, k.ground);
+    auto state = [&](const std::string& inName, const std::string& inSprite) {
+        T_UnitState s = Priv_Active(inName, inSprite, 1, k.ground);
         s.framesPerDirection = 2;
         s.frameMax = 1;
         s.frameDelay = 12;
@@ -878,58 +1091,118 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
         s.noGlow = true;
         return s;
     };
+    auto flanks = [&](T_UnitState& ioState, int inRateMin, int inRateMax) {
+        for (int side : {-1, 1}) {
+            T_UnitSpawnSet fire = Priv_Fire(k.shotA, inRateMin, inRateMax, 3, static_cast<int>(r * 0.2f));
+            fire.x = static_cast<int>(side * r * 0.5f);
+            ioState.spawnSets.push_back(fire);
+        }
+    };
+    auto sweepFire = [&](T_UnitState& ioState) {
+        for (T_UnitSpawnSet& set : Priv_Fan(k.shotB, 5, 18, 60, 80))
+            ioState.spawnSets.push_back(set);
+        if (k.escort != std::string(kT_Defs_None)) {
+            T_UnitSpawnSet escort;
+            escort.name = "Escort";
+            escort.unit = k.escort;
+            escort.y = static_cast<int>(r * 0.3f);
+            escort.rateMin = 200;
+            escort.rateMax = 260;
+            escort.volleyMin = escort.volleyMax = 2;
+            escort.delayMin = escort.delayMax = 20;
+            escort.repeat = true;
+            ioState.spawnSets.push_back(escort);
+        }
+    };
+    // While its parts are mounted: once they are all shot off the core opens.
+    auto whenPartsGone = [&](T_UnitState& ioState) {
+        if (parts == nullptr)
+            return;
+        T_UnitRule rule;
+        rule.name = "Parts gone";
+        rule.unit = parts->id;
+        rule.condition = "Is Not Active";
+        rule.action = "Open";
+        ioState.rules.push_back(rule);
+    };
+
     // Arrive: comes down into view, armoured, holding the scroll. It appears (and holds the
     // scroll) with its centre kT_Arsenal_SpawnAhead rows above the view and comes down about a
     // row a frame: long enough that its whole hull is in view, a margin below the top.
-    T_UnitState arrive = state("Arrive");
+    T_UnitState arrive = state("Arrive", shutSprite);
     arrive.maxSpeed = 1.0;
     arrive.invulnerable = true;
     arrive.timerMin = arrive.timerMax = std::max(150, kT_Arsenal_SpawnAhead + static_cast<int>(r) + kPriv_GuardianMargin);
-    arrive.timerChangeTo = "Volley";
-    // Volley: aimed shots from both flanks; after its third turn the guardian rages.
-    T_UnitState volley = state("Volley");
+    arrive.timerChangeTo = parts != nullptr ? "Deploy" : "Volley";
+    // Deploy: the parts come up out of their sockets.
+    T_UnitState deploy = state("Deploy", shutSprite);
+    deploy.invulnerable = true;
+    deploy.timerMin = deploy.timerMax = 40;
+    deploy.timerChangeTo = "Volley";
+    if (parts != nullptr)
+        for (const auto& [x, y] : parts->mounts) {
+            T_UnitSpawnSet mount;
+            mount.name = "Mount part";
+            mount.unit = parts->id;
+            mount.x = static_cast<int>(x * r);
+            mount.y = static_cast<int>(y * r);
+            deploy.spawnSets.push_back(mount);
+        }
+    // Volley: aimed shots from both flanks (its guns do it when it has them); after its second
+    // turn the guardian rages.
+    T_UnitState volley = state("Volley", shutSprite);
     volley.delta = 0.05;
-    volley.cyclic = false;
-    for (int side : {-1, 1}) {
-        T_UnitSpawnSet fire = Priv_Fire(k.shotA, 50, 70, 3, static_cast<int>(r * 0.2f));
-        fire.x = static_cast<int>(side * r * 0.5f);
-        volley.spawnSets.push_back(fire);
-    }
+    if (parts == nullptr)
+        flanks(volley, 50, 70);
     volley.timerMin = 240;
     volley.timerMax = 300;
     volley.timerChangeTo = "Sweep";
-    volley.counter = 3;
+    volley.counter = 2;
     volley.counterChangeTo = "Rage";
+    whenPartsGone(volley);
     // Sweep: drifts side to side firing the second pattern and calling escorts.
-    T_UnitState sweep = state("Sweep");
+    T_UnitState sweep = state("Sweep", shutSprite);
     sweep.cyclic = true;
     sweep.maxSpeed = 0.8;
-    for (T_UnitSpawnSet& set : Priv_Fan(k.shotB, 5, 18, 60, 80))
-        sweep.spawnSets.push_back(set);
-    if (k.escort != std::string(kT_Defs_None)) {
-        T_UnitSpawnSet escort;
-        escort.name = "Escort";
-        escort.unit = k.escort;
-        escort.y = static_cast<int>(r * 0.3f);
-        escort.rateMin = 200;
-        escort.rateMax = 260;
-        escort.volleyMin = escort.volleyMax = 2;
-        escort.delayMin = escort.delayMax = 20;
-        escort.repeat = true;
-        sweep.spawnSets.push_back(escort);
-    }
+    sweepFire(sweep);
     sweep.timerMin = 240;
     sweep.timerMax = 300;
     sweep.timerChangeTo = "Volley";
-    // Rage: glows red; a half-second tell, then a beam or a dense fan.
-    T_UnitState rage = state("Rage");
+    whenPartsGone(sweep);
+    // Open: the armour draws back from the core with a flash and a cry.
+    T_UnitState open = state("Open", openSprite);
+    open.tint = 50;
+    open.tintDelta = 5;
+    open.tintColor = "FFFFFF";
+    open.sound = T_Arsenal_Sound("sfwn", 90, 80);
+    open.timerMin = open.timerMax = 45;
+    open.timerChangeTo = "Assault";
+    // The second phase, core open: faster aimed volleys from the flanks and the sweep, and
+    // after its third volley the rage again.
+    T_UnitState assault = state("Assault", openSprite);
+    assault.delta = 0.05;
+    flanks(assault, 40, 55);
+    assault.timerMin = 200;
+    assault.timerMax = 260;
+    assault.timerChangeTo = "Onslaught";
+    assault.counter = 3;
+    assault.counterChangeTo = "Rage";
+    T_UnitState onslaught = state("Onslaught", openSprite);
+    onslaught.cyclic = true;
+    onslaught.maxSpeed = 1.0;
+    sweepFire(onslaught);
+    onslaught.timerMin = 200;
+    onslaught.timerMax = 260;
+    onslaught.timerChangeTo = "Assault";
+    // Rage: the core open and glowing red; a half-second tell, then a beam or a dense fan.
+    T_UnitState rage = state("Rage", openSprite);
     rage.tint = 45;
     rage.tintDelta = 3;
     rage.tintColor = "FF3020";
     rage.sound = T_Arsenal_Sound(k.beam ? "sfel" : "sfwn", 90, 80);
     rage.timerMin = rage.timerMax = 40;
     rage.timerChangeTo = "Fury";
-    T_UnitState fury = state("Fury");
+    T_UnitState fury = state("Fury", openSprite);
     fury.tint = 45;
     fury.tintColor = "FF3020";
     if (k.beam) {
@@ -943,14 +1216,21 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
     for (T_UnitSpawnSet& set : Priv_Fan(k.shotB, 9, 14, 30, 40))
         fury.spawnSets.push_back(set);
     fury.timerMin = fury.timerMax = 200;
-    fury.timerChangeTo = "Volley";
-    // Dying: shields gone; a chain of blasts across the hull, then the end.
-    T_UnitState dying = state("Dying");
+    fury.timerChangeTo = "Assault";
+    // Dying: shields gone; the core breaks open, blowing off what parts are left, and a chain
+    // of blasts runs across the burning hull, then the end.
+    T_UnitState dying = state("Dying", breachedSprite);
     dying.invulnerable = true;
     dying.onShieldDepletion = true;
-    dying.tint = 60;
+    dying.tint = 35;
     dying.tintDelta = 2;
-    dying.tintColor = "FFFFFF";
+    dying.tintColor = "FF6020";
+    if (parts != nullptr) {
+        T_UnitSpawnSet breach;
+        breach.name = "Core breach";
+        breach.unit = kPriv_Breach;
+        dying.spawnSets.push_back(breach);
+    }
     const int offsets[4][2] = {{-1, -1}, {1, 0}, {0, 1}, {-1, 1}};
     for (int i = 0; i < 4; ++i) {
         T_UnitSpawnSet blast;
@@ -971,21 +1251,19 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
     dying.spawnSets.push_back(debris);
     dying.timerMin = dying.timerMax = 150;
     dying.timerChangeTo = "Destroy";
-    unit.states = {arrive, volley, sweep, rage, fury, dying};
+    unit.states = {arrive, volley, sweep, open, assault, onslaught, rage, fury, dying};
+    if (parts != nullptr)
+        unit.states.insert(unit.states.begin() + 1, deploy);
     return unit;
 }
 
-// Two frames: the core dim and lit, so guardians pulse.
-std::vector<T_Image> Priv_GuardianFrames(const Priv_GuardianKind& k)
+// Two frames a phase, the glowing parts dim and lit, so guardians pulse.
+std::vector<T_Image> Priv_GuardianFrames(const Priv_GuardianKind& k, Priv_GuardianPhase inPhase)
 {
     const int size = static_cast<int>(k.shape.size) + 8;
     std::vector<T_Image> frames;
-    for (int f = 0; f < 2; ++f) {
-        Priv_GuardianShape shape = k.shape;
-        if (f == 1)
-            shape.core = T_Color_Mix(shape.core, T_RGB(255, 255, 255), 0.5f);
-        frames.push_back(T_Shapes_Render(Priv_GuardianBody(shape), size, size, 180));
-    }
+    for (int f = 0; f < 2; ++f)
+        frames.push_back(T_Shapes_Render(Priv_GuardianPhaseBody(k.shape, Priv_MountsOf(k), inPhase, f == 1), size, size, 180));
     return frames;
 }
 
@@ -1079,8 +1357,19 @@ void T_Area_Units(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
         T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, Priv_PlateFrames(k));
         units.push_back(Priv_PlateUnit(k));
     }
+    T_UnitDef breach = T_Arsenal_OneShot(kPriv_Breach, "Core Breach", "sxlg", 12, 2, "aihi", T_Arsenal_Sound("sfx3", 100, 90));
+    breach.family = kT_Arsenal_FamilyGuardians;
+    units.push_back(breach);
     for (const Priv_GuardianKind& k : kPriv_Guardians) {
-        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, Priv_GuardianFrames(k));
+        const std::string suffix = std::string(k.sprite).substr(2);
+        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, Priv_GuardianFrames(k, kPriv_Shut));
+        const std::string number = "Guardian " + std::to_string(&k - kPriv_Guardians + 1);
+        T_Arsenal_AddSprite(ioPacks, "so" + suffix, number + " Open", Priv_GuardianFrames(k, kPriv_Opened));
+        T_Arsenal_AddSprite(ioPacks, "sd" + suffix, number + " Breach", Priv_GuardianFrames(k, kPriv_Breached));
         units.push_back(Priv_GuardianUnit(k));
+        if (const Priv_PartKind* part = Priv_PartsOf(k)) {
+            T_Arsenal_AddSprite(ioPacks, part->sprite, number + " Part", Priv_PartFrames(*part, k.shape));
+            units.push_back(Priv_PartUnit(*part, k.shape, k.ground));
+        }
     }
 }

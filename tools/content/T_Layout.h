@@ -44,10 +44,11 @@ constexpr int kT_Layout_ArrowWidth = 68;
 constexpr int kT_Layout_GoWidth = 100;
 constexpr int kT_Layout_SelectButtonHeight = 50;
 
-// High-score table.
+// High-score table: its fifteen rows end well above the lit rim of the planet of the menu's
+// background.
 constexpr int kT_Layout_ScoresHeaderY = 54;
-constexpr int kT_Layout_ScoresRowY0 = 86;
-constexpr int kT_Layout_ScoresRowStep = 24;
+constexpr int kT_Layout_ScoresRowY0 = 84;
+constexpr int kT_Layout_ScoresRowStep = 22;
 constexpr int kT_Layout_ScoresIconX = 70;
 constexpr int kT_Layout_ScoresNameX = 104;
 constexpr int kT_Layout_ScoresScoreRight = 408;

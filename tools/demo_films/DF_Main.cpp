@@ -6,7 +6,8 @@
 // finds it), whose film tags carry "Demo" in their names, so the game's menu plays them. Beside it, in DIGEST_FOLDER,
 // the digest of every frame of each recording ("<film id>.txt", one a line), which a replay
 // must match. A seed whose game the pilot does not survive to the end of the film is passed
-// over for the next. Exits with 0, or with 1 and a one-line reason.
+// over for the next, and so is a two-player game in which the two craft were not kept well
+// apart on screen. Exits with 0, or with 1 and a one-line reason.
 #include "DF_Pilot.h"
 #include "F_TagTypes.h"
 #include "F_Zip.h"
@@ -18,6 +19,7 @@
 #include "Kit_System.h"
 
 #include <chrono>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,9 @@ namespace {
 constexpr const char* kTool = "corvane_demo_films";
 // Seeds tried for a demonstration before it is given up.
 constexpr int kSeedsToTry = 8;
+// In a two-player film the two craft are this far apart on average while both are in play,
+// so that a viewer sees two players.
+constexpr double kCraftApart = 120.0;
 
 // One demonstration: the film tag and the game it shows, a part of one level.
 struct Demo {
@@ -77,6 +82,9 @@ std::string MakeAppFolder(const fs::path& inData, const fs::path& inPack)
 std::vector<uint64_t> sDigests;
 int sPlayers = 1;
 bool sSomeoneLeft = false;
+// The distance between the two craft, summed over the frames both were in play.
+double sApartSum = 0.0;
+int sBothInPlay = 0;
 // A film ends when its first player has used its last frame: a player who left the game
 // early would end the replay before the recording.
 void KeepDigest(int)
@@ -84,7 +92,15 @@ void KeepDigest(int)
     sDigests.push_back(G_Digest_Frame());
     for (int p = 0; p < sPlayers; ++p)
         sSomeoneLeft = sSomeoneLeft || !G_Game_Player_GetPtr(static_cast<G_Game_PlayerNum>(p))->InGame();
+    U_Utils_Vector first, second;
+    if (sPlayers == 2 && G_Game_Player_GetActiveLoc(static_cast<G_Game_PlayerNum>(0), &first) &&
+        G_Game_Player_GetActiveLoc(static_cast<G_Game_PlayerNum>(1), &second)) {
+        sApartSum += std::hypot(first.x - second.x, first.y - second.y);
+        ++sBothInPlay;
+    }
 }
+
+double MeanApart() { return sBothInPlay > 0 ? sApartSum / sBothInPlay : 0.0; }
 
 // Plays the demonstration's game with the pilot; true when the pilot lasted the whole film.
 bool Record(const Demo& inDemo, uint32_t inSeed)
@@ -92,6 +108,8 @@ bool Record(const Demo& inDemo, uint32_t inSeed)
     sDigests.clear();
     sPlayers = inDemo.type;
     sSomeoneLeft = false;
+    sApartSum = 0.0;
+    sBothInPlay = 0;
     DF_Pilot_Reset();
     G_Input_Test_SetFeed(DF_Pilot_Inputs);
     G_Game_FrameHooks hooks = {};
@@ -105,7 +123,7 @@ bool Record(const Demo& inDemo, uint32_t inSeed)
     G_Game_SetFrameHooks(nullptr);
     G_Input_Test_SetFeed(nullptr);
     return !sSomeoneLeft && G_Game_GetLevelsStarted() == 1 &&
-           sDigests.size() == static_cast<size_t>(inDemo.frames);
+           sDigests.size() == static_cast<size_t>(inDemo.frames) && (sPlayers < 2 || MeanApart() >= kCraftApart);
 }
 
 void WriteWhole(const fs::path& inPath, const void* inBytes, size_t inSize)
@@ -147,7 +165,8 @@ int main(int argc, char** argv)
         while (!Record(demo, seed)) {
             if (tries == kSeedsToTry)
                 FC_Fail(std::string("the pilot did not last ") + std::to_string(demo.frames) + " frames of " +
-                     LevelText(demo.level) + " with any of " + std::to_string(kSeedsToTry) + " seeds");
+                        LevelText(demo.level) + (demo.type == kG_Game_Type_TwoPlayer ? " with the two craft apart" : "") +
+                        " with any of " + std::to_string(kSeedsToTry) + " seeds");
             ++seed;
             ++tries;
         }
@@ -166,8 +185,12 @@ int main(int argc, char** argv)
         }
         WriteWhole(digests / (std::string(demo.id) + ".txt"), lines.data(), lines.size());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s: %s, %s, %d frames, seed %u (%d tried), %.1f s\n", kTool, demo.id, LevelText(demo.level).c_str(), demo.frames,
-                    seed, tries, seconds);
+        std::string apart;
+        if (demo.type == kG_Game_Type_TwoPlayer)
+            apart = ", craft " + std::to_string(static_cast<int>(MeanApart() + 0.5)) + " px apart on average over the " +
+                    std::to_string(sBothInPlay) + " frames both were in play";
+        std::printf("%s: %s, %s, %d frames, seed %u (%d tried)%s, %.1f s\n", kTool, demo.id, LevelText(demo.level).c_str(),
+                    demo.frames, seed, tries, apart.c_str(), seconds);
     }
     const F_Bytes zip = pack.Finish();
     WriteWhole(packFile, zip.data(), zip.size());

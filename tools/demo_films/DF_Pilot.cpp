@@ -2,7 +2,8 @@
 // pick-ups, picks a place to be (a pick-up in reach, under the nearest air target, with the
 // crosshair on a ground target, or a sweep across the screen), then tries the nine stick
 // positions over a short look-ahead and takes the one that keeps clear of danger and gets
-// closest to that place.
+// closest to that place. Two pilots share the screen: each works its own half, takes its own
+// flank of a guardian and keeps its distance from the other craft.
 #include "DF_Pilot.h"
 
 #include "G_EntityGroup.h"
@@ -21,6 +22,9 @@ constexpr int kPriv_LookAhead = 12;
 constexpr float kPriv_Clearance = 12.0f;
 // How far a pick-up may be for the pilot to go for it.
 constexpr float kPriv_PickupReach = 220.0f;
+// With two craft in play each pilot keeps to its own half of the screen and stays at least
+// this far from the other craft, as two players do, so that both can be seen.
+constexpr float kPriv_Apart = 140.0f;
 // Shields below this send the pilot to shield cells first.
 constexpr float kPriv_LowShields = 50.0f;
 // A power-up charge is started this often, and is let go this many frames before it would
@@ -104,11 +108,19 @@ Priv_View Priv_Look()
     return view;
 }
 
+// The part of the screen a pilot works in: all of it alone; with a partner in play, the left
+// half for the first player and the right half for the second.
+struct Priv_Lane {
+    float left, right;
+    int side;  // -1 left, 1 right, 0 the whole screen
+    bool Holds(float inX) const { return inX >= left && inX < right; }
+    float Centre() const { return (left + right) / 2.0f; }
+};
+
 // Where the pilot wants the craft to be.
 U_Utils_Vector Priv_ChooseGoal(const Priv_View& inView, const G_Player& inPlayer, const U_Utils_Vector& inMe,
-                               const U_Utils_Vector& inCrosshairOffset, int inFrame)
+                               const U_Utils_Vector& inCrosshairOffset, int inFrame, const Priv_Lane& inLane)
 {
-    const float w = Priv_Perm(kPerm_Float_PlayAreaWidth);
     const float h = Priv_Perm(kPerm_Float_PlayAreaHeight);
     const float lowest = h - 40.0f;
     const float highest = h * 0.45f;
@@ -122,7 +134,7 @@ U_Utils_Vector Priv_ChooseGoal(const Priv_View& inView, const G_Player& inPlayer
         float d = Priv_Distance(thing.loc, inMe);
         if (low && type == kG_Entity_Pickup_Shields)
             d *= 0.3f;
-        if (thing.loc.y > highest - 60.0f && d < best) {
+        if (thing.loc.y > highest - 60.0f && d < best && inLane.Holds(thing.loc.x)) {
             best = d;
             pickup = &thing;
         }
@@ -141,31 +153,40 @@ U_Utils_Vector Priv_ChooseGoal(const Priv_View& inView, const G_Player& inPlayer
             return inThing.guardian;
         return inThing.loc.y > inBest->loc.y;
     };
+    // A guardian is everyone's; other targets belong to the lane they are in.
+    auto mine = [&](const Priv_Thing& inThing) {
+        return inThing.guardian || inLane.Holds(inThing.loc.x);
+    };
     const Priv_Thing* air = nullptr;
     for (const Priv_Thing& thing : inView.airTargets)
-        if (thing.loc.y < inMe.y - 30.0f && better(thing, air))
+        if (thing.loc.y < inMe.y - 30.0f && mine(thing) && better(thing, air))
             air = &thing;
     // The ground target closest ahead of the crosshair; one lower than the crosshair can reach
     // with the craft at the bottom of the screen is left alone.
     const Priv_Thing* ground = nullptr;
     for (const Priv_Thing& thing : inView.groundTargets)
-        if (thing.loc.y > 20.0f && thing.loc.y < lowest + inCrosshairOffset.y + 30.0f && better(thing, ground))
+        if (thing.loc.y > 20.0f && thing.loc.y < lowest + inCrosshairOffset.y + 30.0f && mine(thing) && better(thing, ground))
             ground = &thing;
+    // Two pilots at one guardian take a flank each.
+    auto flank = [&](const Priv_Thing& inThing) {
+        return inThing.guardian ? inLane.side * std::max(kPriv_Apart / 2.0f, inThing.radius * 0.6f) : 0.0f;
+    };
     // Ground targets take turns with air targets, so that both guns get their work.
     const bool groundTurn = ground != nullptr && (air == nullptr || ground->guardian || (inFrame / 240) % 3 == 2);
     // Weaving a little about the aim, as a player does, so that no one spot is tried forever.
     const float weave = 24.0f * std::sin(static_cast<float>(inFrame) / 37.0f);
     if (groundTurn)
-        return {ground->loc.x - inCrosshairOffset.x + weave, clampY(ground->loc.y + 30.0f - inCrosshairOffset.y)};
+        return {ground->loc.x + flank(*ground) - inCrosshairOffset.x + weave, clampY(ground->loc.y + 30.0f - inCrosshairOffset.y)};
     if (air != nullptr) {
         const float lead = (inMe.y - air->loc.y) / 10.0f;
         // A guardian is big and slow: closer in, where fewer of its shots get in the way.
         const float below = air->guardian ? air->radius + 90.0f : 190.0f;
-        return {air->loc.x + air->velocity.x * lead + weave, std::min(lowest, std::max(h * 0.3f, air->loc.y + below))};
+        return {air->loc.x + flank(*air) + air->velocity.x * lead + weave, std::min(lowest, std::max(h * 0.3f, air->loc.y + below))};
     }
-    // Nothing to do: sweep across the screen and back, bobbing up and down.
+    // Nothing to do: sweep across the lane and back, bobbing up and down.
     const float t = static_cast<float>(inFrame);
-    return {w / 2.0f + (w / 2.0f - 70.0f) * std::sin(t / 97.0f), h * 0.72f + 45.0f * std::sin(t / 53.0f)};
+    const float reach = std::max(0.0f, (inLane.right - inLane.left) / 2.0f - 70.0f);
+    return {inLane.Centre() + reach * std::sin(t / 97.0f), h * 0.72f + 45.0f * std::sin(t / 53.0f)};
 }
 
 // One axis of the craft's velocity under a stick position (-1, 0 or 1), as the craft moves.
@@ -181,7 +202,7 @@ float Priv_Step(float inV, int inStick, float inDelta, float inMax)
 // The stick position (0 to 8: x = c % 3 - 1, y = c / 3 - 1) that keeps the craft safest on
 // its way to the goal.
 int Priv_ChooseStick(const Priv_View& inView, G_Player& inPlayer, const U_Utils_Vector& inMe,
-                     const U_Utils_Vector& inGoal, int inLastChoice)
+                     const U_Utils_Vector& inGoal, int inLastChoice, const U_Utils_Vector* inPartner)
 {
     const G_PlayerDef* def = inPlayer.GetPlayerDefinitionRefPtr();
     const float delta = def != nullptr ? def->active_VelocityDelta : 1.0f;
@@ -217,6 +238,9 @@ int Priv_ChooseStick(const Priv_View& inView, G_Player& inPlayer, const U_Utils_
         cost += 40.0f * (std::max(0.0f, edge - p.x) + std::max(0.0f, p.x - (w - edge)) +
                          std::max(0.0f, p.y - (h - edge)));
         cost += Priv_Distance(p, inGoal) * 2.0f;
+        // Keeping apart from the other craft.
+        if (inPartner != nullptr)
+            cost += 4.0f * std::max(0.0f, kPriv_Apart - Priv_Distance(p, *inPartner));
         if (c == 0 || cost < bestCost) {
             bestCost = cost;
             bestChoice = c;
@@ -250,8 +274,20 @@ void Priv_Fly(G_Game_PlayerNum inNumber, int inFrame, const Priv_View& inView, G
                                               static_cast<float>(groundGun->crosshairYOffset + player->Test_GetCrosshairOffset())}
                              : U_Utils_Vector{0.0f, -150.0f};
 
-    const U_Utils_Vector goal = Priv_ChooseGoal(inView, *player, me, crosshair, inFrame);
-    pilot.lastChoice = Priv_ChooseStick(inView, *player, me, goal, pilot.lastChoice);
+    // The partner, when there is one in play.
+    const float w = Priv_Perm(kPerm_Float_PlayAreaWidth);
+    U_Utils_Vector partner;
+    const G_Game_PlayerNum other = inNumber == 0 ? static_cast<G_Game_PlayerNum>(1) : static_cast<G_Game_PlayerNum>(0);
+    G_Player* otherPlayer = G_Game_Player_GetPtr(other);
+    const bool paired = otherPlayer != nullptr && otherPlayer->IsState(kG_Player_State_Active);
+    if (paired)
+        otherPlayer->GetLoc(&partner);
+    Priv_Lane lane = {0.0f, w, 0};
+    if (paired)
+        lane = inNumber == 0 ? Priv_Lane{0.0f, w / 2.0f, -1} : Priv_Lane{w / 2.0f, w, 1};
+
+    const U_Utils_Vector goal = Priv_ChooseGoal(inView, *player, me, crosshair, inFrame, lane);
+    pilot.lastChoice = Priv_ChooseStick(inView, *player, me, goal, pilot.lastChoice, paired ? &partner : nullptr);
     const int sx = pilot.lastChoice % 3 - 1;
     const int sy = pilot.lastChoice / 3 - 1;
     outInputs->left = sx < 0;
