@@ -338,6 +338,18 @@ void SaveDialogThenPlay()
     Kit_Input_SetScript(script);
 }
 
+// The menu's one-player key, then player 1's ground fire, which picks the level.
+std::vector<Kit_ScriptEvent> ToALiveGame()
+{
+    std::vector<Kit_ScriptEvent> script;
+    for (uint32_t ms = 0; ms < 600000; ms += 400) {
+        script.push_back({ms, Kit_ScriptKind::kChar, '1', 0, 0, 0});
+        script.push_back({ms + 100, Kit_ScriptKind::kKeyDown, 56, 0, 0, 0});
+        script.push_back({ms + 200, Kit_ScriptKind::kKeyUp, 56, 0, 0, 0});
+    }
+    return script;
+}
+
 void TellReadyInALiveGame()
 {
     if (G_Game_IsPlaying() && G_Game_GetMode() == kG_Game_Mode_Live)
@@ -370,13 +382,7 @@ TEST_F(FatalTest, EndSignalsRunTheShutDownSequenceWithCodeZero)
         std::vector<Kit_ScriptEvent> script;  // after the first start's dialog
         std::function<void()> watch;          // calls TellReady once the child is where the case wants
     };
-    // The menu's one-player key, then player 1's ground fire, which picks the level.
-    std::vector<Kit_ScriptEvent> toGame;
-    for (uint32_t ms = 0; ms < 600000; ms += 400) {
-        toGame.push_back({ms, Kit_ScriptKind::kChar, '1', 0, 0, 0});
-        toGame.push_back({ms + 100, Kit_ScriptKind::kKeyDown, 56, 0, 0, 0});
-        toGame.push_back({ms + 200, Kit_ScriptKind::kKeyUp, 56, 0, 0, 0});
-    }
+    const std::vector<Kit_ScriptEvent> toGame = ToALiveGame();
     std::vector<Kit_ScriptEvent> scoresKey;
     for (uint32_t ms = 0; ms < 600000; ms += 500)
         scoresKey.push_back({ms, Kit_ScriptKind::kChar, 'h', 0, 0, 0});
@@ -434,5 +440,49 @@ TEST_F(FatalTest, EndSignalsRunTheShutDownSequenceWithCodeZero)
         auto prefs = std::make_unique<U_Prefs>();
         ASSERT_TRUE(U_Prefs_ReadRecord(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(), *prefs));
         EXPECT_NE(prefs->fBooleans[kU_Prefs_Bool_ConfigDialogShown], 0);
+    }
+}
+
+// A pack cut short loses its directory and is skipped at start-up with a log line; when the data
+// it held is then missing, the report that ends the program names the pack, at once or when a
+// game starts without the player's craft.
+TEST_F(FatalTest, ReportsOfMissingDataNameThePackThatWasSkipped)
+{
+    struct Case {
+        const char* pack;
+        std::vector<Kit_ScriptEvent> script;  // after the first start's dialog
+        const char* report;
+    };
+    const Case cases[] = {
+        {"Corvane Interface.zip", {}, "\n\nERROR: Pak Failure (Couldn't load a stli.)\nTagID:  'pali'\nIndex:  0"},
+        {"Corvane Arsenal.zip", ToALiveGame(), "\n\nFILE ERROR: A required file could not be loaded.\n\n\n"
+                                               "Failed operation:  fPlayerDefRef\nIn file:    G_Player\nAt line:  150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        TestAppFolder folder;
+        TestInstallGameData(folder);
+        const std::string path = folder.DataPath(std::string("Paks/") + c.pack);
+        const std::string whole = TestReadFile(path);
+        ASSERT_FALSE(whole.empty());
+        std::filesystem::remove(path);
+        TestWriteFile(path, whole.substr(0, whole.size() / 2));
+        sAfterDialog = c.script;
+        EXPECT_EXIT(
+            {
+                TestUseHeadlessKit();
+                Kit_SetMessageBoxSink(&kTestBoxes_ToFile);
+                Kit_KeyboardAddRoutine(SaveDialogThenPlay);
+                std::exit(WinMain(0, nullptr) + 100);
+            },
+            ::testing::ExitedWithCode(1), "");
+        const std::string log = ReadLog(folder);
+        EXPECT_NE(log.find(std::string("Skipping a file, as it could not be opened.  It may be an empty Zip file.  (Only "
+                                       "Zip files are supported in the Paks directory)\nOffending File:  \"") +
+                           c.pack + "\""),
+                  std::string::npos);
+        const std::string named =
+            std::string("\n\nA pack that could not be opened (it may be damaged) was skipped:  \"") + c.pack + "\"\n\n";
+        EXPECT_NE(log.find(c.report + named), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
     }
 }
