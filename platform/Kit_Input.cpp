@@ -40,7 +40,8 @@ Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
 // inside a handler.
 volatile std::sig_atomic_t sPriv_EndSignalled = 0;
 
-extern "C" void Priv_OnEndSignal(int) { sPriv_EndSignalled = 1; }
+void Priv_OnEndSignal(int) { sPriv_EndSignalled = 1; }
+
 std::vector<Priv_Pad> sPriv_Pads;
 bool sPriv_JoysticksOpen = false;
 bool sPriv_CursorVisible = true;
@@ -423,6 +424,7 @@ void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine)
 }
 
 void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler) { sPriv_WindowHandler = handler; }
+Kit_WindowEventHandler Kit_GetWindowEventHandler() { return sPriv_WindowHandler; }
 
 void Kit_CatchEndSignals()
 {
@@ -433,7 +435,6 @@ void Kit_CatchEndSignals()
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
 }
-Kit_WindowEventHandler Kit_GetWindowEventHandler() { return sPriv_WindowHandler; }
 
 void Kit_MouseInit()
 {
