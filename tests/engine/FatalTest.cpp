@@ -419,9 +419,9 @@ TEST_F(FatalTest, EndSignalsRunTheShutDownSequenceWithCodeZero)
             std::exit(WinMain(0, nullptr) + 100);
         }
         ::close(fds[1]);
-        pollfd ready = {fds[0], POLLIN, 0};  // a start-up takes a few seconds
+        pollfd ready = {fds[0], POLLIN, 0};  // a start-up takes a second or two (more under a sanitizer)
         char byte = 0;
-        const bool gotThere = ::poll(&ready, 1, 20000) == 1 && ::read(fds[0], &byte, 1) == 1;
+        const bool gotThere = ::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &byte, 1) == 1;
         ::close(fds[0]);
         ::kill(child, c.signal);
         const int status = WaitForChild(child, 60);
