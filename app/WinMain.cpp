@@ -55,6 +55,8 @@ constexpr auto kPriv_SpoolInterval = std::chrono::milliseconds(50);
 
 bool sPriv_MainLoopEnded = false;
 bool sPriv_ShutDownRunning = false;
+// The system asked the program to end: the shut-down sequence ends the process with code 0.
+bool sPriv_EndRequested = false;
 bool sPriv_AtExitRegistered = false;
 
 // The music pump thread and what tells it to stop.
@@ -88,7 +90,8 @@ void Main_Priv_CloseSpoolThread()
 }
 
 // The window procedure: activation changes become the paused flag; closing the window runs
-// the shut-down sequence.
+// the shut-down sequence, and so does the system's request to end (a log-off, a system
+// shut-down, Ctrl-C), whatever screen runs, except that the process then ends with code 0.
 void WinGameWndProc(Kit_WindowEvent inEvent)
 {
     switch (inEvent) {
@@ -104,6 +107,12 @@ void WinGameWndProc(Kit_WindowEvent inEvent)
         // Closing again while the shut-down sequence runs does not start it again.
         if (!Main_IsShuttingDown())
             Main_Exit();
+        break;
+    case Kit_WindowEvent::kEndRequested:
+        if (!Main_IsShuttingDown()) {
+            sPriv_EndRequested = true;
+            Main_Exit();
+        }
         break;
     }
 }
@@ -256,9 +265,11 @@ int WinMain(int, char**)
 {
     sPriv_MainLoopEnded = false;
     sPriv_ShutDownRunning = false;
+    sPriv_EndRequested = false;
     Main_InstallErrorHooks();
     if (Kit_Allow1Instance("Lock for Corvane") != 0)
         return 0;
+    Kit_CatchEndSignals();
     if (!Kit_Init()) {
         const std::string text = std::string("The video system could not be started.\n\n") + Kit_GetLastError();
         Kit_MessageBox("Video problem", text.c_str());
@@ -348,5 +359,5 @@ void Main_Exit()
     U_App_Wait(30);
     Main_ShutDownModules();
     if (!sPriv_MainLoopEnded)
-        std::exit(1);
+        std::exit(sPriv_EndRequested ? 0 : 1);
 }

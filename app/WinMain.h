@@ -6,8 +6,8 @@
 // The program: returns 0 at the normal end (and at once when another copy runs).
 int WinMain(int argc, char** argv);
 
-// The shut-down sequence. Ends the process with exit code 1 unless the menu loop has
-// returned, in which case it returns to WinMain.
+// The shut-down sequence. Ends the process with exit code 1 (0 when the system asked the
+// program to end) unless the menu loop has returned, in which case it returns to WinMain.
 void Main_Exit();
 bool Main_IsShuttingDown();
 // The core modules of the start-up order: the manager registry, memory, console, tag index,

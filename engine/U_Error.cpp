@@ -8,23 +8,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 U_Error_Hooks sPriv_Hooks;
+std::string sPriv_MissingDataNote;
 
 [[noreturn]] void Priv_Assert(const char* inTitle, const char* inFormat, const char* inOperation, const char* inFile,
-                              unsigned inLine)
+                              unsigned inLine, bool inMissingData = false)
 {
     U_Utils_EmergencyMem_Release();
     char text[256];
     std::snprintf(text, sizeof(text), inFormat, inOperation != nullptr ? inOperation : "",
                   inFile != nullptr ? inFile : "", static_cast<int>(inLine));
-    Platform_Error_Report(inTitle, text, true);
+    // No allocation unless there is a note to add (a memory report comes here too).
+    if (!inMissingData || sPriv_MissingDataNote.empty())
+        Platform_Error_Report(inTitle, text, true);
+    Platform_Error_Report(inTitle, (text + sPriv_MissingDataNote).c_str(), true);
 }
 }  // namespace
 
 void U_Error_SetHooks(const U_Error_Hooks& inHooks) { sPriv_Hooks = inHooks; }
 U_Error_Hooks U_Error_GetHooks() { return sPriv_Hooks; }
+
+void U_Error_SetMissingDataNote(const char* inNote) { sPriv_MissingDataNote = inNote != nullptr ? inNote : ""; }
+const char* U_Error_GetMissingDataNote() { return sPriv_MissingDataNote.c_str(); }
 
 void U_Assert_MemFailure(const char* inOperation, const char* inFile, unsigned inLine)
 {
@@ -46,7 +54,7 @@ void U_Assert_FileFailure(const char* inOperation, const char* inFile, unsigned 
 {
     Priv_Assert("File Error",
                 "A required file could not be loaded.\n\n\nFailed operation:  %s\nIn file:    %s\nAt line:  %i",
-                inOperation, inFile, inLine);
+                inOperation, inFile, inLine, true);
 }
 
 void U_Assert_DataFailure(const char* inOperation, const char* inFile, unsigned inLine)
@@ -54,7 +62,7 @@ void U_Assert_DataFailure(const char* inOperation, const char* inFile, unsigned 
     Priv_Assert("Data Error",
                 "Sorry, but some file data was invalid.\nEnsure that you have a complete installation.\n\n"
                 "Failed operation:  %s\nIn file:    %s\nAt line:  %i",
-                inOperation, inFile, inLine);
+                inOperation, inFile, inLine, true);
 }
 
 void U_Error_Mem()

@@ -26,5 +26,11 @@ struct U_Error_Hooks {
     bool (*isShuttingDown)() = nullptr;
 };
 void U_Error_SetHooks(const U_Error_Hooks& inHooks);
+// A note that the reports of a missing file or missing data (the file and data failure
+// reports, the tag index's report of a tag it cannot load) add to their text: the packs the
+// tag index skipped because they could not be opened, whose data is then missing. Empty (the
+// default) adds nothing.
+void U_Error_SetMissingDataNote(const char* inNote);
+const char* U_Error_GetMissingDataNote();
 // The hooks in force, so that a module can set its own and keep the others.
 U_Error_Hooks U_Error_GetHooks();

@@ -33,6 +33,8 @@ char sPriv_LastLoadedFileName[32] = "";
 
 // The index in scan order, with the first entry of each tag and the entries of each type.
 std::vector<U_Pak_IndexEntry> sPriv_TagIndex;
+// The packs skipped because they could not be opened, in listing order.
+std::vector<std::string> sPriv_SkippedPacks;
 std::unordered_map<uint64_t, size_t> sPriv_TagLookup;
 std::unordered_map<U_Pak_TagType, std::vector<size_t>> sPriv_TypeLookup;
 
@@ -211,6 +213,7 @@ void Priv_IndexPack(const std::string& inName, bool inLogListing)
         U_App_Log("\nFILE ALERT.  Skipping a file, as it could not be opened.  It may be an empty Zip file.  (Only "
                   "Zip files are supported in the Paks directory)\nOffending File:  \"%s\"\n",
                   inName.c_str());
+        sPriv_SkippedPacks.push_back(inName);
         return;
     }
     Unzip_EntryInfo info;
@@ -300,8 +303,19 @@ void Priv_BuildLookups()
     }
 }
 
+// What a report of missing data tells of the skipped packs: the data they held is missing.
+void Priv_NoteSkippedPacks()
+{
+    std::string note;
+    for (const std::string& name : sPriv_SkippedPacks)
+        note += "\n\nA pack that could not be opened (it may be damaged) was skipped:  \"" + name + "\"";
+    U_Error_SetMissingDataNote(note.c_str());
+}
+
 void Priv_ClearIndex()
 {
+    sPriv_SkippedPacks.clear();
+    U_Error_SetMissingDataNote("");
     sPriv_TagIndex.clear();
     sPriv_TagIndex.shrink_to_fit();
     sPriv_TagLookup.clear();
@@ -454,6 +468,7 @@ void U_Pak_BuildTagIndex(bool inLogProgress, bool inLogListing)
     if (Kit_ListFolder(paks, names))
         for (const std::string& name : names)
             Priv_IndexPack(name, inLogListing);
+    Priv_NoteSkippedPacks();
     if (inLogListing)
         U_App_Log("\n-----------------------\n");
 
@@ -641,7 +656,7 @@ void U_Pak_Assert(const void* inData, const char* inTypeText, G_GameObject_ID in
     char text[256];
     std::snprintf(text, sizeof(text), "Pak Failure (Couldn't load a %s.)\nTagID:  '%s'\nIndex:  %i",
                   inTypeText != nullptr ? inTypeText : "", Priv_IDText(inID).text, inIndex);
-    U_Error(text, true);
+    U_Error((text + std::string(U_Error_GetMissingDataNote())).c_str(), true);
 }
 
 bool U_Pak_SaveDataToFile(U_Pak_TagType inType, G_GameObject_ID inID, const void* inBlock, const char* inResourceName,

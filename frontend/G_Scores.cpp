@@ -190,6 +190,7 @@ void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores
             lastToggle = now;
             dirty = true;
         }
+        bool justConfirmed = false;
         char key = 0;
         const int event = U_App_Event_GetNext(key);
         if (confirmed && (event == 1 || event == 2))
@@ -208,6 +209,7 @@ void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores
                 G_Scores_SubstituteName(edit, edit);
                 confirmedAt = now;
                 confirmed = true;
+                justConfirmed = true;
                 Priv_BuildTable(*table, inOutPrefs, true, -1, nullptr);
             } else if (c >= 32 && c <= 126) {
                 if (length < size_t(kG_Scores_MaxNameLength)) {
@@ -228,6 +230,12 @@ void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores
         }
         if (dirty)
             redraw();
+        if (justConfirmed) {
+            // The table with the confirmed name is written at once, not only at shut-down: a
+            // program that dies before it quits keeps the score.
+            U_Prefs_Set(&inOutPrefs);
+            U_Prefs_Save();
+        }
     }
 
     Kit_JoystickDestroy();

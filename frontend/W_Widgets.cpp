@@ -54,11 +54,15 @@ int sPriv_ModalDepth = 0;
 // pass had another over it, and takes the pads as they are now without new presses.
 uint32_t sPriv_ModalChanges = 0;
 bool sPriv_WindowClosed = false;
+// What closed it: the window, or the system's request to end, which is handed on as such.
+Kit_WindowEvent sPriv_ClosedBy = Kit_WindowEvent::kCloseRequested;
 Kit_WindowEventHandler sPriv_ProgramHandler = nullptr;
 
 void Priv_WindowEvent(Kit_WindowEvent inEvent)
 {
-    if (inEvent == Kit_WindowEvent::kCloseRequested) {
+    if (inEvent == Kit_WindowEvent::kCloseRequested || inEvent == Kit_WindowEvent::kEndRequested) {
+        if (!sPriv_WindowClosed || inEvent == Kit_WindowEvent::kEndRequested)
+            sPriv_ClosedBy = inEvent;
         sPriv_WindowClosed = true;
         return;
     }
@@ -290,7 +294,7 @@ void W_Modal_End()
     Kit_SetWindowEventHandler(sPriv_ProgramHandler);
     const Kit_WindowEventHandler program = std::exchange(sPriv_ProgramHandler, nullptr);
     if (std::exchange(sPriv_WindowClosed, false) && program != nullptr)
-        program(Kit_WindowEvent::kCloseRequested);
+        program(sPriv_ClosedBy);
 }
 
 bool W_Modal_WindowClosed() { return sPriv_WindowClosed; }

@@ -76,11 +76,12 @@ enum : int { kW_Capture_None = 0, kW_Capture_Keys = 1, kW_Capture_Pads = 2 };
 // A modal session: from the first begin to the last end the dialogs own the window's events.
 // Losing the focus pauses as anywhere else; closing the window makes every open dialog end as
 // its Cancel does, and the last end then hands the close on to the program (which shuts
-// down). Begin also forgets the clicks and keys that opened the dialog; end forgets the
+// down). The system's request to end the program closes them the same way and is handed on
+// as itself. Begin also forgets the clicks and keys that opened the dialog; end forgets the
 // dialog's own.
 void W_Modal_Begin();
 void W_Modal_End();
-// True from a close of the window until the last end.
+// True from a close of the window (or a request to end) until the last end.
 bool W_Modal_WindowClosed();
 
 class W_Dialog {

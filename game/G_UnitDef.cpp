@@ -270,7 +270,13 @@ int32_t G_UnitDef_Reader::Count(const char* inKey)
     return count;
 }
 
-bool G_UnitDef_Reader::HasKey(const char* inKey) const { return std::strstr(fText + fPosition, inKey) != nullptr; }
+bool G_UnitDef_Reader::HasKey(const char* inKey) const { return FindKey(inKey) >= 0; }
+
+int G_UnitDef_Reader::FindKey(const char* inKey) const
+{
+    const char* key = std::strstr(fText + fPosition, inKey);
+    return key != nullptr ? static_cast<int>(key - fText) : -1;
+}
 
 char* G_UnitDef_GetDefinitionText(int n, U_Pak_TagType inType, G_GameObject_ID& outID)
 {

@@ -326,6 +326,8 @@ public:
     int32_t Count(const char* inKey);
     // Whether the key is found from the current position (nothing is reported or read).
     bool HasKey(const char* inKey) const;
+    // Where the key is first found from the current position, or -1.
+    int FindKey(const char* inKey) const;
     // Reports a range read just before as inverted when inMin is above inMax.
     template <typename T>
     void Range(const char* inMaxKey, T inMin, T inMax)
@@ -357,7 +359,10 @@ void G_UnitDef_ForEach(const U_LinkedList* inList, F inDo)
 
 // Reads the repeated groups (spawn sets) that a count from the data announces into a new list,
 // or null for a count of 0 or less. The count never sizes the work by itself: the groups end at
-// the first one whose inProbeKey is not in the text, whose reads then report what is missing.
+// the first one whose inProbeKey is not in the text, whose reads then report what is missing,
+// and after the first one whose reading does not get past that key (its value or an earlier
+// one cut off by the end of the text), which stays in the list: each group read takes at
+// least one key of the text, so no count can make the reading run longer than the text.
 // inListName and inFile name the list and the module in the report of a failed allocation.
 template <typename T, typename Read>
 U_LinkedList* G_UnitDef_ReadRepeated(G_UnitDef_Reader& inReader, int32_t inCount, const char* inProbeKey,
@@ -370,7 +375,8 @@ U_LinkedList* G_UnitDef_ReadRepeated(G_UnitDef_Reader& inReader, int32_t inCount
     if (list == nullptr)
         U_Assert_MemFailure(inListName, inFile, __LINE__);
     for (int32_t i = 0; i < inCount; ++i) {
-        if (!inReader.HasKey(inProbeKey)) {
+        const int probe = inReader.FindKey(inProbeKey);
+        if (probe < 0) {
             T missing;
             inSetToDefaults(&missing);
             inRead(missing);
@@ -382,6 +388,8 @@ U_LinkedList* G_UnitDef_ReadRepeated(G_UnitDef_Reader& inReader, int32_t inCount
         list->CreateAndAddLink(element);
         inSetToDefaults(element);
         inRead(*element);
+        if (inReader.Position() <= probe)
+            break;
     }
     return list;
 }

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -37,6 +38,12 @@ std::vector<Kit_PollRoutine> sPriv_Routines;
 // When the window system was last asked for new events (SDL's milliseconds).
 uint64_t sPriv_LastPump = 0;
 Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
+// Set by the handler of the termination, interrupt and hang-up signals; nothing else happens
+// inside a handler.
+volatile std::sig_atomic_t sPriv_EndSignalled = 0;
+
+void Priv_OnEndSignal(int) { sPriv_EndSignalled = 1; }
+
 std::vector<Priv_Pad> sPriv_Pads;
 bool sPriv_JoysticksOpen = false;
 bool sPriv_CursorVisible = true;
@@ -367,6 +374,11 @@ void Kit_KeyboardKbhit()
     }
     if (Kit_Priv_InputScript_IsActive())
         Kit_Priv_InputScript_Run();
+    // A signal waits for a handler to take it.
+    if (sPriv_EndSignalled != 0 && sPriv_WindowHandler != nullptr) {
+        sPriv_EndSignalled = 0;
+        sPriv_WindowHandler(Kit_WindowEvent::kEndRequested);
+    }
     // A routine may remove itself while running: walk a copy.
     const std::vector<Kit_PollRoutine> routines = sPriv_Routines;
     for (Kit_PollRoutine routine : routines)
@@ -423,6 +435,16 @@ void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine)
 
 void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler) { sPriv_WindowHandler = handler; }
 Kit_WindowEventHandler Kit_GetWindowEventHandler() { return sPriv_WindowHandler; }
+
+void Kit_CatchEndSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = Priv_OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 void Kit_MouseInit()
 {

@@ -44,11 +44,17 @@ void Kit_KeyboardAddRoutine(Kit_PollRoutine routine);
 void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine);
 
 // Window events seen while pumping; the window procedure of the program handles them.
-enum class Kit_WindowEvent { kActivated, kDeactivated, kCloseRequested };
+// kEndRequested: the system asks the program to end (see Kit_CatchEndSignals).
+enum class Kit_WindowEvent { kActivated, kDeactivated, kCloseRequested, kEndRequested };
 typedef void (*Kit_WindowEventHandler)(Kit_WindowEvent event);
 void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler);
 // The handler set now (NULL for none), so that a modal screen can put its own in front.
 Kit_WindowEventHandler Kit_GetWindowEventHandler();
+// From now on a termination, interrupt or hang-up signal (a log-off, a system shut-down,
+// Ctrl-C in a terminal) no longer ends the process: it is handed to the window event handler
+// as kEndRequested by the next poll that finds a handler set (signals that come before that
+// poll are handed over as one).
+void Kit_CatchEndSignals();
 
 void Kit_MouseInit();
 // Non-zero while a mouse button is held.
@@ -86,7 +92,7 @@ bool Kit_OSCursorIsVisible();
 // goes down under its kit code (if any) and joins the raw keys.
 enum class Kit_ScriptKind {
     kKeyDown, kKeyUp, kChar, kMouseDown, kMouseUp, kMouseMove, kPadButtons,
-    kFocusLost, kFocusGained, kClose, kRawKeyDown
+    kFocusLost, kFocusGained, kClose, kRawKeyDown, kEndRequest
 };
 struct Kit_ScriptEvent {
     uint32_t atMs;

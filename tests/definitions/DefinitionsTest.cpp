@@ -467,6 +467,89 @@ TEST_F(Definitions, BrokenUnitsEndTheProgram)
               std::string::npos);
 }
 
+namespace {
+// The text with the count key's value replaced, cut off right after the first start marker of
+// the key that begins a repeated group: the end marker of that value never comes.
+std::string CutInsideFirstSet(const std::string& inText, const std::string& inCount, const std::string& inNewCount,
+                              const std::string& inProbe)
+{
+    const std::string text = TestReplace(inText, inCount, inNewCount);
+    const size_t probe = text.find(inProbe);
+    return probe == std::string::npos ? text : text.substr(0, probe) + inProbe + " <";
+}
+
+int32_t NumLinks(const U_LinkedList* inList) { return inList != nullptr ? inList->GetNumLinks() : 0; }
+}  // namespace
+
+// A definition that announces many spawn sets and ends inside the value of the key that begins
+// one: the reading stops at that set with one report for it, instead of making, reporting and
+// logging one set per announced count; loading the definition then ends the program with its
+// report.
+TEST_F(Definitions, SpawnSetsCutOffInsideAValueStopAtTheFirst)
+{
+    struct Case {
+        const char* what;
+        const char* type;
+        std::string text;  // announces kMany sets
+        const char* probe;
+        std::function<int32_t(char*)> parse;  // the number of sets read
+        std::function<void()> load;
+        const char* report;
+    };
+    constexpr const char* kMany = "200";
+    const Case cases[] = {
+        {"unit", "unde",
+         CutInsideFirstSet(TestUnitText(), "#stateNumSpawnSets_INT <1>", std::string("#stateNumSpawnSets_INT <") + kMany + ">",
+                           "#stateSpawnSetSpawn_ID"),
+         "#stateSpawnSetSpawn_ID",
+         [](char* inText) {
+             G_UnitDef unit;
+             std::memset(&unit, 0, sizeof(unit));
+             G_UnitDef_SetToDefaults(&unit);
+             G_UnitDef_Priv_ParseFile(ID("test"), inText, &unit);
+             const int32_t sets = NumLinks(unit.fileData.states[0].spawnSetListPtr);
+             G_UnitDef_SetToDefaults(&unit);
+             return sets;
+         },
+         [] { G_UnitDef_MasterList_Build(false); }, "A Unit Definition file contained incorrect or missing data."},
+        {"weapon", "wede",
+         CutInsideFirstSet(TestWeaponText(), "#spawn_NumUnitsToSpawn_INT <2>",
+                           std::string("#spawn_NumUnitsToSpawn_INT <") + kMany + ">", "#spawn_Unit_ID"),
+         "#spawn_Unit_ID",
+         [](char* inText) {
+             G_WepDef def;
+             std::memset(&def, 0, sizeof(def));
+             G_WepDef_SetToDefaults(&def);
+             G_WepDef_Priv_ParseFile(ID("test"), inText, &def);
+             const int32_t sets = NumLinks(def.spawnSetListPtr);
+             G_WepDef_SetToDefaults(&def);
+             return sets;
+         },
+         [] { G_WepDef_MasterList_Build(false); }, "A Weapon Definition file contained incorrect or missing data."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.text.find(std::string("<") + kMany + ">"), std::string::npos);
+        std::vector<char> text(c.text.begin(), c.text.end());
+        text.push_back(0);
+        U_Token_SetUpForParsing("Cut.def", true);
+        const size_t logStart = Log().size();
+        EXPECT_EQ(c.parse(text.data()), 1);
+        EXPECT_TRUE(U_Token_WereErrorsFoundInParsing());
+        const std::string log = Log().substr(logStart);
+        EXPECT_EQ(Count(log, "    FILE PARSING ERROR:  \"Couldn't find END marker\""), 1u);
+        EXPECT_NE(log.find(std::string("    Key string:  \"") + c.probe + "\""), std::string::npos);
+
+        // Two billion announced: loading still ends at once, with the definition's report.
+        Write(c.type, std::string("Cut[cut1].") + c.type,
+              TestReplace(c.text, std::string("<") + kMany + ">", "<2000000000>"));
+        EXPECT_EXIT(c.load(), ::testing::ExitedWithCode(1), "");
+        EXPECT_NE(Log().find(c.report), std::string::npos);
+        std::remove((std::string(" Data/Local/") + c.type + "/Cut[cut1]." + c.type).c_str());
+        U_Pak_BuildTagIndex(false, false);
+    }
+}
+
 TEST_F(Definitions, UnitFamiliesAndLookUps)
 {
     const std::string unit = TestUnitText();

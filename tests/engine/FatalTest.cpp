@@ -1,5 +1,7 @@
 // Fatal reports, memory counters, the manager registry and whole runs of the program, the
 // ones that end the process in child processes.
+#include "G_Game.h"
+#include "G_Interface.h"
 #include "Kit_Clock.h"
 #include "Kit_Input.h"
 #include "Kit_Memory.h"
@@ -10,14 +12,20 @@
 #include "U_Error.h"
 #include "U_Manager.h"
 #include "U_Mem.h"
+#include "U_Prefs.h"
 #include "WinMain.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -298,4 +306,183 @@ TEST_F(FatalTest, StartWithoutPacksStopsOnThePakCheck)
     EXPECT_NE(log.find("TagID:  'pali'"), std::string::npos) << log;
     EXPECT_EQ(log.find("Manager Init:  Preferences"), std::string::npos);
     EXPECT_TRUE(EndsWith(log, "Shutting Down CorvaneWin32\n"));
+}
+
+namespace {
+// The child's end of the pipe on which it tells the parent that it got where the case wants.
+int sReadyPipe = -1;
+std::vector<Kit_ScriptEvent> sAfterDialog;
+
+void TellReady()
+{
+    if (sReadyPipe < 0)
+        return;
+    const char ready = 1;
+    [[maybe_unused]] const ssize_t written = ::write(sReadyPipe, &ready, 1);
+    ::close(sReadyPipe);
+    sReadyPipe = -1;
+}
+
+// Answers the first start's preferences dialog (Enter, its Save), then plays the case's script.
+void SaveDialogThenPlay()
+{
+    if (!gWinIsInOurDialog.load())
+        return;
+    Kit_KeyboardRemoveRoutine(SaveDialogThenPlay);
+    const uint32_t now = Kit_Clock_Milliseconds();
+    std::vector<Kit_ScriptEvent> script = {{now, Kit_ScriptKind::kChar, 13, 0, 0, 0}};
+    for (Kit_ScriptEvent e : sAfterDialog) {
+        e.atMs += now + 1;
+        script.push_back(e);
+    }
+    Kit_Input_SetScript(script);
+}
+
+// The menu's one-player key, then player 1's ground fire, which picks the level.
+std::vector<Kit_ScriptEvent> ToALiveGame()
+{
+    std::vector<Kit_ScriptEvent> script;
+    for (uint32_t ms = 0; ms < 600000; ms += 400) {
+        script.push_back({ms, Kit_ScriptKind::kChar, '1', 0, 0, 0});
+        script.push_back({ms + 100, Kit_ScriptKind::kKeyDown, 56, 0, 0, 0});
+        script.push_back({ms + 200, Kit_ScriptKind::kKeyUp, 56, 0, 0, 0});
+    }
+    return script;
+}
+
+void TellReadyInALiveGame()
+{
+    if (G_Game_IsPlaying() && G_Game_GetMode() == kG_Game_Mode_Live)
+        TellReady();
+}
+
+// Waits for the child's exit status; -1 (and the child killed) when it does not end in time.
+int WaitForChild(pid_t inChild, int inSeconds)
+{
+    for (int waited = 0; waited < inSeconds * 100; ++waited) {
+        int status = 0;
+        if (::waitpid(inChild, &status, WNOHANG) == inChild)
+            return status;
+        ::usleep(10000);
+    }
+    ::kill(inChild, SIGKILL);
+    ::waitpid(inChild, nullptr, 0);
+    return -1;
+}
+}  // namespace
+
+// A log-off, a system shut-down or Ctrl-C sends the program a termination, hang-up or interrupt
+// signal: whatever screen runs, the whole shut-down sequence runs (the preferences are written)
+// and the process ends with code 0.
+TEST_F(FatalTest, EndSignalsRunTheShutDownSequenceWithCodeZero)
+{
+    struct Case {
+        const char* what;
+        int signal;
+        std::vector<Kit_ScriptEvent> script;  // after the first start's dialog
+        std::function<void()> watch;          // calls TellReady once the child is where the case wants
+    };
+    const std::vector<Kit_ScriptEvent> toGame = ToALiveGame();
+    std::vector<Kit_ScriptEvent> scoresKey;
+    for (uint32_t ms = 0; ms < 600000; ms += 500)
+        scoresKey.push_back({ms, Kit_ScriptKind::kChar, 'h', 0, 0, 0});
+    // The menu's high-scores key, swallowed: the menu runs and stays.
+    const auto atTheMenu = [] {
+        G_Interface_Test_SetActionProbe([](int32_t inAction) {
+            if (inAction != kG_Interface_Button_HighScores)
+                return false;
+            TellReady();
+            return true;
+        });
+    };
+    const Case cases[] = {
+        {"terminate at the menu", SIGTERM, scoresKey, atTheMenu},
+        {"terminate in a game", SIGTERM, toGame, [] { Kit_KeyboardAddRoutine(TellReadyInALiveGame); }},
+        {"hang-up at the menu", SIGHUP, scoresKey, atTheMenu},
+        {"interrupt in a game", SIGINT, toGame, [] { Kit_KeyboardAddRoutine(TellReadyInALiveGame); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestAppFolder folder;
+        TestInstallGameData(folder);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            sReadyPipe = fds[1];
+            sAfterDialog = c.script;
+            TestUseHeadlessKit();
+            c.watch();
+            Kit_KeyboardAddRoutine(SaveDialogThenPlay);
+            std::exit(WinMain(0, nullptr) + 100);
+        }
+        ::close(fds[1]);
+        pollfd ready = {fds[0], POLLIN, 0};  // a start-up takes a second or two (more under a sanitizer)
+        char byte = 0;
+        const bool gotThere = ::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &byte, 1) == 1;
+        ::close(fds[0]);
+        ::kill(child, c.signal);
+        const int status = WaitForChild(child, 60);
+        ASSERT_NE(status, -1) << "the child did not end";
+        EXPECT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "");
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        const std::string log = ReadLog(folder);
+        EXPECT_TRUE(gotThere) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        const size_t banner = log.find(kBanner);
+        EXPECT_NE(banner, std::string::npos);
+        EXPECT_NE(log.find("Manager Termination:  Preferences\n", banner), std::string::npos);
+        EXPECT_TRUE(EndsWith(log, "Shutting Down CorvaneWin32\n"));
+        // Written at the end: the dialog of the first start has been shown.
+        const std::string stored = TestReadFile(folder.DataPath("Local/pref/Preferences[pref].pref"));
+        auto prefs = std::make_unique<U_Prefs>();
+        ASSERT_TRUE(U_Prefs_ReadRecord(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(), *prefs));
+        EXPECT_NE(prefs->fBooleans[kU_Prefs_Bool_ConfigDialogShown], 0);
+    }
+}
+
+// A pack cut short loses its directory and is skipped at start-up with a log line; when the data
+// it held is then missing, the report that ends the program names the pack, at once or when a
+// game starts without the player's craft.
+TEST_F(FatalTest, ReportsOfMissingDataNameThePackThatWasSkipped)
+{
+    struct Case {
+        const char* pack;
+        std::vector<Kit_ScriptEvent> script;  // after the first start's dialog
+        const char* report;
+    };
+    const Case cases[] = {
+        {"Corvane Interface.zip", {}, "\n\nERROR: Pak Failure (Couldn't load a stli.)\nTagID:  'pali'\nIndex:  0"},
+        {"Corvane Arsenal.zip", ToALiveGame(), "\n\nFILE ERROR: A required file could not be loaded.\n\n\n"
+                                               "Failed operation:  fPlayerDefRef\nIn file:    G_Player\nAt line:  150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        TestAppFolder folder;
+        TestInstallGameData(folder);
+        const std::string path = folder.DataPath(std::string("Paks/") + c.pack);
+        const std::string whole = TestReadFile(path);
+        ASSERT_FALSE(whole.empty());
+        std::filesystem::remove(path);
+        TestWriteFile(path, whole.substr(0, whole.size() / 2));
+        sAfterDialog = c.script;
+        EXPECT_EXIT(
+            {
+                TestUseHeadlessKit();
+                Kit_SetMessageBoxSink(&kTestBoxes_ToFile);
+                Kit_KeyboardAddRoutine(SaveDialogThenPlay);
+                std::exit(WinMain(0, nullptr) + 100);
+            },
+            ::testing::ExitedWithCode(1), "");
+        const std::string log = ReadLog(folder);
+        EXPECT_NE(log.find(std::string("Skipping a file, as it could not be opened.  It may be an empty Zip file.  (Only "
+                                       "Zip files are supported in the Paks directory)\nOffending File:  \"") +
+                           c.pack + "\""),
+                  std::string::npos);
+        const std::string named =
+            std::string("\n\nA pack that could not be opened (it may be damaged) was skipped:  \"") + c.pack + "\"\n\n";
+        EXPECT_NE(log.find(c.report + named), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    }
 }

@@ -3,12 +3,15 @@
 #include "FrontEndWorld.h"
 #include "G_Res_Perm.h"
 #include "G_Scores.h"
+#include "TestSupport.h"
+#include "U_App.h"
 #include "U_Prefs.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,4 +222,42 @@ TEST_F(ScoresScreen, TheTableShownFromTheMenu)
     }
     ASSERT_EQ(CapturedPages().size(), 1u);
     SavePage(CapturedPages()[0], "scores-table");
+}
+
+namespace {
+// The stored preferences as they are at a given tick while a screen runs.
+uint32_t sReadTick = 0;
+std::string sStoredAtTick;
+
+void ReadStoredPrefsAtTick()
+{
+    if (sStoredAtTick.empty() && U_App_GetTickCount() >= sReadTick)
+        sStoredAtTick = TestReadFile(" Data/Local/pref/Preferences[pref].pref");
+}
+}  // namespace
+
+// A confirmed name is in the preferences file at once, while its screen still shows it, not
+// only once the program shuts down: a program that dies in between keeps the score.
+TEST_F(ScoresScreen, AConfirmedNameIsWrittenAtOnce)
+{
+    const uint32_t t = Now() + 60;
+    Kit_Input_SetScript(Join({Type(t, std::string(8, '\b') + "ACE\r"), {Char(t + 60, 'x')}}));
+    sReadTick = t + 30;
+    sStoredAtTick.clear();
+    Kit_KeyboardAddRoutine(ReadStoredPrefsAtTick);
+    const G_Scores_Player players[2] = {Player(true, 14500, "Sector 5"), Player(false, 0)};
+    G_Scores_GetPlayerNamesAndDisplay(players);
+    Kit_KeyboardRemoveRoutine(ReadStoredPrefsAtTick);
+
+    EXPECT_TRUE(Kit_Input_ScriptFinished());
+    auto stored = std::make_unique<U_Prefs>();
+    ASSERT_TRUE(U_Prefs_ReadRecord(reinterpret_cast<const uint8_t*>(sStoredAtTick.data()), sStoredAtTick.size(),
+                                   *stored));
+    EXPECT_STREQ(stored->fHighScoreNames[1], "ACE");
+    EXPECT_EQ(stored->fHighScores[1], 14500);
+    EXPECT_STREQ(stored->fHighScoreLevelNames[1], "Sector 5");
+    EXPECT_STREQ(stored->fPlayerNames[0], "ACE");
+    EXPECT_EQ(stored->fHighScores[2], 14000);
+    const U_Prefs live = Live();
+    EXPECT_STREQ(live.fHighScoreNames[1], "ACE");
 }

@@ -180,19 +180,30 @@ TEST_F(PrefsDialogTest, LosingTheFocusKeepsTheDialogAndTheMusic)
     EXPECT_FALSE(gWinIsInOurDialog.load());
 }
 
+// The same for the system's request to end the program (a signal), which reaches the program
+// as itself: the dialog's edits never reach the preferences that the shut-down writes.
 TEST_F(PrefsDialogTest, ClosingTheWindowCancelsAndThenHandsTheCloseToTheProgram)
 {
-    Kit_SetWindowEventHandler(ProgramWindow);
-    const U_Prefs before = Live();
-    const U_Rect sound = Prefs(kW_Config_SoundVolume);
-    ClickAt(sound.left, (sound.top + sound.bottom) / 2);
-    Click(Prefs(kW_Config_SetControls));
-    Click(Keys(1019));
-    Window(Kit_ScriptKind::kClose);
-    EXPECT_FALSE(Run());
-    EXPECT_EQ(sSoundVolumes.back(), 0);
-    ExpectSameBut(Live(), before, {});
-    EXPECT_EQ(sProgramEvents, std::vector<Kit_WindowEvent>{Kit_WindowEvent::kCloseRequested});
+    const std::pair<Kit_ScriptKind, Kit_WindowEvent> cases[] = {
+        {Kit_ScriptKind::kClose, Kit_WindowEvent::kCloseRequested},
+        {Kit_ScriptKind::kEndRequest, Kit_WindowEvent::kEndRequested},
+    };
+    for (const auto& [kind, handed] : cases) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        StartAgain();
+        sProgramEvents.clear();
+        Kit_SetWindowEventHandler(ProgramWindow);
+        const U_Prefs before = Live();
+        const U_Rect sound = Prefs(kW_Config_SoundVolume);
+        ClickAt(sound.left, (sound.top + sound.bottom) / 2);
+        Click(Prefs(kW_Config_SetControls));
+        Click(Keys(1019));
+        Window(kind);
+        EXPECT_FALSE(Run());
+        EXPECT_EQ(sSoundVolumes.back(), 0);
+        ExpectSameBut(Live(), before, {});
+        EXPECT_EQ(sProgramEvents, std::vector<Kit_WindowEvent>{handed});
+    }
 }
 
 TEST_F(PrefsDialogTest, TheKeyEditorRefusesAKeyInUseAndCapturesEscape)

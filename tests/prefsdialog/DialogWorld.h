@@ -22,6 +22,8 @@ protected:
     void Window(Kit_ScriptKind inKind);
     // Starts the script written so far; it plays while the dialog runs.
     void Play();
+    // Forgets the script; the next one starts from now (a second dialog in the same test).
+    void StartAgain();
 
     // The places of controls on the page.
     static U_Rect Prefs(int inID);
