@@ -72,5 +72,12 @@ void DialogWorld::Window(Kit_ScriptKind inKind) { fScript.push_back(Next(inKind)
 
 void DialogWorld::Play() { Kit_Input_SetScript(fScript); }
 
+void DialogWorld::Restart()
+{
+    Kit_Input_ClearScript();
+    fScript.clear();
+    fTick = Now() + kStepTicks;
+}
+
 U_Rect DialogWorld::Prefs(int inID) { return W_Template_ControlRect(U_Configuration_GetTemplate(), inID); }
 U_Rect DialogWorld::Keys(int inID) { return W_Template_ControlRect(U_Controls_GetKeyTemplate(), inID); }
