@@ -368,6 +368,8 @@ G_GameObject_ID G_LevelSelect_GetStartingLevelIDFromUser(int* outNumber)
     Priv_DrawScreen(*screen, false, 0, 0);
     G_Input_Clear();
     G_Input_CachePlayerInputs();
+    G_Input_PlayerInputs presses;
+    G_Input_TakeKeyPresses(kG_Game_PlayerNum_0, &presses);  // those before the screen are not for it
     screen->frames.Process_EndFrame(false);
     gDisplay.CopyFrontBufferToDisplay();
     gDisplay.Cursor_Show();
@@ -378,6 +380,9 @@ G_GameObject_ID G_LevelSelect_GetStartingLevelIDFromUser(int* outNumber)
     for (;;) {
         bool process = false, escape = false;
         screen->frames.Process_StartFrame(&process, &escape);
+        // Keys that went down since the last look count for this frame even when already let
+        // go, as a quick click does; those made while no input is taken are dropped.
+        G_Input_TakeKeyPresses(kG_Game_PlayerNum_0, &presses);
         if (escape) {
             screen->result = kG_GameObject_ID_None;
             break;
@@ -395,6 +400,11 @@ G_GameObject_ID G_LevelSelect_GetStartingLevelIDFromUser(int* outNumber)
             } else if (!G_Console_IsActive()) {
                 G_Input_PlayerInputs inputs;
                 G_Input_GetCachedPlayerInputs(kG_Game_PlayerNum_0, &inputs);
+                inputs.left = inputs.left || presses.left;
+                inputs.right = inputs.right || presses.right;
+                inputs.fireGround = inputs.fireGround || presses.fireGround;
+                inputs.fireAir = inputs.fireAir || presses.fireAir;
+                inputs.switchWeapon = inputs.switchWeapon || presses.switchWeapon;
                 U_Rect game;
                 gDisplay.GetScreenGameRect(&game);
                 U_App_Event_GetMouseLoc(mouse);

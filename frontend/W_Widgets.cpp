@@ -47,7 +47,6 @@ constexpr uint16_t kPriv_Ivory = Priv_RGB(242, 238, 224);
 constexpr uint16_t kPriv_Grey = Priv_RGB(112, 122, 146);
 constexpr uint32_t kPriv_DimBlend = 12;        // the screen under a dialog (32 leaves it as it is)
 constexpr uint32_t kPriv_DimBlendNested = 17;  // a dialog under another, already dimmed once
-constexpr uint32_t kPriv_PanelBlend = 3;   // the panel lets a little of it through
 
 int sPriv_ModalDepth = 0;
 // Counts the modal dialogs opened and closed: a dialog that finds it changed since its last
@@ -589,11 +588,12 @@ void W_Dialog::Draw()
         fSaved->CopyTo(front, nullptr, nullptr, false);
     Priv_Fill(Priv_Page(), kPriv_Black, fDim);
 
-    // The panel: a dark outline, a steel bevel and the night-blue face.
+    // The panel, opaque like the platform's own dialog boxes: a dark outline, a steel bevel and
+    // the night-blue face, over which nothing of the screen under it is seen.
     const U_Rect outer{fRect.top - 2, fRect.left - 2, fRect.bottom + 2, fRect.right + 2};
     Priv_Fill(U_Rect{outer.top + 4, outer.left + 4, outer.bottom + 4, outer.right + 4}, kPriv_Black, 18);
     Priv_Bevel(outer, kPriv_Black, kPriv_Black);
-    Priv_Fill(Priv_Inset(outer, 1), kPriv_Deep, kPriv_PanelBlend);
+    Priv_Fill(Priv_Inset(outer, 1), kPriv_Deep);
     Priv_Bevel(Priv_Inset(outer, 1), kPriv_Steel, kPriv_SteelDark);
     if (fHasCaption) {
         const U_Rect bar{fRect.top, fRect.left, fRect.top + kW_CaptionHeight, fRect.right};

@@ -134,6 +134,13 @@ G_EG_Group* Priv_PermanentGroup()
 
 bool Priv_IsPermanent(const G_EG_Group* inGroup) { return inGroup->groupNum == kG_EG_PermanentGroupNum; }
 
+bool Priv_IsInPoolUse(const G_Entity* inEntity)
+{
+    const int32_t index = inEntity->fPoolIndex;
+    return index >= 0 && index < kG_EG_NumPooledEntities && sPriv_PreallocEntitiesInfo.entityPtrTable[index].inUse &&
+           sPriv_PreallocEntitiesInfo.entityPtrTable[index].ptrToEntity == inEntity;
+}
+
 void Priv_ReleaseEntity(G_Entity* inEntity)
 {
     const int32_t index = inEntity->fPoolIndex;
@@ -484,10 +491,13 @@ void G_EG_RequestSpawn(const G_EG_SpawnRequest* inRequest, G_Entity_Ref* outRef,
 
     G_EG_Group* group;
     G_EG_Group* permanent = Priv_PermanentGroup();
-    const bool ownerValid = G_EG_Priv_IsEntityRefValid(&inRequest->owner);
-    const bool hasOwner = inRequest->owner.entity != nullptr;
-    if (n == 1 && permanent != nullptr &&
-        (!hasOwner || (ownerValid && inRequest->owner.entity->fGroupNum == kG_EG_PermanentGroupNum))) {
+    // An owner that is dead but not yet removed (its drop, its coins, its deletion spawn) still
+    // belongs to its group; one already removed, or whose record now holds another entity,
+    // belongs to none.
+    const G_Entity* owner = inRequest->owner.entity;
+    const bool ownerPermanent = owner != nullptr && owner->fUniqueNum == inRequest->owner.uniqueNum &&
+                                Priv_IsInPoolUse(owner) && owner->fGroupNum == kG_EG_PermanentGroupNum;
+    if (n == 1 && permanent != nullptr && (owner == nullptr || ownerPermanent)) {
         group = permanent;
         group->numSpawned = 1;
         ++group->numAlive;
@@ -610,17 +620,18 @@ void Priv_RemoveDeadPass()
                 entity->fDrawShadow = data.castsShadows;
                 entity->Draw();
             }
-            if (!entity->fDisposed) {
-                const G_UnitDef_FileData_State& state = *entity->GetCurrentStatePtr();
-                if (entity->fDestroyed && state.destroyOwnerOnDestruction &&
-                    G_EG_Priv_IsEntityRefValid(&entity->fOwner))
-                    entity->fOwner.entity->Destroy(entity->fCreditPlayer, G_Game_GameTime_Get());
-                if (!entity->fDestroyed && data.coreIDs[kG_UnitDef_CoreID_DeletionSpawn] != kG_GameObject_ID_None &&
-                    entity->CanSpawnOnMedia())
-                    Priv_SpawnAt(data.coreIDs[kG_UnitDef_CoreID_DeletionSpawn], entity, entity->fOwnerPlayer);
+            // An entity disposed earlier in the frame (with its owner, by its player, by number)
+            // still destroys its owner and makes its deletion spawn here; only its disposal is
+            // not repeated.
+            const G_UnitDef_FileData_State& state = *entity->GetCurrentStatePtr();
+            if (entity->fDestroyed && state.destroyOwnerOnDestruction && G_EG_Priv_IsEntityRefValid(&entity->fOwner))
+                entity->fOwner.entity->Destroy(entity->fCreditPlayer, G_Game_GameTime_Get());
+            if (!entity->fDestroyed && data.coreIDs[kG_UnitDef_CoreID_DeletionSpawn] != kG_GameObject_ID_None &&
+                entity->CanSpawnOnMedia())
+                Priv_SpawnAt(data.coreIDs[kG_UnitDef_CoreID_DeletionSpawn], entity, entity->fOwnerPlayer);
+            if (!entity->fDisposed)
                 G_EG_Priv_DisposeEntity(inGroup, entity, entity->fDestroyed,
                                         entity->fCreditPlayer != kG_Game_PlayerNum_None);
-            }
             Priv_ReleaseEntity(entity);
             return kG_EG_Walk_Delete;
         });

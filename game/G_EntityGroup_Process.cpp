@@ -384,7 +384,8 @@ bool G_EG_Priv_CheckEntityCollisions(G_Entity* e, int inGameTime)
         const bool eOwnerValid = G_EG_Priv_IsEntityRefValid(&e->fOwner);
         G_Entity* eTarget = e->GetCurrentStatePtr()->passHitsToOwner && eOwnerValid ? e->fOwner.entity : e;
         eTarget->Hit(ou.damage, o->fOwnerPlayer, inGameTime);
-        G_Entity* oTarget = o->GetCurrentStatePtr()->passHitsToOwner && eOwnerValid ? e->fOwner.entity : o;
+        G_Entity* oTarget =
+            o->GetCurrentStatePtr()->passHitsToOwner && G_EG_Priv_IsEntityRefValid(&o->fOwner) ? o->fOwner.entity : o;
         oTarget->Hit(eu.damage, e->fOwnerPlayer, inGameTime);
         return !e->fDead;
     };

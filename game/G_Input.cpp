@@ -105,6 +105,18 @@ void G_Input_GetCachedPlayerInputs(G_Game_PlayerNum inPlayer, G_Input_PlayerInpu
     *outInputs = sPriv_Cache[inPlayer];
 }
 
+void G_Input_TakeKeyPresses(G_Game_PlayerNum inPlayer, G_Input_PlayerInputs* outPresses)
+{
+    *outPresses = {};
+    if (inPlayer != kG_Game_PlayerNum_0 && inPlayer != kG_Game_PlayerNum_1)
+        return;
+    U_Prefs_PlayerControlCodes codes = {};
+    U_Prefs_GetPlayerKeyCodes(inPlayer, &codes);
+    for (int slot = 0; slot < kU_Prefs_NumControls; ++slot)
+        if (Kit_KeyboardHasBeenPressedClear(codes.fKeys[slot]))
+            Priv_InputOfSlot(*outPresses, slot) = true;
+}
+
 void G_Input_AssumeControl(bool) {}
 void G_Input_ReleaseControl() {}
 bool G_Input_HasAssumedControl() { return false; }

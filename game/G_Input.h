@@ -26,6 +26,11 @@ void G_Input_CachePlayerInputs();
 // Player 0 or 1; any other number is logged and leaves the output as it was.
 void G_Input_GetCachedPlayerInputs(G_Game_PlayerNum inPlayer, G_Input_PlayerInputs* outInputs);
 
+// The player's keys that went down since the last call, as inputs (a press that came and
+// went between two looks included); for the screens that act once per press. The game's own
+// per-frame input never reads them.
+void G_Input_TakeKeyPresses(G_Game_PlayerNum inPlayer, G_Input_PlayerInputs* outPresses);
+
 // Where the game takes the input devices over and hands them back; nothing to do here.
 void G_Input_AssumeControl(bool inAssume);
 void G_Input_ReleaseControl();

@@ -257,9 +257,7 @@ void G_UnitDef_Reader::Sound(const char* inPrefix, U_Sound_Settings& outSound)
     Int((key + "_MaxVolume_INT").c_str(), outSound.maxVolume);
     Int((key + "_Priority_INT").c_str(), outSound.priority);
     Float((key + "_MinPitch_FLOAT").c_str(), outSound.minPitch);
-    const std::string maxPitch = key + "_MaxPitch_FLOAT";
-    Float(maxPitch.c_str(), outSound.maxPitch);
-    Range(maxPitch.c_str(), outSound.minPitch, outSound.maxPitch);
+    Float((key + "_MaxPitch_FLOAT").c_str(), outSound.maxPitch);
 }
 
 int32_t G_UnitDef_Reader::Count(const char* inKey)
@@ -515,7 +513,6 @@ void G_UnitDef_Priv_ParseFile(G_GameObject_ID inUnitID, char* inOutText, G_UnitD
     r.Bool("#useOwnerHeading_BOOL", f.useOwnerHeading);
     r.Float("#initialSpeedMin_FLOAT", f.initialSpeedMin);
     r.Float("#initialSpeedMax_FLOAT", f.initialSpeedMax);
-    r.Range("#initialSpeedMax_FLOAT", f.initialSpeedMin, f.initialSpeedMax);
     r.Bool("#doBurst_BOOL", f.doBurst);
     r.Bool("#doImplode_BOOL", f.doImplode);
     r.Bool("#isGroundBased_BOOL", f.isGroundBased);

@@ -307,7 +307,8 @@ const char* G_UnitDef_GetFileName(const G_UnitDef* inUnit);
 
 // Reading the tagged text of a definition: the typed keys in file order from one search
 // position, each reported by the parser when missing or malformed. Numbers that are NaN or
-// infinite, and random ranges whose ends are the wrong way round, are reported as well.
+// infinite, and integer random ranges whose ends are the wrong way round, are reported as
+// well. A float range may run downward: its draw gives a value between 2 max - min and max.
 class G_UnitDef_Reader {
 public:
     G_UnitDef_Reader(const char* inText) : fText(inText) {}
@@ -328,13 +329,13 @@ public:
     bool HasKey(const char* inKey) const;
     // Where the key is first found from the current position, or -1.
     int FindKey(const char* inKey) const;
-    // Reports a range read just before as inverted when inMin is above inMax.
-    template <typename T>
-    void Range(const char* inMaxKey, T inMin, T inMax)
+    // Reports an integer range read just before as inverted when inMin is above inMax.
+    void Range(const char* inMaxKey, int32_t inMin, int32_t inMax)
     {
         if (inMin > inMax)
             Priv_Report("Invalid range (the minimum is above the maximum)", inMaxKey);
     }
+    void Range(const char* inMaxKey, float inMin, float inMax) = delete;
 
     int Position() const { return fPosition; }
 

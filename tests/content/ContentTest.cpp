@@ -207,6 +207,38 @@ TEST_F(ContentTest, EveryPlateScansToItsFrames)
     EXPECT_EQ(sizes(groups[kPerm_Sprite_LevelSelectArrow]), sizes(groups[kPerm_Sprite_LevelSelectArrowHovered]));
 }
 
+// The menu's buttons are hit-tested with their bounds included, each rectangle its face's frame
+// centred on its place: no point of the screen may light two of them, plain or lit.
+TEST_F(ContentTest, MenuButtonRectanglesShareNoPoint)
+{
+    G_Res_LoadPermData();
+    const int frames[] = {0, 1, 2, 4, 5, 6};  // buttons 1 to 6
+    const int x = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_FrontBufferWidth)) / 2;
+    const int y0 = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_MenuButtonY));
+    const int step = U_Utils_TruncateToInt(G_Res_GetPermFloat(kPerm_Float_MenuButtonStepY));
+    for (int sprite : {kPerm_Sprite_MenuButton, kPerm_Sprite_MenuButtonHighlighted}) {
+        const std::vector<U_Rect> faces = ScanPlate(G_Res_GetPermSpriteID(sprite));
+        ASSERT_EQ(faces.size(), 7u) << "sprite " << sprite;
+        std::vector<U_Rect> buttons;
+        for (int k = 1; k <= 6; ++k) {
+            const U_Rect& face = faces[static_cast<size_t>(frames[k - 1])];
+            const int w = face.right - face.left, h = face.bottom - face.top;
+            const int left = x - w / 2, top = y0 + k * step - h / 2;
+            buttons.push_back(U_Rect{top, left, top + h, left + w});
+        }
+        for (size_t a = 0; a < buttons.size(); ++a)
+            for (size_t b = a + 1; b < buttons.size(); ++b) {
+                const U_Rect& p = buttons[a];
+                const U_Rect& q = buttons[b];
+                const bool share = p.left <= q.right && q.left <= p.right && p.top <= q.bottom && q.top <= p.bottom;
+                EXPECT_FALSE(share) << "buttons " << a + 1 << " and " << b + 1 << " of sprite " << sprite << " share rows "
+                                    << std::max(p.top, q.top) << " to " << std::min(p.bottom, q.bottom);
+            }
+        for (const U_Rect& r : buttons)
+            EXPECT_TRUE(r.top >= 0 && r.bottom < 480) << "a button leaves the screen";
+    }
+}
+
 TEST_F(ContentTest, PicturesHaveTheSizesOfTheirScreens)
 {
     struct Picture {

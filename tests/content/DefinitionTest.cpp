@@ -612,14 +612,19 @@ TEST_F(DefinitionTest, FamiliesAndWeaponsCoverWhatAGameNeeds)
     EXPECT_GE(defaultGround, 1);
     EXPECT_GE(powerups, 2);
 
-    // A unit that a weapon's power-up spawns has a state for the release.
+    // A unit that a weapon's power-up spawns has a state for the release, and goes with the
+    // craft when the craft is destroyed in any of its states.
     for (const auto& w : all.weapons)
         for (const char* key : {"powerup_Air_ActivationSpawn", "powerup_Ground_ActivationSpawn"})
             for (const Unit& u : all.units)
                 if (u.id == w.at(key)) {
                     bool release = false;
-                    for (const UnitState& s : u.states)
+                    for (const UnitState& s : u.states) {
                         release = release || Bool(s.keys, "stateUseThisStateOnWeaponPowerupRelease");
+                        EXPECT_TRUE(Bool(s.keys, "canBeDeletedOnOwnerDeletion") ||
+                                    Bool(s.keys, "canBeDestroyedOnOwnerDestruction"))
+                            << u.id << " in state " << s.keys.at("stateName");
+                    }
                     EXPECT_TRUE(release) << u.id;
                 }
 }
@@ -912,6 +917,76 @@ TEST_F(RegistryTest, EveryDefinitionAndWhatItNamesLoadsWithoutAReport)
     EXPECT_NE(log.find("    Player Definitions Loaded:  2\n"), std::string::npos) << log;
     for (const char* report : {"MISSING", "FYI", "NOTE", "ERROR", "FILE:", "FAILURE", "INVALID", "Could not"})
         EXPECT_EQ(log.find(report), std::string::npos) << report << " in\n" << log;
+}
+
+// A craft destroyed while one of its weapons charges takes the charging unit with it: none is
+// left behind on the screen.
+TEST_F(RegistryTest, TheChargeOfADestroyedCraftGoesWithIt)
+{
+    G_UnitDef_Init();
+    G_WepDef_Init();
+    G_PlayerDef_Init();
+    U_Math_Init();
+    G_EG_Init();
+    G_Game_Test_SetLevelNumber(1);
+    static bool sFireAir, sFireGround;
+    G_Input_Test_SetFeed([](int, G_Input_PlayerInputs outInputs[kG_Game_NumPlayers]) {
+        outInputs[0] = {false, false, false, false, sFireGround, sFireAir, false};
+        outInputs[1] = {};
+    });
+    int charged = 0;
+    for (int n = 0; G_WepDef* weapon = G_WepDef_MasterList_GetRefPtrForIndex(n); ++n) {
+        for (const bool ground : {false, true}) {
+            const G_WepDef_Powerup& powerup = ground ? weapon->powerup_Ground : weapon->powerup_Air;
+            if (powerup.ActivationSpawn == kG_GameObject_ID_None || weapon->autoRepeat != false ||
+                weapon->type != (ground ? kG_WepDef_Type_AirToGround : kG_WepDef_Type_AirToAir))
+                continue;
+            SCOPED_TRACE(::testing::Message() << weapon->name << (ground ? " (ground)" : " (air)"));
+            auto glows = [&] {
+                int count = 0;
+                G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+                    count += e->fUnit->unitID == powerup.ActivationSpawn;
+                    return true;
+                });
+                return count;
+            };
+            G_EG_ResetAtLevelStart(nullptr);
+            U_Utils_RandomSeed(5);
+            sFireAir = sFireGround = false;
+            G_Player players[kG_Game_NumPlayers];
+            players[0].SetUpAtNewGameStart(kG_Game_PlayerNum_0, kG_Game_Type_OnePlayer, 0, 1);
+            players[0].ResetAtLevelStart(static_cast<long>(G_GameObject_ConvertStringToID("lev1")), 0);
+            G_Player_RegisterWithEntities(&players[0], &players[1]);
+            players[0].Weapons().ChangeWeapon(weapon->type, weapon);
+            int t = 1;
+            auto frame = [&] {
+                G_Game_Test_SetGameTime(t);
+                G_Input_CachePlayerInputs();
+                players[0].Process(true, false, t, nullptr, kG_Game_Mode_Live, false);
+                G_EG_Process(t);
+                ++t;
+            };
+            while (!players[0].IsState(kG_Player_State_Active) && t < 1000)
+                frame();
+            ASSERT_TRUE(players[0].IsState(kG_Player_State_Active));
+            (ground ? sFireGround : sFireAir) = true;
+            for (int i = 0; i < powerup.TimeUntilActivation + 5; ++i)
+                frame();
+            ASSERT_EQ(glows(), 1) << "the weapon charges";
+            ++charged;
+            players[0].Destroy(t);
+            frame();
+            EXPECT_EQ(glows(), 0) << "the charge is gone with the craft";
+            for (int i = 0; i < 20; ++i)
+                frame();
+            EXPECT_EQ(glows(), 0);
+            G_Player_RegisterWithEntities(nullptr, nullptr);
+        }
+    }
+    G_Input_Test_SetFeed(nullptr);
+    EXPECT_GE(charged, 2) << "an air and a ground weapon charge";
+    G_EG_ShutDown();
+    U_Math_ShutDown();
 }
 
 // Two craft of the generated content fly, fire both weapons, charge and switch their air

@@ -409,7 +409,6 @@ TEST_F(Definitions, UnreadableNumbersAreReported)
         {"#name_STR<u>#damage_FLOAT<nan>", "#damage_FLOAT"},
         {"#name_STR<u>#shields_BaseAmount_FLOAT<inf>", "#shields_BaseAmount_FLOAT"},
         {"#name_STR<u>#groupDelayMin_INT<9>#groupDelayMax_INT<3>", "#groupDelayMax_INT"},
-        {"#name_STR<u>#shieldSound_MinPitch_FLOAT<2>#shieldSound_MaxPitch_FLOAT<1>", "#shieldSound_MaxPitch_FLOAT"},
         {"#name_STR<u>#initialHeadingTolerance_INT<-4>", "#initialHeadingTolerance_INT"},
         // A count of two billion spawn sets with one in the text: the reading stops after it.
         {"#name_STR<u>#numStates_INT<1>#stateNumSpawnSets_INT<2000000000>#stateSpawnSetSpawn_ID<abcd>",
@@ -432,6 +431,38 @@ TEST_F(Definitions, UnreadableNumbersAreReported)
         }
         G_UnitDef_SetToDefaults(&unit);
     }
+}
+
+// A float range whose minimum is above its maximum is data like any other: its draw lies between
+// 2 max - min and max. Units, weapons and players with such ranges load, and keep them.
+TEST_F(Definitions, FloatRangesMayRunDownward)
+{
+    Write("unde", "Gunboat[gunb].unde",
+          TestReplace(TestReplace(TestUnitText(), "#destructSound_MinPitch_FLOAT <0.41>", "#destructSound_MinPitch_FLOAT <1.90>"),
+                      "#initialSpeedMin_FLOAT <9.5>", "#initialSpeedMin_FLOAT <99.5>"));
+    Write("wede", "Bomb[bomb].wede",
+          TestReplace(TestWeaponText(), "#selectionSound_MinPitch_FLOAT <0.18>", "#selectionSound_MinPitch_FLOAT <1.50>"));
+    Write("plde", "Falcon[falc].plde",
+          TestReplace(TestPlayerText(), "#powerupOverloadSound_MinPitch_FLOAT <0.56>",
+                      "#powerupOverloadSound_MinPitch_FLOAT <2.00>"));
+    G_UnitDef_MasterList_Build(false);
+    G_WepDef_MasterList_Build(false);
+    G_PlayerDef_MasterList_Build(false);
+    const G_UnitDef* unit = G_UnitDef_MasterList_GetRefPtrForIndex(0);
+    const G_WepDef* weapon = G_WepDef_MasterList_GetRefPtrForIndex(0);
+    const G_PlayerDef* player = G_PlayerDef_MasterList_GetRefPtrForIndex(0);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(weapon, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(unit->fileData.destruction.sound.minPitch, 1.90f);
+    EXPECT_FLOAT_EQ(unit->fileData.destruction.sound.maxPitch, 1.42f);
+    EXPECT_FLOAT_EQ(unit->fileData.initialSpeedMin, 99.5f);
+    EXPECT_FLOAT_EQ(unit->fileData.initialSpeedMax, 96.5f);
+    EXPECT_FLOAT_EQ(weapon->selectionSound.minPitch, 1.50f);
+    EXPECT_FLOAT_EQ(weapon->selectionSound.maxPitch, 1.19f);
+    EXPECT_FLOAT_EQ(player->powerupOverloadSound.minPitch, 2.00f);
+    EXPECT_FLOAT_EQ(player->powerupOverloadSound.maxPitch, 1.57f);
+    EXPECT_EQ(Log().find("Invalid range"), std::string::npos);
 }
 
 TEST_F(Definitions, BrokenUnitsEndTheProgram)

@@ -217,6 +217,147 @@ TEST_F(Entities, DestroyingAnOwnerDisposesEachChildOnceAndReturnsThePool)
     EXPECT_FALSE(childGroupLeft);
 }
 
+// The removal pass makes the deletion spawn of every deleted entity and lets every destroyed
+// one destroy its owner, whichever way it was disposed of during the frame; the disposal itself
+// is counted once.
+TEST_F(Entities, EntitiesDisposedDuringTheFrameStillSpawnAndDestroyTheirOwners)
+{
+    enum Way { kFlag, kByNumber, kWithOwner, kPlayersChildren, kReplacedByNewOne };
+    struct Case {
+        const char* what;
+        Way way;
+    };
+    const Case cases[] = {
+        {"flagged dead", kFlag},
+        {"disposed by its number", kByNumber},
+        {"deleted with its owner", kWithOwner},
+        {"deleted with its player's children", kPlayersChildren},
+        {"deleted for a new one of its unit", kReplacedByNewOne},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_EG_ResetAtLevelStart(nullptr);
+        const int k = n++;
+        G_UnitDef* spawned = MakeUnit(("d00" + std::to_string(k)).c_str());
+        G_UnitDef* owner = MakeUnit(("w00" + std::to_string(k)).c_str());
+        G_UnitDef* unit = MakeUnit(("x00" + std::to_string(k)).c_str());
+        unit->fileData.coreIDs[kG_UnitDef_CoreID_DeletionSpawn] = spawned->unitID;
+        unit->fileData.states[0].canBeDeletedOnOwnerDeletion = true;
+        unit->fileData.deleteExistingEntitiesOfThisTypeOwnedByPlayer = true;
+        owner->fileData.destruction.destructDeleteChildren = true;
+        owner->fileData.states[0].spawnSetListPtr = new U_LinkedList;
+        auto* set = new G_UnitDef_SpawnSet;
+        G_UnitDef_SpawnSet_SetToDefaults(set);
+        owner->fileData.states[0].spawnSetListPtr->CreateAndAddLink(set);
+
+        G_Entity_Ref o = Spawn(owner, 300, 300);
+        G_EG_SpawnRequest request = kG_EG_DefaultSpawnRequest;
+        request.id = unit->unitID;
+        request.loc = {100, 100};
+        request.owner = o;
+        request.ownerPlayer = kG_Game_PlayerNum_0;
+        G_Entity_Ref x;
+        G_EG_RequestSpawn(&request, &x, unit);
+        ASSERT_NE(x.entity, nullptr);
+        switch (c.way) {
+        case kFlag:
+            x.entity->fDead = true;
+            break;
+        case kByNumber:
+            G_EG_DisposeByUniqueEntityNum(x.uniqueNum);
+            break;
+        case kWithOwner:
+            o.entity->fDead = true;  // deleted, not destroyed
+            G_EG_Priv_ForEachEntity([&](G_EG_Group* group, G_Entity* e) {
+                if (e == o.entity)
+                    G_EG_Priv_DisposeEntity(group, e, false, false);
+                return true;
+            });
+            break;
+        case kPlayersChildren:
+            G_EG_DisposePlayersChildren(kG_Game_PlayerNum_0);
+            break;
+        case kReplacedByNewOne:
+            G_EG_RequestSpawn(&request, nullptr, unit);
+            break;
+        }
+        ASSERT_TRUE(x.entity->fDead);
+        Frame();
+        int spawns = 0;
+        G_EG_Priv_ForEachEntity([&](G_EG_Group*, G_Entity* e) {
+            spawns += e->fUnit == spawned;
+            return true;
+        });
+        EXPECT_EQ(spawns, 1) << "one deletion spawn";
+    }
+
+    // A child destroyed with its player's children destroys its owner in the pass.
+    G_EG_ResetAtLevelStart(nullptr);
+    G_UnitDef* owner = MakeUnit("wown");
+    G_UnitDef* child = MakeUnit("wchi");
+    owner->fileData.shields_BaseAmount = 5.0f;
+    child->fileData.states[0].canBeDestroyedOnOwnerDestruction = true;
+    child->fileData.states[0].destroyOwnerOnDestruction = true;
+    G_Entity_Ref o = Spawn(owner, 300, 300);
+    G_EG_SpawnRequest request = kG_EG_DefaultSpawnRequest;
+    request.id = child->unitID;
+    request.loc = {100, 100};
+    request.owner = o;
+    request.ownerPlayer = kG_Game_PlayerNum_0;
+    G_EG_RequestSpawn(&request, nullptr, child);
+    const int groupsBefore = G_EG_GetNumActiveGroups();
+    G_EG_DisposePlayersChildren(kG_Game_PlayerNum_0);
+    EXPECT_FALSE(o.entity->fDead) << "not before the pass";
+    G_Entity* ownerEntity = o.entity;
+    Frame();
+    EXPECT_TRUE(ownerEntity->fDestroyed) << "the owner is destroyed by its child";
+    EXPECT_EQ(G_EG_Test_GetNumInUse(), 0) << "both are removed in the frame";
+    EXPECT_EQ(G_EG_GetNumActiveGroups(), groupsBefore);
+}
+
+// Single entities whose owner is in the permanent group join it, even when the owner died this
+// frame (its coins, its deletion spawn); those of an owner in a group of its own get a new one.
+TEST_F(Entities, SpawnsOfAPermanentGroupMemberJoinThePermanentGroup)
+{
+    struct Case {
+        const char* what;
+        int groupSize;
+        bool destroyed;
+        int groupsAfter;  // the permanent group included
+    };
+    const Case cases[] = {
+        {"coins of a destroyed single entity", 1, true, 1},
+        {"the deletion spawn of a deleted single entity", 1, false, 1},
+        {"coins of a destroyed member of a pair", 2, true, 4},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_EG_ResetAtLevelStart(nullptr);
+        const int k = n++;
+        G_UnitDef* coin = MakeUnit(("k00" + std::to_string(k)).c_str());
+        G_UnitDef* unit = MakeUnit(("m00" + std::to_string(k)).c_str());
+        unit->fileData.numInGroupMin = unit->fileData.numInGroupMax = c.groupSize;
+        unit->fileData.destruction.destructCoin = coin->unitID;
+        unit->fileData.destruction.destructNumCoinsToRelease = 2;
+        unit->fileData.coreIDs[kG_UnitDef_CoreID_DeletionSpawn] = coin->unitID;
+        G_Entity* e = Spawn(unit).entity;
+        if (c.destroyed)
+            e->Destroy(kG_Game_PlayerNum_0, fTime);
+        else
+            e->fDead = true;
+        Frame();
+        EXPECT_EQ(G_EG_GetNumActiveGroups(), c.groupsAfter);
+        int inPermanent = 0;
+        G_EG_Priv_ForEachEntity([&](G_EG_Group* group, G_Entity* x) {
+            inPermanent += x->fUnit == coin && group->groupNum == kG_EG_PermanentGroupNum;
+            return true;
+        });
+        EXPECT_EQ(inPermanent, c.groupSize == 1 ? (c.destroyed ? 2 : 1) : 0);
+    }
+}
+
 TEST_F(Entities, HitsCountOnceAnIntervalAndDestroyAtZero)
 {
     G_UnitDef* unit = MakeUnit("targ", 2);
@@ -608,6 +749,57 @@ TEST_F(Entities, ACandidateFiledBehindTheWalkIsNotVisited)
         EXPECT_EQ(hit, expected) << "plain " << plain;
         G_EG_Test_SetHitObserver(nullptr);
         G_EG_Test_SetPlainCollisionWalk(false);
+    }
+}
+
+// Each entity passes its own hits to its own owner: a player shot and an enemy part, each
+// owned, collide, and only the side that passes hits on hands them to its owner.
+TEST_F(Entities, HitsPassedOnGoToTheHittersOwnOwner)
+{
+    struct Case {
+        const char* what;
+        bool shotPasses, partPasses, partOwned;
+        float shotOwnerLoss, shotLoss, partOwnerLoss, partLoss;
+    };
+    const Case cases[] = {
+        {"the part passes its hit to its owner", false, true, true, 0, 1, 2, 0},
+        {"the shot passes its hit to its owner", true, false, true, 1, 0, 0, 2},
+        {"both pass", true, true, true, 1, 0, 2, 0},
+        {"an unowned part keeps its hit", false, true, false, 0, 1, 0, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_EG_ResetAtLevelStart(nullptr);
+        const int k = n++;
+        G_UnitDef* craft = MakeUnit(("c00" + std::to_string(k)).c_str());
+        G_UnitDef* boss = MakeUnit(("b00" + std::to_string(k)).c_str());
+        G_UnitDef* shot = MakeUnit(("s00" + std::to_string(k)).c_str());
+        G_UnitDef* part = MakeUnit(("p00" + std::to_string(k)).c_str());
+        craft->fileData.harmlessToPlayers = shot->fileData.harmlessToPlayers = true;
+        shot->fileData.playerProjectile = shot->fileData.canBeHitByPlayerProjectile = true;
+        part->fileData.canBeHitByPlayerProjectile = true;
+        shot->fileData.damage = 2.0f;
+        part->fileData.damage = 1.0f;
+        for (G_UnitDef* u : {craft, boss, shot, part})
+            u->fileData.shields_BaseAmount = 10.0f;
+        shot->fileData.states[0].passHitsToOwner = c.shotPasses;
+        part->fileData.states[0].passHitsToOwner = c.partPasses;
+        // The owners sit far from the pair and from each other.
+        G_Entity_Ref craftRef = Spawn(craft, 400, 400);
+        G_Entity_Ref bossRef = Spawn(boss, 20, 400);
+        G_Entity* e = Spawn(shot, 100, 100, craftRef).entity;
+        G_Entity* o = Spawn(part, 102, 100, c.partOwned ? bossRef : kG_Entity_NoRef).entity;
+        for (G_Entity* x : {e, o}) {
+            x->fDimensions = {10, 10};
+            x->fHalfDimensions = {5, 5};
+            x->fHittable = true;
+        }
+        G_EG_Priv_CheckEntityCollisions(e, 50);
+        EXPECT_EQ(10.0f - craftRef.entity->fShields, c.shotOwnerLoss) << "the shot's owner";
+        EXPECT_EQ(10.0f - e->fShields, c.shotLoss) << "the shot";
+        EXPECT_EQ(10.0f - bossRef.entity->fShields, c.partOwnerLoss) << "the part's owner";
+        EXPECT_EQ(10.0f - o->fShields, c.partLoss) << "the part";
     }
 }
 

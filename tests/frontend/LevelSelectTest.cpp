@@ -1,6 +1,7 @@
 // Level selection: the previews wrapping around the list, the zoom ending whatever its numbers,
 // and the screen run with player 1's inputs fed frame by frame: stepping on each new press, a
 // locked level refused once with its caption, Escape during the selection zoom.
+#include "G_Input.h"
 #include "G_Level.h"
 #include "G_LevelSelect.h"
 #include "G_Res_Perm.h"
@@ -117,6 +118,49 @@ TEST_F(LevelSelectTest, StepsOnceForEachPress)
     EXPECT_EQ(number, 2);
     EXPECT_EQ(Starts(kPerm_Sound_LevelMove), 3);
     EXPECT_FALSE(G_LevelSelect_IsRunning());
+}
+
+// Player 1's keys as the keyboard gives them: a press held over many frames and one that
+// comes and goes between two frames each step once; a tap of the fire key selects.
+TEST_F(LevelSelectTest, KeyTapsShorterThanAFrameCount)
+{
+    U_Prefs_SetInt(kU_Prefs_Int_HighestLevel, 12);
+    U_Prefs_PlayerControlCodes keys = {};
+    U_Prefs_GetPlayerKeyCodes(kG_Game_PlayerNum_0, &keys);
+    const int right = keys.fKeys[kU_Prefs_Control_Right], fire = keys.fKeys[kU_Prefs_Control_FireGround];
+    struct Case {
+        const char* what;
+        uint32_t rightHeldTicks;  // 0: down and up in the same poll
+        bool fireTap;
+        int number, moves, selects;
+    };
+    const Case cases[] = {
+        {"right held", 20, false, 2, 1, 0},
+        {"right tapped", 0, false, 2, 1, 0},
+        {"right tapped, then fire tapped", 0, true, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_Input_Test_SetFeed(nullptr);
+        WatchSounds({kPerm_Sound_LevelMove, kPerm_Sound_LevelSelect});
+        const uint32_t t = Now();
+        // Escape, held to end the case before, is let go first.
+        std::vector<Kit_ScriptEvent> script = {At(t, Kit_ScriptKind::kKeyUp, 1), At(t + 60, Kit_ScriptKind::kKeyDown, right),
+                                               At(t + 60 + c.rightHeldTicks, Kit_ScriptKind::kKeyUp, right)};
+        if (c.fireTap)
+            script.insert(script.end(), {At(t + 120, Kit_ScriptKind::kKeyDown, fire), At(t + 120, Kit_ScriptKind::kKeyUp, fire)});
+        // Escape ends a case that selects nothing; a selection ends long before it.
+        script.push_back(Escape(t + (c.fireTap ? 900 : 160)));
+        Kit_Input_SetScript(script);
+        int number = 0;
+        const G_GameObject_ID chosen = Run(number);
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(chosen, c.selects ? static_cast<G_GameObject_ID>(G_Level_GetLevelIDFor1BasedLevelListNumber(2))
+                                    : kG_GameObject_ID_None);
+        EXPECT_EQ(Starts(kPerm_Sound_LevelMove), c.moves);
+        EXPECT_EQ(Starts(kPerm_Sound_LevelSelect), c.selects);
+        Kit_Input_ClearScript();
+    }
 }
 
 TEST_F(LevelSelectTest, ALockedLevelIsRefusedOnceWithItsCaption)

@@ -6,6 +6,8 @@
 #include "G_Text.h"
 #include "Kit_Input.h"
 #include "U_App.h"
+#include "U_Display.h"
+#include "U_PixelBuffer.h"
 #include "U_Prefs.h"
 #include "U_Prefs_Dialog.h"
 #include "W_Configuration.h"
@@ -190,7 +192,7 @@ TEST_F(PrefsDialogTest, ClosingTheWindowCancelsAndThenHandsTheCloseToTheProgram)
     };
     for (const auto& [kind, handed] : cases) {
         SCOPED_TRACE(static_cast<int>(kind));
-        StartAgain();
+        Restart();
         sProgramEvents.clear();
         Kit_SetWindowEventHandler(ProgramWindow);
         const U_Prefs before = Live();
@@ -284,6 +286,45 @@ TEST_F(PrefsDialogTest, PagesOfTheDialogs)
     for (size_t i = 0; i < at.size(); ++i)
         SavePage(CapturedPages()[i], names[i]);
     EXPECT_NE(CapturedPages()[1], CapturedPages()[2]);
+}
+
+// The dialogs are opaque: over a black screen and over a white one, the preferences dialog and
+// the key editor over it show the same inside their own rectangles.
+TEST_F(PrefsDialogTest, TheDialogsHideWhatLiesUnderThem)
+{
+    const U_Rect rects[2] = {W_Template_DialogRect(U_Configuration_GetTemplate()),
+                             W_Template_DialogRect(U_Controls_GetKeyTemplate())};
+    const U_Utils_Color_RGB under[2] = {{0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}};
+    std::vector<std::vector<uint16_t>> pages[2];
+    for (int u = 0; u < 2; ++u) {
+        gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front)->Paint(under[u]);
+        Restart();
+        Window(Kit_ScriptKind::kMouseMove);  // the pointer in one place for both runs
+        std::vector<uint32_t> at = {Now() + 3 * kStepTicks - 1};  // the dialog
+        Click(Prefs(kW_Config_SetControls));
+        at.push_back(Now() + 4 * kStepTicks - 1);  // the key editor over it
+        Click(Keys(kW_Command_Cancel));
+        Click(Prefs(kW_Config_Cancel));
+        CapturePagesAt(at);
+        EXPECT_FALSE(Run());
+        ASSERT_EQ(CapturedPages().size(), 2u);
+        pages[u] = CapturedPages();
+    }
+    for (size_t page = 0; page < 2; ++page) {
+        const U_Rect& r = rects[page];
+        int differ = 0, differOutside = 0;
+        for (int y = 0; y < kU_Display_ScreenHeight; ++y)
+            for (int x = 0; x < kU_Display_ScreenWidth; ++x) {
+                const size_t i = static_cast<size_t>(y) * kU_Display_ScreenWidth + static_cast<size_t>(x);
+                const bool different = pages[0][page][i] != pages[1][page][i];
+                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                    differ += different;
+                else
+                    differOutside += different;
+            }
+        EXPECT_EQ(differ, 0) << "pixels of dialog " << page << " that show the screen under it";
+        EXPECT_GT(differOutside, 0) << "the screen around dialog " << page << " is seen";
+    }
 }
 
 TEST_F(PrefsDialogTest, EveryLabelFitsWithoutTouchingAnotherControl)

@@ -72,8 +72,9 @@ void DialogWorld::Window(Kit_ScriptKind inKind) { fScript.push_back(Next(inKind)
 
 void DialogWorld::Play() { Kit_Input_SetScript(fScript); }
 
-void DialogWorld::StartAgain()
+void DialogWorld::Restart()
 {
+    Kit_Input_ClearScript();
     fScript.clear();
     fTick = Now() + kStepTicks;
 }

@@ -22,8 +22,8 @@ protected:
     void Window(Kit_ScriptKind inKind);
     // Starts the script written so far; it plays while the dialog runs.
     void Play();
-    // Forgets the script; the next one starts from now (a second dialog in the same test).
-    void StartAgain();
+    // Forgets the script, for a second run in one test: the next step comes from now.
+    void Restart();
 
     // The places of controls on the page.
     static U_Rect Prefs(int inID);

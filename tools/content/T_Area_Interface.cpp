@@ -292,7 +292,7 @@ const char* kPriv_MenuLabels[7] = {"ONE PLAYER", "TWO PLAYERS", "PREFERENCES", "
 
 T_Image Priv_MenuButton(const T_Glyphs& inGlyphs, const char* inLabel, bool inLit)
 {
-    const int margin = 5;
+    const int margin = 4;
     const int w = kT_Layout_MenuButtonWidth + 2 * margin, h = kT_Layout_MenuButtonHeight + 2 * margin;
     T_Image frame(w, h);
     const float l = margin, t = margin, r = w - margin, b = h - margin;

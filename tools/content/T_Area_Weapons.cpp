@@ -138,6 +138,7 @@ T_UnitDef Priv_Charge()
     charge.loop = true;
     charge.scaleDelta = 2;
     charge.lockToOwner = true;
+    charge.deletedWithOwner = true;  // it goes with the craft that was charging
     charge.visibility = 85;
     charge.sound = T_Arsenal_Sound("sfch", 70, 60);
     charge.soundOneInstance = true;

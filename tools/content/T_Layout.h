@@ -20,7 +20,10 @@ constexpr int kT_Layout_MenuLogoY = 92;
 constexpr int kT_Layout_MenuButtonsY0 = 162;   // button k (1..6) at y0 + k × step
 constexpr int kT_Layout_MenuButtonsStep = 46;
 constexpr int kT_Layout_MenuButtonWidth = 232;
-constexpr int kT_Layout_MenuButtonHeight = 38;
+// A button's frame is this height plus twice its 4-pixel margin: 45, so that with both bounds
+// counted (as the menu's hit test counts them) it spans 46 rows, one step, and no point lies on
+// two buttons.
+constexpr int kT_Layout_MenuButtonHeight = 37;
 constexpr int kT_Layout_MenuTextButtonY = 454;
 
 // Loading screen lines.
