@@ -137,8 +137,8 @@ bool Priv_IsPermanent(const G_EG_Group* inGroup) { return inGroup->groupNum == k
 bool Priv_IsInPoolUse(const G_Entity* inEntity)
 {
     const int32_t index = inEntity->fPoolIndex;
-    return index >= 0 && index < kG_EG_NumPooledEntities && sPriv_PreallocEntitiesInfo.entityPtrTable[index].inUse &&
-           sPriv_PreallocEntitiesInfo.entityPtrTable[index].ptrToEntity == inEntity;
+    return index >= 0 && index < kG_EG_NumPooledEntities && sPriv_PreallocEntitiesInfo.table[index].inUse &&
+           sPriv_PreallocEntitiesInfo.table[index].ptr == inEntity;
 }
 
 void Priv_ReleaseEntity(G_Entity* inEntity)
