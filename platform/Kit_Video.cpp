@@ -126,7 +126,9 @@ bool Priv_SetFormat(const SDL_PixelFormat* inFormat)
 // The common layouts: each channel widened in 16-bit lanes, the two halves then joined. On
 // x86-64 a second copy for AVX2 (twice the lanes) is chosen at load time where the processor
 // has it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Not under ThreadSanitizer: the chooser runs while the program is being loaded, before that
+// sanitizer's runtime is up, and its instrumented code crashes there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define KIT_VIDEO_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define KIT_VIDEO_WIDEST_VECTORS
