@@ -62,23 +62,6 @@ std::string LevelText(G_GameObject_ID inLevel)
     return text;
 }
 
-// A temporary application folder that sees the generated packs of the data folder, and
-// neither the films of an earlier run nor anything a player saved there.
-std::string MakeAppFolder(const fs::path& inData, const fs::path& inPack)
-{
-    const std::string app = FC_MakeTemporaryFolder();
-    const fs::path paks = fs::path(app) / " Data" / "Paks";
-    std::error_code error;
-    fs::create_directories(paks, error);
-    fs::create_directories(fs::path(app) / " Data" / "Local" / "film", error);
-    if (!fs::is_directory(inData / "Paks"))
-        FC_Fail("no packs in \"" + inData.string() + "\"");
-    for (const fs::directory_entry& entry : fs::directory_iterator(inData / "Paks"))
-        if (entry.path().extension() == ".zip" && entry.path().filename() != inPack.filename())
-            fs::create_symlink(fs::absolute(entry.path()), paks / entry.path().filename(), error);
-    return app;
-}
-
 std::vector<uint64_t> sDigests;
 int sPlayers = 1;
 bool sSomeoneLeft = false;
@@ -152,7 +135,7 @@ int main(int argc, char** argv)
     const fs::path data = fs::absolute(argv[1]);
     const fs::path packFile = fs::absolute(argv[2]);
     const fs::path digests = fs::absolute(argv[3]);
-    FC_StartHeadless(MakeAppFolder(data, packFile), Kit_AudioDevice::kNone);
+    FC_StartHeadless(FC_MakeAppFolderOver(data.string(), packFile.filename().string()), Kit_AudioDevice::kNone);
 
     std::error_code error;
     fs::create_directories(digests, error);

@@ -115,3 +115,20 @@ std::string FC_MakeTemporaryFolder()
     std::atexit(Priv_RemoveFolder);
     return sPriv_Folder;
 }
+
+std::string FC_MakeAppFolderOver(const std::string& inDataFolder, const std::string& inLeaveOut)
+{
+    namespace fs = std::filesystem;
+    const fs::path data(inDataFolder);
+    const std::string app = FC_MakeTemporaryFolder();
+    const fs::path paks = fs::path(app) / " Data" / "Paks";
+    std::error_code error;
+    fs::create_directories(paks, error);
+    fs::create_directories(fs::path(app) / " Data" / "Local" / "film", error);
+    if (!fs::is_directory(data / "Paks"))
+        FC_Fail("no packs in \"" + inDataFolder + "\"");
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "Paks"))
+        if (entry.path().extension() == ".zip" && entry.path().filename() != inLeaveOut)
+            fs::create_symlink(fs::absolute(entry.path()), paks / entry.path().filename(), error);
+    return app;
+}

@@ -25,3 +25,7 @@ extern const Kit_MessageBoxSink kFC_ReportSink;
 // A new empty folder under /tmp, named after the tool, removed with everything in it when
 // the process ends through exit.
 std::string FC_MakeTemporaryFolder();
+// A temporary application folder that sees the packs of a data folder (all but the one named
+// inLeaveOut, when it is not empty) and neither films of an earlier run nor anything a player
+// saved there.
+std::string FC_MakeAppFolderOver(const std::string& inDataFolder, const std::string& inLeaveOut = "");

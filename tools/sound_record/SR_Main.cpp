@@ -47,22 +47,6 @@ void RenderFrame(int)
     Kit_Audio_Virtual_Render(sSamples.data() + at, sFramesPerGameFrame);
 }
 
-// An application folder that sees the data folder's packs and nothing a player saved.
-std::string MakeAppFolder(const fs::path& inData)
-{
-    const std::string app = FC_MakeTemporaryFolder();
-    const fs::path paks = fs::path(app) / " Data" / "Paks";
-    std::error_code error;
-    fs::create_directories(paks, error);
-    fs::create_directories(fs::path(app) / " Data" / "Local" / "film", error);
-    if (!fs::is_directory(inData / "Paks"))
-        FC_Fail("no packs in \"" + inData.string() + "\"");
-    for (const fs::directory_entry& entry : fs::directory_iterator(inData / "Paks"))
-        if (entry.path().extension() == ".zip")
-            fs::create_symlink(fs::absolute(entry.path()), paks / entry.path().filename(), error);
-    return app;
-}
-
 void WriteWave(const fs::path& inPath, const std::vector<int16_t>& inSamples)
 {
     F_Bytes bytes;
@@ -129,7 +113,7 @@ int main(int argc, char** argv)
     const int frames = NumberArgument(argv[arg + 2], 1, 1000000, "FRAMES");
     const fs::path outPath = fs::absolute(argv[arg + 3]);
 
-    FC_StartHeadless(MakeAppFolder(data), Kit_AudioDevice::kVirtual);
+    FC_StartHeadless(FC_MakeAppFolderOver(data.string()), Kit_AudioDevice::kVirtual);
     if (!U_Sound_IsAvailable())
         FC_Fail("the virtual audio device did not open");
     if (sound >= 0)
