@@ -51,7 +51,9 @@ int Priv_PageCoordinate(int64_t inValue)
 }
 
 // Copies rows [0, inRows) of count pixels from buffer column inSourceColumn to page column
-// inPageColumn, each clipped to the buffer and the page.
+// inPageColumn, each clipped to the buffer and the page. When the rows are whole rows of both,
+// laid out alike, the band is one block and goes in one copy: many short row copies cost about
+// twice what one long copy of the same bytes does.
 void Priv_CopyBand(const uint8_t* inBase, int32_t inRowBytes, int32_t inBufferWidth, int32_t inBufferHeight,
                    uint16_t* inPage, int inPageRowBytes, int64_t inRows, int64_t inSourceColumn,
                    int64_t inPageColumn, int64_t inCount)
@@ -61,13 +63,19 @@ void Priv_CopyBand(const uint8_t* inBase, int32_t inRowBytes, int32_t inBufferWi
     count = std::min(count, int64_t(inBufferWidth) - (inSourceColumn + skip));
     count = std::min(count, int64_t(kKit_PageWidth) - (inPageColumn + skip));
     const int64_t rows = std::min<int64_t>({inRows, inBufferHeight, kKit_PageHeight});
-    if (count <= 0)
+    if (count <= 0 || rows <= 0)
         return;
+    const int64_t rowBytes = count * int64_t(sizeof(uint16_t));
+    if (inSourceColumn + skip == 0 && inPageColumn + skip == 0 && rowBytes == inRowBytes &&
+        rowBytes == inPageRowBytes) {
+        std::memcpy(inPage, inBase, static_cast<size_t>(rows * rowBytes));
+        return;
+    }
     for (int64_t y = 0; y < rows; ++y) {
         const uint16_t* source = reinterpret_cast<const uint16_t*>(inBase + y * inRowBytes) + inSourceColumn + skip;
         uint16_t* destination =
             reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(inPage) + y * inPageRowBytes) + inPageColumn + skip;
-        std::memcpy(destination, source, static_cast<size_t>(count) * sizeof(uint16_t));
+        std::memcpy(destination, source, static_cast<size_t>(rowBytes));
     }
 }
 
@@ -94,54 +102,83 @@ U_Window::U_Window(const U_Rect* inRect, bool inWindowed) : fCreated(true), fWin
               static_cast<int>(rect.bottom - rect.top));
 }
 
-void U_Window::CopyToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect, const U_Rect* inDestinationRect,
-                            bool)
+namespace {
+// How a copy onto the page is made: the whole page (then a flip), a full-height band of
+// 16-pixel blocks, or pixel by pixel; and the part of the page it can change (it keeps the
+// source's row numbers), so that only that part is presented anew.
+struct Priv_PageCopy {
+    enum class Kind { kWholePage, kBand, kPixels } kind;
+    U_Rect source;
+    U_Rect destination;
+    // The band's buffer column, page column and width in pixels.
+    int64_t sourceColumn;
+    int64_t pageColumn;
+    int64_t count;
+    Kit_Video_Rect changed;
+};
+
+Priv_PageCopy Priv_PlanPageCopy(const U_PixelBuffer* inBuffer, const U_Rect* inSourceRect,
+                                const U_Rect* inDestinationRect)
+{
+    Priv_PageCopy copy{};
+    copy.source = inSourceRect != nullptr ? *inSourceRect : *inBuffer->GetRect();
+    copy.destination = inDestinationRect != nullptr ? *inDestinationRect : copy.source;
+    const U_Rect& source = copy.source;
+    const U_Rect& destination = copy.destination;
+    const int64_t sourceWidth = int64_t(source.right) - source.left;
+    const U_Rect wholePage{0, 0, kU_Display_ScreenHeight, kU_Display_ScreenWidth};
+    if (Priv_RectEquals(source, wholePage))
+        copy.kind = Priv_PageCopy::Kind::kWholePage;
+    else if (sourceWidth > 0 && sourceWidth % kPriv_BlockPixels == 0 && source.top == 0 &&
+             source.bottom == kU_Display_ScreenHeight)
+        copy.kind = Priv_PageCopy::Kind::kBand;
+    else
+        copy.kind = Priv_PageCopy::Kind::kPixels;
+    const bool fullHeight = copy.kind != Priv_PageCopy::Kind::kPixels;
+    copy.sourceColumn = copy.kind == Priv_PageCopy::Kind::kBand ? Priv_EvenColumn(source.left) : 0;
+    copy.pageColumn = Priv_EvenColumn(destination.left);
+    copy.count = (int64_t(destination.right) - destination.left) / kPriv_BlockPixels * kPriv_BlockPixels;
+
+    const int64_t left = fullHeight ? copy.pageColumn : int64_t(destination.left);
+    const int64_t width = fullHeight ? copy.count : sourceWidth;
+    copy.changed = Kit_Video_Rect{Priv_PageCoordinate(left), Priv_PageCoordinate(fullHeight ? 0 : source.top),
+                                  Priv_PageCoordinate(left + width),
+                                  Priv_PageCoordinate(fullHeight ? kKit_PageHeight : source.bottom)};
+    return copy;
+}
+
+// Whether the buffer can be copied onto the page at all (16 bits; logged when not).
+bool Priv_CanCopyToPage(const U_PixelBuffer* inBuffer)
 {
     if (inBuffer == nullptr || inBuffer->GetWinBuffer() == nullptr)
-        return;
+        return false;
     if (inBuffer->GetDepth() != 16) {
         U_App_Log("\nDEBUG: Copy of a %i-bit Pixel Buffer to the screen not done.", inBuffer->GetDepth());
-        return;
+        return false;
     }
-    const U_Rect source = inSourceRect != nullptr ? *inSourceRect : *inBuffer->GetRect();
-    const U_Rect destination = inDestinationRect != nullptr ? *inDestinationRect : source;
-    const int64_t sourceWidth = int64_t(source.right) - source.left;
-    const int64_t blockPixels =
-        (int64_t(destination.right) - destination.left) / kPriv_BlockPixels * kPriv_BlockPixels;
-    const U_Rect wholePage{0, 0, kU_Display_ScreenHeight, kU_Display_ScreenWidth};
-    const bool fullHeight = Priv_RectEquals(source, wholePage) ||
-                            (sourceWidth > 0 && sourceWidth % kPriv_BlockPixels == 0 && source.top == 0 &&
-                             source.bottom == kU_Display_ScreenHeight);
+    return true;
+}
 
-    // Where the copy can land on the page (it keeps the source's row numbers), so that only
-    // that part is presented anew.
-    const int64_t left = fullHeight ? Priv_EvenColumn(destination.left) : int64_t(destination.left);
-    const int64_t width = fullHeight ? blockPixels : sourceWidth;
-    const Kit_Video_Rect changed{Priv_PageCoordinate(left), Priv_PageCoordinate(fullHeight ? 0 : source.top),
-                                 Priv_PageCoordinate(left + width),
-                                 Priv_PageCoordinate(fullHeight ? kKit_PageHeight : source.bottom)};
-    int pageRowBytes = 0;
-    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes, changed);
+// Makes the copy onto the locked page; true when it was the whole page, which is then to be
+// presented.
+bool Priv_MakePageCopy(const U_PixelBuffer* inBuffer, const Priv_PageCopy& inCopy, uint16_t* inPage,
+                       int inPageRowBytes)
+{
     uint8_t* base = nullptr;
     int32_t rowBytes = 0;
     inBuffer->GetPixelInfo(&base, &rowBytes);
     int bufferWidth = 0, bufferHeight = 0;
     inBuffer->GetDimensions(&bufferWidth, &bufferHeight);
-    if (page == nullptr || base == nullptr)
-        return;
-
-    if (Priv_RectEquals(source, wholePage)) {
-        Priv_CopyBand(base, rowBytes, bufferWidth, bufferHeight, page, pageRowBytes, kU_Display_ScreenHeight, 0,
-                      Priv_EvenColumn(destination.left), blockPixels);
-        Kit_Video_UpdateAndPageFlip();
-        return;
-    }
-    if (fullHeight) {
-        Priv_CopyBand(base, rowBytes, bufferWidth, bufferHeight, page, pageRowBytes, kU_Display_ScreenHeight,
-                      Priv_EvenColumn(source.left), Priv_EvenColumn(destination.left), blockPixels);
-        return;
+    if (inPage == nullptr || base == nullptr)
+        return false;
+    if (inCopy.kind != Priv_PageCopy::Kind::kPixels) {
+        Priv_CopyBand(base, rowBytes, bufferWidth, bufferHeight, inPage, inPageRowBytes, kU_Display_ScreenHeight,
+                      inCopy.sourceColumn, inCopy.pageColumn, inCopy.count);
+        return inCopy.kind == Priv_PageCopy::Kind::kWholePage;
     }
     // Pixel by pixel: each source row onto the page row of the same number.
+    const U_Rect& source = inCopy.source;
+    const U_Rect& destination = inCopy.destination;
     const int64_t firstRow = std::max<int64_t>(source.top, 0);
     const int64_t lastRow = std::min<int64_t>({source.bottom, bufferHeight, kKit_PageHeight});
     const int64_t firstColumn = std::max<int64_t>({source.left, 0, int64_t(source.left) - destination.left});
@@ -149,10 +186,55 @@ void U_Window::CopyToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect,
         {source.right, bufferWidth, int64_t(source.left) - destination.left + kKit_PageWidth});
     for (int64_t y = firstRow; y < lastRow; ++y) {
         const uint16_t* from = reinterpret_cast<const uint16_t*>(base + y * rowBytes);
-        uint16_t* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(page) + y * pageRowBytes);
+        uint16_t* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(inPage) + y * inPageRowBytes);
         for (int64_t x = firstColumn; x < lastColumn; ++x)
             to[x - source.left + destination.left] = from[x];
     }
+    return false;
+}
+}  // namespace
+
+void U_Window::CopyToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect, const U_Rect* inDestinationRect,
+                            bool)
+{
+    if (!Priv_CanCopyToPage(inBuffer))
+        return;
+    const Priv_PageCopy copy = Priv_PlanPageCopy(inBuffer, inSourceRect, inDestinationRect);
+    int pageRowBytes = 0;
+    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes, copy.changed);
+    if (Priv_MakePageCopy(inBuffer, copy, page, pageRowBytes))
+        Kit_Video_UpdateAndPageFlip();
+}
+
+void U_Window::CopyPairToWindow(U_PixelBuffer* inBuffer, const U_Rect* inFirstSource,
+                                const U_Rect* inFirstDestination, const U_Rect* inSecondSource,
+                                const U_Rect* inSecondDestination)
+{
+    if (!Priv_CanCopyToPage(inBuffer))
+        return;
+    const Priv_PageCopy first = Priv_PlanPageCopy(inBuffer, inFirstSource, inFirstDestination);
+    const Priv_PageCopy second = Priv_PlanPageCopy(inBuffer, inSecondSource, inSecondDestination);
+    // Two bands whose columns follow on in the buffer as on the page write, side by side,
+    // what one band over both writes: each page column takes the buffer column at the same
+    // distance, and both clip to the buffer and the page alike.
+    const bool oneBand = first.kind == Priv_PageCopy::Kind::kBand && second.kind == Priv_PageCopy::Kind::kBand &&
+                         first.count > 0 && second.count > 0 &&
+                         first.sourceColumn - first.pageColumn == second.sourceColumn - second.pageColumn &&
+                         first.pageColumn + first.count == second.pageColumn;
+    if (!oneBand) {
+        CopyToWindow(inBuffer, inFirstSource, inFirstDestination, false);
+        CopyToWindow(inBuffer, inSecondSource, inSecondDestination, false);
+        return;
+    }
+    Priv_PageCopy both = first;
+    both.count = first.count + second.count;
+    both.changed = Kit_Video_Rect{std::min(first.changed.left, second.changed.left),
+                                  std::min(first.changed.top, second.changed.top),
+                                  std::max(first.changed.right, second.changed.right),
+                                  std::max(first.changed.bottom, second.changed.bottom)};
+    int pageRowBytes = 0;
+    uint16_t* page = Kit_Video_LockVideoPage(pageRowBytes, both.changed);
+    Priv_MakePageCopy(inBuffer, both, page, pageRowBytes);
 }
 
 U_Display::U_Display()
@@ -369,12 +451,15 @@ void U_Display::UpdateDisplayWhenGamePaused()
         return;
     Priv_HideStrayCursor();
     const U_Rect viewSource{0, 0, fViewHeight, fViewWidth};
-    CopyBufferToWindow(fBuffer[kU_Display_Buffer_Front], &viewSource, &fScreenViewRect);
     U_Rect scoreSource = fFrontScoreBarRect;
     U_Rect scoreDestination = fScreenScoreBarRect;
     scoreSource.top += Priv_MenubarOffset();
     scoreDestination.top += Priv_MenubarOffset();
-    CopyBufferToWindow(fBuffer[kU_Display_Buffer_Front], &scoreSource, &scoreDestination);
+    // The view, then the score bar: one copy when they sit side by side alike in the front
+    // buffer and on the page (the whole page, row for row, in the usual layout).
+    if (fWindowPtr != nullptr)
+        fWindowPtr->CopyPairToWindow(fBuffer[kU_Display_Buffer_Front], &viewSource, &fScreenViewRect, &scoreSource,
+                                     &scoreDestination);
     DrawBlackBorders();
     Kit_Video_UpdateAndPageFlip();
 }

@@ -35,6 +35,11 @@ public:
     // read outside the buffer nor written outside the page. The flag is not used.
     void CopyToWindow(U_PixelBuffer* inBuffer, const U_Rect* inSourceRect, const U_Rect* inDestinationRect,
                       bool inUnused);
+    // Two copies from one buffer, the first then the second, with what CopyToWindow writes
+    // and presents; two full-height bands that lie side by side alike in the buffer and on
+    // the page are copied as one band.
+    void CopyPairToWindow(U_PixelBuffer* inBuffer, const U_Rect* inFirstSource, const U_Rect* inFirstDestination,
+                          const U_Rect* inSecondSource, const U_Rect* inSecondDestination);
 
 private:
     bool fCreated;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -325,6 +326,104 @@ TEST_F(DisplayTest, PausedGameUpdate)
     for (int x : {19, 620})
         EXPECT_EQ(shown[300 * 640 + x], 0x7FFF) << x;
     EXPECT_EQ(shown[300 * 640 + 24], Pixel(front, 2, 300));
+}
+
+// The in-play update copies the view and the score bar, as one copy when they lie side by
+// side alike in the front buffer and on the page: the page must come out as the two copies
+// one after the other make it, whatever the layout.
+TEST_F(DisplayTest, PausedGameUpdateWritesWhatTheTwoCopiesWrite)
+{
+    const struct {
+        const char* name;
+        Sizes sizes;
+    } cases[] = {
+        {"usual layout", Sizes()},
+        {"narrower game area", {608, 480, 416, 480, 16, 192, 480, 0}},
+        {"score bar past the buffer and the page", {600, 480, 416, 480, 16, 224, 480, 0}},
+        {"odd left edge", {606, 480, 400, 480, 16, 192, 480, 0}},
+        {"border", {600, 480, 400, 480, 16, 176, 480, 4}},
+        {"view not whole blocks", {640, 480, 410, 480, 16, 224, 480, 0}},
+        {"short score bar", {640, 480, 416, 480, 16, 224, 200, 0}},
+        {"short view", {640, 460, 416, 460, 16, 224, 480, 0}},
+    };
+    for (const auto& c : cases) {
+        Open(c.sizes);
+        U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
+        FillPattern(front);
+        U_Rect view{0, 0, c.sizes.viewHeight, c.sizes.viewWidth};
+        U_Rect viewTo{}, scoreBar{}, scoreBarTo{}, game{};
+        gDisplay.GetScreenGameRect(&game);
+        viewTo = U_Rect{(480 - c.sizes.viewHeight) / 2, game.left + c.sizes.border, 0, 0};
+        viewTo.bottom = viewTo.top + c.sizes.viewHeight;
+        viewTo.right = viewTo.left + c.sizes.viewWidth;
+        gDisplay.GetFrontScorebarRect(&scoreBar);
+        gDisplay.GetScreenScorebarRect(&scoreBarTo);
+
+        FillPage(0x1234);
+        Kit_Video_UpdateAndPageFlip();
+        gDisplay.CopyBufferToWindow(front, &view, &viewTo);
+        gDisplay.CopyBufferToWindow(front, &scoreBar, &scoreBarTo);
+        gDisplay.DrawBlackBorders();
+        const std::vector<uint16_t> expected(Page(), Page() + 640 * 480);
+
+        FillPage(0x1234);
+        Kit_Video_UpdateAndPageFlip();
+        gDisplay.UpdateDisplayWhenGamePaused();
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Page())) << c.name;
+        EXPECT_EQ(Presented(), expected) << c.name;
+        TearDown();
+        SetUp();
+    }
+}
+
+// Any two copies from one buffer, made as a pair, write and present what the two copies one
+// after the other do; bands side by side, at the same or at different distances, are many.
+TEST_F(DisplayTest, CopyPairWritesWhatTwoCopiesWrite)
+{
+    Open(Sizes());
+    U_PixelBuffer* front = gDisplay.GetPermanentBufferPtr(kU_Display_Buffer_Front);
+    FillPattern(front);
+    U_Window window(nullptr, false);
+    uint32_t state = 12345;
+    const auto next = [&state](int inLimit) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(inLimit));
+    };
+    // A band, mostly: full height, whole blocks wide; now and then any rectangle.
+    const auto pick = [&](int inLeft) {
+        const int width = 16 * (next(20) + (next(8) == 0 ? -1 : 1));
+        if (next(6) == 0)
+            return U_Rect{next(500) - 10, inLeft, next(500), inLeft + width + next(3)};
+        return U_Rect{0, inLeft, 480, inLeft + width};
+    };
+    for (int i = 0; i < 200; ++i) {
+        const U_Rect first = pick(next(700) - 40);
+        U_Rect firstTo = first;
+        firstTo.left = next(700) - 40;
+        firstTo.right = firstTo.left + (first.right - first.left);
+        // Mostly right after the first, or a little apart, in the buffer and on the page.
+        const int gaps[] = {0, 0, 0, -1, 1, 16, -16};
+        const int gap = gaps[next(7)];
+        const int gapTo = next(2) == 0 ? gap : gaps[next(7)];
+        const bool follows = next(4) != 0;
+        const U_Rect second = pick(follows ? first.right + gap : next(700) - 40);
+        U_Rect secondTo = second;
+        secondTo.left = follows ? firstTo.right + gapTo : next(700) - 40;
+        secondTo.right = secondTo.left + (second.right - second.left) + (next(4) == 0 ? next(40) - 20 : 0);
+
+        FillPage(0x1234);
+        Kit_Video_UpdateAndPageFlip();
+        window.CopyToWindow(front, &first, &firstTo, false);
+        window.CopyToWindow(front, &second, &secondTo, false);
+        const std::vector<uint16_t> expected(Page(), Page() + 640 * 480);
+        const std::vector<uint16_t> expectedShown = Presented();
+
+        FillPage(0x1234);
+        Kit_Video_UpdateAndPageFlip();
+        window.CopyPairToWindow(front, &first, &firstTo, &second, &secondTo);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), Page())) << i;
+        ASSERT_EQ(Presented(), expectedShown) << i;
+    }
 }
 
 TEST_F(DisplayTest, HoldingAltChoosesAWindow)
