@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 namespace {
 constexpr const char* kPriv_File = "G_UnitDefinitions";
@@ -28,6 +29,13 @@ U_LinkedList* sPriv_UnitResourceListPtr = nullptr;
 int32_t sPriv_NumFamilies = 0;
 int32_t sPriv_NumUnitsInFamilies = 0;
 bool sPriv_Initialised = false;
+
+// The master list's units by identifier, the first in the list for each, for the look-ups
+// of every spawn; made again from the list after the list changed.
+std::unordered_map<G_GameObject_ID, G_UnitDef*> sPriv_MasterIndex;
+bool sPriv_MasterIndexStale = true;
+
+void Priv_MasterListChanged() { sPriv_MasterIndexStale = true; }
 
 void Priv_MasterList_Dispose()
 {
@@ -40,6 +48,7 @@ void Priv_MasterList_Dispose()
     }
     delete sPriv_MasterUnitListPtr;
     sPriv_MasterUnitListPtr = nullptr;
+    Priv_MasterListChanged();
 }
 
 void Priv_Families_Dispose()
@@ -313,6 +322,7 @@ void G_UnitDef_MasterList_Build(bool inShowProgress)
         if (unit == nullptr)
             break;
         sPriv_MasterUnitListPtr->CreateAndAddLink(unit);
+        Priv_MasterListChanged();
         Priv_CheckStateCount(unit);
         Priv_CheckFirstStateName(unit);
         Priv_AddToFamily(unit);
@@ -336,12 +346,14 @@ void G_UnitDef_MasterList_Build(bool inShowProgress)
 
 G_UnitDef* G_UnitDef_MasterList_GetRefPtrForID(G_GameObject_ID inID)
 {
-    G_UnitDef* found = nullptr;
-    G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr, [&](G_UnitDef* unit) {
-        if (found == nullptr && unit->unitID == inID)
-            found = unit;
-    });
-    return found;
+    if (sPriv_MasterIndexStale) {
+        sPriv_MasterIndex.clear();
+        G_UnitDef_ForEach<G_UnitDef>(sPriv_MasterUnitListPtr,
+                                     [&](G_UnitDef* unit) { sPriv_MasterIndex.emplace(unit->unitID, unit); });
+        sPriv_MasterIndexStale = false;
+    }
+    const auto found = sPriv_MasterIndex.find(inID);
+    return found != sPriv_MasterIndex.end() ? found->second : nullptr;
 }
 
 G_UnitDef* G_UnitDef_MasterList_GetRefPtrForIndex(int n)
@@ -472,6 +484,7 @@ void G_UnitDef_MasterList_Test_Add(G_UnitDef* inUnit)
     if (sPriv_FamilyListPtr == nullptr)
         sPriv_FamilyListPtr = new U_LinkedList;
     sPriv_MasterUnitListPtr->CreateAndAddLink(inUnit);
+    Priv_MasterListChanged();
     Priv_AddToFamily(inUnit);
     sPriv_Initialised = true;
 }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 const U_Sprite_Settings kU_Sprite_DefaultSettings = {
     nullptr,                  // frameData
@@ -59,18 +60,30 @@ struct Priv_IDText {
     explicit Priv_IDText(G_GameObject_ID inID) { G_GameObject_GetStringID(inID, text); }
 };
 
+// The groups by identifier, the first in the list for each, for the look-ups of every draw
+// and animation step; made again from the list after the list changed.
+std::unordered_map<G_GameObject_ID, U_Sprite_Group*> sPriv_GroupIndex;
+bool sPriv_GroupIndexStale = true;
+
+void Priv_GroupListChanged() { sPriv_GroupIndexStale = true; }
+
 U_Sprite_Group* Priv_FindGroup(G_GameObject_ID inID)
 {
     if (sPriv_GroupListPtr == nullptr)
         return nullptr;
-    U_LinkRef ref;
-    const int32_t count = sPriv_GroupListPtr->GetNumLinks();
-    for (int32_t i = 0; i < count; ++i) {
-        U_Sprite_Group* group = static_cast<U_Sprite_Group*>(sPriv_GroupListPtr->GetNextLinkObject(ref));
-        if (group != nullptr && group->id == inID)
-            return group;
+    if (sPriv_GroupIndexStale) {
+        sPriv_GroupIndex.clear();
+        U_LinkRef ref;
+        const int32_t count = sPriv_GroupListPtr->GetNumLinks();
+        for (int32_t i = 0; i < count; ++i) {
+            U_Sprite_Group* group = static_cast<U_Sprite_Group*>(sPriv_GroupListPtr->GetNextLinkObject(ref));
+            if (group != nullptr)
+                sPriv_GroupIndex.emplace(group->id, group);
+        }
+        sPriv_GroupIndexStale = false;
     }
-    return nullptr;
+    const auto found = sPriv_GroupIndex.find(inID);
+    return found != sPriv_GroupIndex.end() ? found->second : nullptr;
 }
 
 // The alpha plate's identifier: the group's four characters upper-cased.
@@ -321,6 +334,7 @@ void U_Sprite_Init(U_Display_BufferID inMain, U_Display_BufferID inAlternate)
         delete sPriv_GroupListPtr;
     }
     sPriv_GroupListPtr = new (std::nothrow) U_LinkedList;
+    Priv_GroupListChanged();
     if (sPriv_GroupListPtr == nullptr)
         U_Assert_MemFailure("sPriv_GroupListPtr", "U_Sprite", 133);
     const int32_t initialBytes = kU_Sprite_RenderList_InitialCount * static_cast<int32_t>(sizeof(U_Sprite_Settings));
@@ -351,6 +365,7 @@ void U_Sprite_ShutDown()
     U_Sprite_Unload(kG_GameObject_ID_None, true);
     delete sPriv_GroupListPtr;
     sPriv_GroupListPtr = nullptr;
+    Priv_GroupListChanged();
     for (Priv_RenderList& list : sPriv_RenderLists) {
         U_Mem_Ptr_Dispose(list.records);
         list = {nullptr, 0};
@@ -456,6 +471,7 @@ bool U_Sprite_LoadFromPlates(G_GameObject_ID inID, U_PixelBuffer* inAlphaPlate8,
     if (sPriv_GroupListPtr == nullptr)
         sPriv_GroupListPtr = new U_LinkedList;
     sPriv_GroupListPtr->CreateAndAddLink(group);
+    Priv_GroupListChanged();
 
     U_Utils_IntDimensions lastSize{0, 0};
     U_LinkRef ref;
@@ -531,6 +547,7 @@ void U_Sprite_Unload(G_GameObject_ID inID, bool inAll)
             continue;
         Priv_DisposeGroup(group);
         sPriv_GroupListPtr->DeleteLink(ref.link, ref);
+        Priv_GroupListChanged();
         if (!inAll)
             return;
     }
