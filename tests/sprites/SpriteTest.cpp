@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 // The three plates of a group drawn as text: each character stands for an 8-bit alpha value
@@ -154,6 +155,46 @@ TEST_F(SpriteEngineTest, GroupsLoadFromTheirPlates)
     U_Sprite_Unload(kGroupID, false);
     EXPECT_FALSE(U_Sprite_IsLoaded(kGroupID));
     EXPECT_EQ(U_Sprite_GetNumFramesInGroup(kGroupID), 0);
+}
+
+// Look-ups by identifier follow the group list through loads and unloads, with more groups
+// than a small table holds and identifiers that differ in one character only.
+TEST_F(SpriteEngineTest, GroupsAreFoundWhileGroupsComeAndGo)
+{
+    const Plates plates = MakePlates(kTwoFramePlate, kTwoFramePixels);
+    std::vector<G_GameObject_ID> ids;
+    for (char a = 'a'; a <= 'h'; ++a)
+        for (char b : {'0', '1', '2', '3', '4'}) {
+            const char text[5] = {'g', 'r', a, b, 0};
+            ids.push_back(G_GameObject_MakeID(text));
+        }
+    std::map<G_GameObject_ID, const uint8_t*> loaded;
+    const auto check = [&](const char* inWhen) {
+        for (G_GameObject_ID id : ids) {
+            const auto found = loaded.find(id);
+            EXPECT_EQ(U_Sprite_GetPtrToSpriteFrame(id, 0), found != loaded.end() ? found->second : nullptr)
+                << inWhen << " " << id;
+        }
+    };
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_TRUE(LoadFromPlates(ids[i], plates));
+        loaded[ids[i]] = U_Sprite_GetPtrToSpriteFrame(ids[i], 0);
+        ASSERT_NE(loaded[ids[i]], nullptr);
+        if (i % 7 == 0)
+            check("loading");
+    }
+    check("loaded");
+    for (size_t i = 0; i < ids.size(); i += 3) {
+        U_Sprite_Unload(ids[i], false);
+        loaded.erase(ids[i]);
+    }
+    check("some unloaded");
+    ASSERT_TRUE(LoadFromPlates(ids[0], plates));
+    loaded[ids[0]] = U_Sprite_GetPtrToSpriteFrame(ids[0], 0);
+    check("one loaded again");
+    U_Sprite_Unload(kG_GameObject_ID_None, true);
+    loaded.clear();
+    check("all unloaded");
 }
 
 TEST_F(SpriteEngineTest, ScaledSizesTruncate)
