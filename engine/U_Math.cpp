@@ -17,6 +17,7 @@ constexpr double kPriv_DegreesPerRadian = 57.29577951308232;
 constexpr float kPriv_RadiansPerDegree = 0.017453292f;
 
 bool sPriv_MathInitialised = false;
+bool sPriv_TablesBuilt = false;
 int32_t sPriv_ArcTangents[kU_Math_NumArcTangents];
 float sPriv_SquareRoots[kU_Math_NumSquareRoots];
 float sPriv_Cosines[kU_Math_NumAngles];
@@ -39,6 +40,7 @@ void Priv_BuildTables()
         sPriv_Cosines[i] = static_cast<float>(std::cos(static_cast<double>(radians)));
         sPriv_Sines[i] = static_cast<float>(std::sin(static_cast<double>(radians)));
     }
+    sPriv_TablesBuilt = true;
 }
 }  // namespace
 
@@ -69,7 +71,10 @@ float U_Math_Sqrt(int inNumber)
 {
     if (inNumber < 0)
         return 0.0f;
-    if (inNumber < kU_Math_NumSquareRoots)
+    // Once built, entry n of the table is the single-precision root of n, which one square-root
+    // instruction gives as exactly as the table and sooner than a table read that misses the
+    // cache; before that the table is read as it stands.
+    if (inNumber < kU_Math_NumSquareRoots && !sPriv_TablesBuilt)
         return sPriv_SquareRoots[inNumber];
     return std::sqrt(static_cast<float>(inNumber));
 }

@@ -74,6 +74,9 @@ TEST_F(MathTest, RootsDistancesAndCircles)
 {
     EXPECT_EQ(U_Math_Sqrt(16383), std::sqrt(16383.0f));
     EXPECT_EQ(U_Math_Sqrt(16384), 128.0f);
+    // Every root of the table's range, bit for bit.
+    for (int n = 0; n < kU_Math_NumSquareRoots; ++n)
+        ASSERT_EQ(U_Math_Sqrt(n), std::sqrt(static_cast<float>(n))) << n;
     EXPECT_EQ(U_Math_Sqrt(-4), 0.0f);
 
     const U_Utils_Vector a{0, 0}, b{10, 0};
