@@ -616,6 +616,20 @@ TEST_F(Definitions, UnitFamiliesAndLookUps)
     EXPECT_STREQ(navyFamily->name, "Navy");
     EXPECT_EQ(G_UnitDef_MasterList_GetRefPtrForID_ByFamily(ID("cccc"), navyFamily), c);  // not in the family
     EXPECT_EQ(G_UnitDef_MasterList_GetRefPtrForID_ByFamily(ID("zzzz"), navyFamily), nullptr);
+
+    // Look-ups follow the list when it is built again, here with one unit more.
+    EXPECT_EQ(G_UnitDef_MasterList_GetRefPtrForID(ID("eeee")), nullptr);
+    Write("unde", "E[eeee].unde", unit);
+    U_Pak_BuildTagIndex(false, false);
+    G_UnitDef_MasterList_Build(false);
+    for (int i = 0; i < 5; ++i) {
+        G_UnitDef* unit = G_UnitDef_MasterList_GetRefPtrForIndex(i);
+        ASSERT_NE(unit, nullptr) << i;
+        EXPECT_EQ(G_UnitDef_MasterList_GetRefPtrForID(unit->unitID), unit) << i;
+    }
+    const G_UnitDef* e = G_UnitDef_MasterList_GetRefPtrForID(ID("eeee"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->unitID, ID("eeee"));
 }
 
 TEST_F(Definitions, EachUnitLoadsItsResourcesOncePerLevel)
