@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -624,6 +625,42 @@ U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID
     }
     Priv_CheckIntact(*entry, *handle, [handle] { U_Mem_Handle_Dispose(handle); });
     return handle;
+}
+
+void U_Pak_TagBuffer::Release()
+{
+    fBytes.reset();
+    fSize = 0;
+    fCapacity = 0;
+}
+
+bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuffer& inOutBuffer)
+{
+    inOutBuffer.fSize = 0;
+    if (sPriv_TagIndex.empty())
+        return false;
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    if (entry == nullptr) {
+        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
+        return false;
+    }
+    U_File file;
+    if (!Priv_OpenEntry(*entry, file, false))
+        return false;
+    Priv_SetLastLoaded(entry->fileName);
+    if (entry->dataSize > inOutBuffer.fCapacity) {
+        // Not cleared: the read fills every byte, or the bytes count for nothing.
+        inOutBuffer.Release();
+        inOutBuffer.fBytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entry->dataSize)]);
+        if (inOutBuffer.fBytes == nullptr)
+            U_Assert_MemFailure("handle", "U_Pak", 1541);
+        inOutBuffer.fCapacity = entry->dataSize;
+    }
+    if (!Priv_ReadEntry(*entry, file, inOutBuffer.fBytes.get()))
+        return false;
+    Priv_CheckIntact(*entry, inOutBuffer.fBytes.get(), [] {});
+    inOutBuffer.fSize = entry->dataSize;
+    return true;
 }
 
 void* U_Pak_GetPtrToNextTagData(int32_t n, U_Pak_TagType inType, G_GameObject_ID& outID)

@@ -287,6 +287,10 @@ TEST_F(PakIndexTest, APackEntryThatFailsItsChecksumEndsTheProgramNamingIt)
             G_GameObject_ID id = kG_GameObject_ID_None;
             U_Pak_GetPtrToNextTagData(1, kU_Pak_TagType_StringList, id);
         },
+        [bad] {
+            U_Pak_TagBuffer buffer;
+            U_Pak_ReadTagData(kU_Pak_TagType_StringList, bad, buffer);
+        },
     };
     for (const auto& load : loaders)
         EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "BOX File Error:.*crc32 == entry CRC-32\nIn file:    U_Pak");
@@ -294,6 +298,44 @@ TEST_F(PakIndexTest, APackEntryThatFailsItsChecksumEndsTheProgramNamingIt)
     EXPECT_NE(Log().find("in Zip file './ Data/Paks/Flipped.zip'"), std::string::npos);
     // Entries that lie beside the damaged one still load.
     EXPECT_EQ(Load(kU_Pak_TagType_StringList, "god1"), "untouched bytes");
+}
+
+// A kept buffer is reused from read to read: each read holds exactly its own tag's bytes,
+// whether the buffer had to grow for it or was larger already, from a pack or a loose file.
+TEST_F(PakIndexTest, ReadsIntoAKeptBufferHoldExactlyEachTag)
+{
+    const std::string large(5000, 'L');
+    WritePack("Kept.zip", TestZip_Build({{"Large[larg].txt", large}, {"Small[smal].txt", "small"}}).bytes);
+    WriteLocal("stli", "Loose[loos].txt", "a loose file");
+    U_Pak_BuildTagIndex(false, false);
+
+    struct Case {
+        G_GameObject_ID id;
+        std::string bytes;  // empty: the tag is missing
+        const char* fileName;
+    };
+    const G_GameObject_ID smal = G_GameObject_MakeID("smal");
+    const G_GameObject_ID larg = G_GameObject_MakeID("larg");
+    const Case cases[] = {{smal, "small", "Small[smal].txt"},
+                          {larg, large, "Large[larg].txt"},
+                          {smal, "small", "Small[smal].txt"},
+                          {G_GameObject_MakeID("loos"), "a loose file", "Loose[loos].txt"},
+                          {G_GameObject_MakeID("miss"), "", "Loose[loos].txt"},
+                          {larg, large, "Large[larg].txt"}};
+    U_Pak_TagBuffer buffer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text(c.id));
+        const bool read = U_Pak_ReadTagData(kU_Pak_TagType_StringList, c.id, buffer);
+        EXPECT_EQ(read, !c.bytes.empty());
+        ASSERT_EQ(buffer.Size(), static_cast<int32_t>(c.bytes.size()));
+        if (read) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.Data()), c.bytes.size()), c.bytes);
+        }
+        char lastLoaded[32];
+        U_Pak_Tag_GetLastLoadedFileName(lastLoaded, false);
+        EXPECT_STREQ(lastLoaded, c.fileName);
+    }
+    EXPECT_NE(Log().find("Required Tag 'miss' not found"), std::string::npos);
 }
 
 TEST_F(PakIndexTest, ShortReadAtLoadTimeFailsInsteadOfZeroFilling)
@@ -308,6 +350,9 @@ TEST_F(PakIndexTest, ShortReadAtLoadTimeFailsInsteadOfZeroFilling)
     G_GameObject_ID id = kG_GameObject_ID_None;
     EXPECT_EQ(U_Pak_GetPtrToNextTagData(0, kU_Pak_TagType_StringList, id), nullptr);
     EXPECT_EQ(Text(id), "tail");
+    U_Pak_TagBuffer buffer;
+    EXPECT_FALSE(U_Pak_ReadTagData(kU_Pak_TagType_StringList, G_GameObject_MakeID("tail"), buffer));
+    EXPECT_EQ(buffer.Size(), 0);
     EXPECT_NE(Log().find("couldn't read 14 bytes"), std::string::npos);
 }
 
