@@ -39,6 +39,13 @@ std::vector<std::string> sPriv_SkippedPacks;
 std::unordered_map<uint64_t, size_t> sPriv_TagLookup;
 std::unordered_map<U_Pak_TagType, std::vector<size_t>> sPriv_TypeLookup;
 
+// The packs opened for loading, keyed by path. They stay open until the index is rebuilt (or
+// freed), so that loading a tag from a pack costs one read rather than an open, a seek,
+// reads through a stream buffer and a close. Used from the main thread only, as the index is.
+std::unordered_map<std::string, std::unique_ptr<U_File>> sPriv_OpenPacks;
+
+void Priv_CloseOpenPacks() { sPriv_OpenPacks.clear(); }
+
 uint64_t Priv_Key(U_Pak_TagType inType, G_GameObject_ID inID) { return (static_cast<uint64_t>(inType) << 32) | inID; }
 
 struct Priv_IDText {
@@ -315,6 +322,7 @@ void Priv_NoteSkippedPacks()
 
 void Priv_ClearIndex()
 {
+    Priv_CloseOpenPacks();
     sPriv_SkippedPacks.clear();
     U_Error_SetMissingDataNote("");
     sPriv_TagIndex.clear();
@@ -325,28 +333,52 @@ void Priv_ClearIndex()
 
 enum class Priv_LoadVariant { kPtr, kNthPtr, kHandle };
 
-// Reads an entry's bytes into outBytes (entry.dataSize of them); false (logged) when the file
-// cannot be opened or read completely.
-bool Priv_OpenEntry(const U_Pak_IndexEntry& inEntry, U_File& outFile, bool inLogMemory)
-{
-    if (!outFile.Open(inEntry.path, kU_File_ReadBytes) || outFile.GetSize() == 0) {
-        U_App_Log("\nERROR - couldn't open file: \"%s\".", inEntry.path);
-        if (inLogMemory)
-            U_Mem_LogAvailable("Memory Available");
-        return false;
+// The file an entry's bytes are read from: its pack, kept open, or its loose file, opened for
+// the one load.
+class Priv_EntryFile {
+public:
+    // False (logged) when the file cannot be opened or is empty.
+    bool Open(const U_Pak_IndexEntry& inEntry, bool inLogMemory)
+    {
+        if (inEntry.local) {
+            if (fLoose.Open(inEntry.path, kU_File_ReadBytes) && fLoose.GetSize() != 0)
+                fFile = &fLoose;
+        } else {
+            const auto kept = sPriv_OpenPacks.find(inEntry.path);
+            if (kept != sPriv_OpenPacks.end()) {
+                fFile = kept->second.get();
+            } else {
+                auto pack = std::make_unique<U_File>();
+                if (pack->Open(inEntry.path, kU_File_ReadBytes) && pack->GetSize() != 0) {
+                    fFile = pack.get();
+                    sPriv_OpenPacks.emplace(inEntry.path, std::move(pack));
+                }
+            }
+        }
+        if (fFile == nullptr) {
+            U_App_Log("\nERROR - couldn't open file: \"%s\".", inEntry.path);
+            if (inLogMemory)
+                U_Mem_LogAvailable("Memory Available");
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+    // The entry's bytes into outBytes (entry.dataSize of them); false (logged) when they
+    // cannot all be read.
+    bool Read(const U_Pak_IndexEntry& inEntry, void* outBytes)
+    {
+        if (fFile->ReadAt(inEntry.dataOffset, outBytes, inEntry.dataSize) != inEntry.dataSize) {
+            U_App_Log("\nERROR - couldn't read %i bytes at offset %i of file: \"%s\".", inEntry.dataSize,
+                      inEntry.dataOffset, inEntry.path);
+            return false;
+        }
+        return true;
+    }
 
-bool Priv_ReadEntry(const U_Pak_IndexEntry& inEntry, U_File& inFile, void* outBytes)
-{
-    if (inFile.Seek(inEntry.dataOffset, SEEK_SET) != 0 || inFile.Read(outBytes, inEntry.dataSize) != inEntry.dataSize) {
-        U_App_Log("\nERROR - couldn't read %i bytes at offset %i of file: \"%s\".", inEntry.dataSize,
-                  inEntry.dataOffset, inEntry.path);
-        return false;
-    }
-    return true;
-}
+private:
+    U_File fLoose;
+    U_File* fFile = nullptr;
+};
 
 // A pack entry's bytes must match the CRC-32 its archive stores for them (loose files carry
 // none). A damaged entry is a file failure that names it; the bytes are released first.
@@ -366,15 +398,15 @@ void Priv_CheckIntact(const U_Pak_IndexEntry& inEntry, const void* inBytes, Rele
 
 void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
 {
-    U_File file;
-    if (!Priv_OpenEntry(inEntry, file, inVariant == Priv_LoadVariant::kPtr))
+    Priv_EntryFile file;
+    if (!file.Open(inEntry, inVariant == Priv_LoadVariant::kPtr))
         return nullptr;
     Priv_SetLastLoaded(inEntry.fileName);
     // Not cleared: the read fills every byte, or the block goes.
     void* data = U_Mem_Ptr_New(inEntry.dataSize, false);
     if (data == nullptr)
         U_Assert_MemFailure("dataPtr", "U_Pak", inVariant == Priv_LoadVariant::kNthPtr ? 1628 : 1464);
-    if (!Priv_ReadEntry(inEntry, file, data)) {
+    if (!file.Read(inEntry, data)) {
         U_Mem_Ptr_Dispose(data);
         return nullptr;
     }
@@ -611,15 +643,15 @@ U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID
         U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
         return nullptr;
     }
-    U_File file;
-    if (!Priv_OpenEntry(*entry, file, false))
+    Priv_EntryFile file;
+    if (!file.Open(*entry, false))
         return nullptr;
     Priv_SetLastLoaded(entry->fileName);
     // Not cleared: the read fills every byte, or the handle goes.
     U_Mem_Handle handle = U_Mem_Handle_New(entry->dataSize, true, false);
     if (handle == nullptr)
         U_Assert_MemFailure("handle", "U_Pak", 1541);
-    if (!Priv_ReadEntry(*entry, file, *handle)) {
+    if (!file.Read(*entry, *handle)) {
         U_Mem_Handle_Dispose(handle);
         return nullptr;
     }
@@ -644,8 +676,8 @@ bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuff
         U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
         return false;
     }
-    U_File file;
-    if (!Priv_OpenEntry(*entry, file, false))
+    Priv_EntryFile file;
+    if (!file.Open(*entry, false))
         return false;
     Priv_SetLastLoaded(entry->fileName);
     if (entry->dataSize > inOutBuffer.fCapacity) {
@@ -656,7 +688,7 @@ bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuff
             U_Assert_MemFailure("handle", "U_Pak", 1541);
         inOutBuffer.fCapacity = entry->dataSize;
     }
-    if (!Priv_ReadEntry(*entry, file, inOutBuffer.fBytes.get()))
+    if (!file.Read(*entry, inOutBuffer.fBytes.get()))
         return false;
     Priv_CheckIntact(*entry, inOutBuffer.fBytes.get(), [] {});
     inOutBuffer.fSize = entry->dataSize;
