@@ -12,7 +12,9 @@
 #include "U_Manager.h"
 #include "U_Unzip.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -681,12 +683,15 @@ bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuff
         return false;
     Priv_SetLastLoaded(entry->fileName);
     if (entry->dataSize > inOutBuffer.fCapacity) {
-        // Not cleared: the read fills every byte, or the bytes count for nothing.
+        // With room to spare, so that tags of growing sizes (the terrains of successive
+        // levels) seldom make it grow again; pages never written cost no memory. Not cleared:
+        // the read fills every byte, or the bytes count for nothing.
+        const int64_t capacity = std::min<int64_t>(INT32_MAX, int64_t{entry->dataSize} + entry->dataSize / 2);
         inOutBuffer.Release();
-        inOutBuffer.fBytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entry->dataSize)]);
+        inOutBuffer.fBytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
         if (inOutBuffer.fBytes == nullptr)
             U_Assert_MemFailure("handle", "U_Pak", 1541);
-        inOutBuffer.fCapacity = entry->dataSize;
+        inOutBuffer.fCapacity = static_cast<int32_t>(capacity);
     }
     if (!file.Read(*entry, inOutBuffer.fBytes.get()))
         return false;

@@ -7,7 +7,6 @@
 #include "U_App.h"
 #include "U_Error.h"
 #include "U_GraphicsImport.h"
-#include "U_Mem.h"
 #include "U_Pak.h"
 
 #include <memory>
@@ -40,7 +39,7 @@ void Priv_ShowImporterMissing()
     Kit_MessageBox(kPriv_ImporterMissingTitle, kPriv_ImporterMissingText);
 }
 
-// The bytes of the picture being imported. Kept from load to load: a level's terrain is
+// The bytes of the picture being imported, kept from load to load: a level's terrain is
 // several megabytes, and reading it into the same memory each time spares the system from
 // handing out (and clearing) fresh pages for every load.
 thread_local U_Pak_TagBuffer sPriv_TagBytes;
