@@ -5,7 +5,10 @@
 #include "Kit_Files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,6 +67,32 @@ int32_t U_File::Read(void* outBuffer, int32_t inNumBytes)
     if (fStream == nullptr || outBuffer == nullptr || inNumBytes <= 0)
         return 0;
     return static_cast<int32_t>(std::fread(outBuffer, 1, static_cast<size_t>(inNumBytes), fStream));
+}
+
+int32_t U_File::ReadAt(int64_t inOffset, void* outBuffer, int32_t inNumBytes)
+{
+    if (fStream == nullptr || outBuffer == nullptr || inNumBytes <= 0 || inOffset < 0)
+        return 0;
+    if (fWritable) {
+        if (inOffset > LONG_MAX || std::fseek(fStream, static_cast<long>(inOffset), SEEK_SET) != 0)
+            return 0;
+        return Read(outBuffer, inNumBytes);
+    }
+    // Straight from the file at the offset: no seek, and no stream buffer filled only to be
+    // copied out again.
+    const int descriptor = ::fileno(fStream);
+    auto* to = static_cast<uint8_t*>(outBuffer);
+    int32_t done = 0;
+    while (done < inNumBytes) {
+        const ssize_t n = ::pread(descriptor, to + done, static_cast<size_t>(inNumBytes - done),
+                                  static_cast<off_t>(inOffset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<int32_t>(n);
+    }
+    return done;
 }
 
 int32_t U_File::Write(const void* inBuffer, int32_t inNumBytes)

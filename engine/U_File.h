@@ -47,6 +47,10 @@ public:
     // The number of bytes read or written (0 when closed).
     int32_t Read(void* outBuffer, int32_t inNumBytes);
     int32_t Write(const void* inBuffer, int32_t inNumBytes);
+    // Reads up to n bytes from the given offset without moving the stream's position (a
+    // file open for writing is read through a seek); the number read (0 when closed). Calls
+    // on one file may come from several threads at once when it is open only for reading.
+    int32_t ReadAt(int64_t inOffset, void* outBuffer, int32_t inNumBytes);
     // The standard seek: 0 for success (and 0 when closed).
     int Seek(long inOffset, int inOrigin);
     // The current position, or -1 when closed or unknown.

@@ -12,12 +12,15 @@
 #include "U_Manager.h"
 #include "U_Unzip.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +40,13 @@ std::vector<U_Pak_IndexEntry> sPriv_TagIndex;
 std::vector<std::string> sPriv_SkippedPacks;
 std::unordered_map<uint64_t, size_t> sPriv_TagLookup;
 std::unordered_map<U_Pak_TagType, std::vector<size_t>> sPriv_TypeLookup;
+
+// The packs opened for loading, keyed by path. They stay open until the index is rebuilt (or
+// freed), so that loading a tag from a pack costs one read rather than an open, a seek,
+// reads through a stream buffer and a close. Used from the main thread only, as the index is.
+std::unordered_map<std::string, std::unique_ptr<U_File>> sPriv_OpenPacks;
+
+void Priv_CloseOpenPacks() { sPriv_OpenPacks.clear(); }
 
 uint64_t Priv_Key(U_Pak_TagType inType, G_GameObject_ID inID) { return (static_cast<uint64_t>(inType) << 32) | inID; }
 
@@ -314,6 +324,7 @@ void Priv_NoteSkippedPacks()
 
 void Priv_ClearIndex()
 {
+    Priv_CloseOpenPacks();
     sPriv_SkippedPacks.clear();
     U_Error_SetMissingDataNote("");
     sPriv_TagIndex.clear();
@@ -324,28 +335,52 @@ void Priv_ClearIndex()
 
 enum class Priv_LoadVariant { kPtr, kNthPtr, kHandle };
 
-// Reads an entry's bytes into outBytes (entry.dataSize of them); false (logged) when the file
-// cannot be opened or read completely.
-bool Priv_OpenEntry(const U_Pak_IndexEntry& inEntry, U_File& outFile, bool inLogMemory)
-{
-    if (!outFile.Open(inEntry.path, kU_File_ReadBytes) || outFile.GetSize() == 0) {
-        U_App_Log("\nERROR - couldn't open file: \"%s\".", inEntry.path);
-        if (inLogMemory)
-            U_Mem_LogAvailable("Memory Available");
-        return false;
+// The file an entry's bytes are read from: its pack, kept open, or its loose file, opened for
+// the one load.
+class Priv_EntryFile {
+public:
+    // False (logged) when the file cannot be opened or is empty.
+    bool Open(const U_Pak_IndexEntry& inEntry, bool inLogMemory)
+    {
+        if (inEntry.local) {
+            if (fLoose.Open(inEntry.path, kU_File_ReadBytes) && fLoose.GetSize() != 0)
+                fFile = &fLoose;
+        } else {
+            const auto kept = sPriv_OpenPacks.find(inEntry.path);
+            if (kept != sPriv_OpenPacks.end()) {
+                fFile = kept->second.get();
+            } else {
+                auto pack = std::make_unique<U_File>();
+                if (pack->Open(inEntry.path, kU_File_ReadBytes) && pack->GetSize() != 0) {
+                    fFile = pack.get();
+                    sPriv_OpenPacks.emplace(inEntry.path, std::move(pack));
+                }
+            }
+        }
+        if (fFile == nullptr) {
+            U_App_Log("\nERROR - couldn't open file: \"%s\".", inEntry.path);
+            if (inLogMemory)
+                U_Mem_LogAvailable("Memory Available");
+            return false;
+        }
+        return true;
     }
-    return true;
-}
+    // The entry's bytes into outBytes (entry.dataSize of them); false (logged) when they
+    // cannot all be read.
+    bool Read(const U_Pak_IndexEntry& inEntry, void* outBytes)
+    {
+        if (fFile->ReadAt(inEntry.dataOffset, outBytes, inEntry.dataSize) != inEntry.dataSize) {
+            U_App_Log("\nERROR - couldn't read %i bytes at offset %i of file: \"%s\".", inEntry.dataSize,
+                      inEntry.dataOffset, inEntry.path);
+            return false;
+        }
+        return true;
+    }
 
-bool Priv_ReadEntry(const U_Pak_IndexEntry& inEntry, U_File& inFile, void* outBytes)
-{
-    if (inFile.Seek(inEntry.dataOffset, SEEK_SET) != 0 || inFile.Read(outBytes, inEntry.dataSize) != inEntry.dataSize) {
-        U_App_Log("\nERROR - couldn't read %i bytes at offset %i of file: \"%s\".", inEntry.dataSize,
-                  inEntry.dataOffset, inEntry.path);
-        return false;
-    }
-    return true;
-}
+private:
+    U_File fLoose;
+    U_File* fFile = nullptr;
+};
 
 // A pack entry's bytes must match the CRC-32 its archive stores for them (loose files carry
 // none). A damaged entry is a file failure that names it; the bytes are released first.
@@ -365,15 +400,15 @@ void Priv_CheckIntact(const U_Pak_IndexEntry& inEntry, const void* inBytes, Rele
 
 void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
 {
-    U_File file;
-    if (!Priv_OpenEntry(inEntry, file, inVariant == Priv_LoadVariant::kPtr))
+    Priv_EntryFile file;
+    if (!file.Open(inEntry, inVariant == Priv_LoadVariant::kPtr))
         return nullptr;
     Priv_SetLastLoaded(inEntry.fileName);
     // Not cleared: the read fills every byte, or the block goes.
     void* data = U_Mem_Ptr_New(inEntry.dataSize, false);
     if (data == nullptr)
         U_Assert_MemFailure("dataPtr", "U_Pak", inVariant == Priv_LoadVariant::kNthPtr ? 1628 : 1464);
-    if (!Priv_ReadEntry(inEntry, file, data)) {
+    if (!file.Read(inEntry, data)) {
         U_Mem_Ptr_Dispose(data);
         return nullptr;
     }
@@ -610,20 +645,59 @@ U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID
         U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
         return nullptr;
     }
-    U_File file;
-    if (!Priv_OpenEntry(*entry, file, false))
+    Priv_EntryFile file;
+    if (!file.Open(*entry, false))
         return nullptr;
     Priv_SetLastLoaded(entry->fileName);
     // Not cleared: the read fills every byte, or the handle goes.
     U_Mem_Handle handle = U_Mem_Handle_New(entry->dataSize, true, false);
     if (handle == nullptr)
         U_Assert_MemFailure("handle", "U_Pak", 1541);
-    if (!Priv_ReadEntry(*entry, file, *handle)) {
+    if (!file.Read(*entry, *handle)) {
         U_Mem_Handle_Dispose(handle);
         return nullptr;
     }
     Priv_CheckIntact(*entry, *handle, [handle] { U_Mem_Handle_Dispose(handle); });
     return handle;
+}
+
+void U_Pak_TagBuffer::Release()
+{
+    fBytes.reset();
+    fSize = 0;
+    fCapacity = 0;
+}
+
+bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuffer& inOutBuffer)
+{
+    inOutBuffer.fSize = 0;
+    if (sPriv_TagIndex.empty())
+        return false;
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    if (entry == nullptr) {
+        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
+        return false;
+    }
+    Priv_EntryFile file;
+    if (!file.Open(*entry, false))
+        return false;
+    Priv_SetLastLoaded(entry->fileName);
+    if (entry->dataSize > inOutBuffer.fCapacity) {
+        // With room to spare, so that tags of growing sizes (the terrains of successive
+        // levels) seldom make it grow again; pages never written cost no memory. Not cleared:
+        // the read fills every byte, or the bytes count for nothing.
+        const int64_t capacity = std::min<int64_t>(INT32_MAX, int64_t{entry->dataSize} + entry->dataSize / 2);
+        inOutBuffer.Release();
+        inOutBuffer.fBytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
+        if (inOutBuffer.fBytes == nullptr)
+            U_Assert_MemFailure("handle", "U_Pak", 1541);
+        inOutBuffer.fCapacity = static_cast<int32_t>(capacity);
+    }
+    if (!file.Read(*entry, inOutBuffer.fBytes.get()))
+        return false;
+    Priv_CheckIntact(*entry, inOutBuffer.fBytes.get(), [] {});
+    inOutBuffer.fSize = entry->dataSize;
+    return true;
 }
 
 void* U_Pak_GetPtrToNextTagData(int32_t n, U_Pak_TagType inType, G_GameObject_ID& outID)

@@ -8,6 +8,7 @@
 #include "U_Utils.h"
 
 #include <cstdint>
+#include <memory>
 
 // A tag type is an identifier; the 15 types, their folders and suffixes are F_TagTypes.h's
 // (kF_TagTypes lists them in the order in which their folders are scanned).
@@ -110,6 +111,30 @@ int32_t U_Pak_GetNumTags();
 // frees it.
 void* U_Pak_GetPtrToTagData(U_Pak_TagType inType, G_GameObject_ID inID);
 U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID);
+// Storage for tag bytes that a loader keeps and reuses from load to load, so that a large tag
+// (a level's terrain) is read into memory already in use rather than into fresh pages every
+// time. It grows to the largest tag read into it and keeps that size until released. One
+// thread's.
+class U_Pak_TagBuffer {
+public:
+    U_Pak_TagBuffer() = default;
+    U_Pak_TagBuffer(const U_Pak_TagBuffer&) = delete;
+    U_Pak_TagBuffer& operator=(const U_Pak_TagBuffer&) = delete;
+
+    // The bytes of the last tag read (valid until the next read or Release).
+    const uint8_t* Data() const { return fBytes.get(); }
+    int32_t Size() const { return fSize; }
+    void Release();
+
+private:
+    friend bool U_Pak_ReadTagData(U_Pak_TagType, G_GameObject_ID, U_Pak_TagBuffer&);
+    std::unique_ptr<uint8_t[]> fBytes;
+    int32_t fSize = 0;
+    int32_t fCapacity = 0;
+};
+// The tag's bytes into the buffer, with the look-up, logging and checks of
+// U_Pak_GetHandleToTagData; false (the buffer then holds no tag) where that gives NULL.
+bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuffer& inOutBuffer);
 // The data of the n-th tag (from 0) of the type; outID is its identifier, "none" when there is
 // no n-th tag.
 void* U_Pak_GetPtrToNextTagData(int32_t n, U_Pak_TagType inType, G_GameObject_ID& outID);

@@ -7,7 +7,6 @@
 #include "U_App.h"
 #include "U_Error.h"
 #include "U_GraphicsImport.h"
-#include "U_Mem.h"
 #include "U_Pak.h"
 
 #include <memory>
@@ -40,13 +39,17 @@ void Priv_ShowImporterMissing()
     Kit_MessageBox(kPriv_ImporterMissingTitle, kPriv_ImporterMissingText);
 }
 
-// The tag's bytes and an importer over them; both released when it goes.
+// The bytes of the picture being imported, kept from load to load: a level's terrain is
+// several megabytes, and reading it into the same memory each time spares the system from
+// handing out (and clearing) fresh pages for every load.
+thread_local U_Pak_TagBuffer sPriv_TagBytes;
+
+// The tag's bytes and an importer over them; the importer is closed when it goes.
 class Priv_ImportSession {
 public:
-    Priv_ImportSession() : fData(nullptr), fImporter{0, nullptr, 0, nullptr} {}
+    Priv_ImportSession() : fImporter{0, nullptr, 0, nullptr} {}
     ~Priv_ImportSession()
     {
-        U_Mem_Handle_Dispose(fData);
         if (fImporterOpen) {
             const int16_t error = U_GraphicsImport_Close(&fImporter);
             if (error != kU_GraphicsImport_NoErr)
@@ -58,8 +61,7 @@ public:
 
     bool Fetch(U_Image_Type inType, G_GameObject_ID inID)
     {
-        fData = U_Pak_GetHandleToTagData(Priv_TagType(inType), inID);
-        return fData != nullptr;
+        return U_Pak_ReadTagData(Priv_TagType(inType), inID, sPriv_TagBytes);
     }
     int16_t Open(U_Image_Type inType)
     {
@@ -69,8 +71,8 @@ public:
     }
     int16_t SetData()
     {
-        return U_GraphicsImport_SetData(&fImporter, static_cast<const uint8_t*>(*fData),
-                                        static_cast<size_t>(U_Mem_Handle_GetSize(fData)));
+        return U_GraphicsImport_SetData(&fImporter, sPriv_TagBytes.Data(),
+                                        static_cast<size_t>(sPriv_TagBytes.Size()));
     }
     U_GraphicsImporter* Importer() { return &fImporter; }
     // Draws the picture into the buffers with the byte-order fix and gamma correction done in
@@ -88,7 +90,6 @@ public:
     }
 
 private:
-    U_Mem_Handle fData;
     U_GraphicsImporter fImporter;
     bool fImporterOpen = false;
 };

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -287,6 +289,10 @@ TEST_F(PakIndexTest, APackEntryThatFailsItsChecksumEndsTheProgramNamingIt)
             G_GameObject_ID id = kG_GameObject_ID_None;
             U_Pak_GetPtrToNextTagData(1, kU_Pak_TagType_StringList, id);
         },
+        [bad] {
+            U_Pak_TagBuffer buffer;
+            U_Pak_ReadTagData(kU_Pak_TagType_StringList, bad, buffer);
+        },
     };
     for (const auto& load : loaders)
         EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "BOX File Error:.*crc32 == entry CRC-32\nIn file:    U_Pak");
@@ -294,6 +300,108 @@ TEST_F(PakIndexTest, APackEntryThatFailsItsChecksumEndsTheProgramNamingIt)
     EXPECT_NE(Log().find("in Zip file './ Data/Paks/Flipped.zip'"), std::string::npos);
     // Entries that lie beside the damaged one still load.
     EXPECT_EQ(Load(kU_Pak_TagType_StringList, "god1"), "untouched bytes");
+}
+
+// A kept buffer is reused from read to read: each read holds exactly its own tag's bytes,
+// whether the buffer had to grow for it or was larger already, from a pack or a loose file.
+TEST_F(PakIndexTest, ReadsIntoAKeptBufferHoldExactlyEachTag)
+{
+    const std::string large(5000, 'L');
+    WritePack("Kept.zip", TestZip_Build({{"Large[larg].txt", large}, {"Small[smal].txt", "small"}}).bytes);
+    WriteLocal("stli", "Loose[loos].txt", "a loose file");
+    U_Pak_BuildTagIndex(false, false);
+
+    struct Case {
+        G_GameObject_ID id;
+        std::string bytes;  // empty: the tag is missing
+        const char* fileName;
+    };
+    const G_GameObject_ID smal = G_GameObject_MakeID("smal");
+    const G_GameObject_ID larg = G_GameObject_MakeID("larg");
+    const Case cases[] = {{smal, "small", "Small[smal].txt"},
+                          {larg, large, "Large[larg].txt"},
+                          {smal, "small", "Small[smal].txt"},
+                          {G_GameObject_MakeID("loos"), "a loose file", "Loose[loos].txt"},
+                          {G_GameObject_MakeID("miss"), "", "Loose[loos].txt"},
+                          {larg, large, "Large[larg].txt"}};
+    U_Pak_TagBuffer buffer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text(c.id));
+        const bool read = U_Pak_ReadTagData(kU_Pak_TagType_StringList, c.id, buffer);
+        EXPECT_EQ(read, !c.bytes.empty());
+        ASSERT_EQ(buffer.Size(), static_cast<int32_t>(c.bytes.size()));
+        if (read) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.Data()), c.bytes.size()), c.bytes);
+        }
+        char lastLoaded[32];
+        U_Pak_Tag_GetLastLoadedFileName(lastLoaded, false);
+        EXPECT_STREQ(lastLoaded, c.fileName);
+    }
+    EXPECT_NE(Log().find("Required Tag 'miss' not found"), std::string::npos);
+}
+
+// Packs stay open between loads; a pack replaced on disk (a new file under the same name) is
+// read afresh once the index has been rebuilt over it, for every loader.
+TEST_F(PakIndexTest, APackReplacedUnderTheSameNameIsReadAfreshAfterARebuild)
+{
+    const G_GameObject_ID id = G_GameObject_MakeID("swap");
+    auto loadAll = [id] {
+        std::vector<std::string> seen;
+        seen.push_back(Load(kU_Pak_TagType_StringList, "swap"));
+        U_Mem_Handle handle = U_Pak_GetHandleToTagData(kU_Pak_TagType_StringList, id);
+        seen.push_back(handle != nullptr ? std::string(static_cast<const char*>(*handle), 9) : "<null>");
+        U_Mem_Handle_Dispose(handle);
+        U_Pak_TagBuffer buffer;
+        seen.push_back(U_Pak_ReadTagData(kU_Pak_TagType_StringList, id, buffer)
+                           ? std::string(reinterpret_cast<const char*>(buffer.Data()), 9)
+                           : "<null>");
+        return seen;
+    };
+    // The second pack puts the entry at another offset, behind an entry of its own.
+    const std::string path = WritePack("Swap.zip", TestZip_Build({{"Swap[swap].txt", "old bytes"}}).bytes);
+    U_Pak_BuildTagIndex(false, false);
+    EXPECT_EQ(loadAll(), std::vector<std::string>(3, "old bytes"));
+    const std::string replacement = path + ".new";
+    {
+        std::ofstream out(replacement, std::ios::binary);
+        out << TestZip_Build({{"Before[befr].txt", "something in front"}, {"Swap[swap].txt", "new bytes"}}).bytes;
+    }
+    std::filesystem::rename(replacement, path);
+    U_Pak_BuildTagIndex(false, false);
+    EXPECT_EQ(loadAll(), std::vector<std::string>(3, "new bytes"));
+}
+
+// Reading at an offset: bytes from there on, fewer at the end of the file, none when closed,
+// and the same through a file open for writing, whose stream position it may move.
+TEST_F(PakIndexTest, FileReadsAtAnOffsetLeaveThePositionOfAReadOnlyFile)
+{
+    const std::string path = WriteLocal("stli", "Offsets.bin", "0123456789");
+    struct Case {
+        int flags;
+        int64_t offset;
+        int32_t count;
+        std::string expected;
+    };
+    const Case cases[] = {{kU_File_ReadBytes, 0, 4, "0123"},       {kU_File_ReadBytes, 6, 10, "6789"},
+                          {kU_File_ReadBytes, 10, 1, ""},          {kU_File_ReadBytes, -1, 1, ""},
+                          {kU_File_ReadWriteBytes, 3, 3, "345"},   {kU_File_ReadWriteBytes, 8, 5, "89"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flags) + " at " + std::to_string(c.offset));
+        U_File file;
+        ASSERT_EQ(file.Open(path.c_str(), c.flags), 1);
+        char bytes[16] = {};
+        const int32_t got = file.ReadAt(c.offset, bytes, c.count);
+        EXPECT_EQ(std::string(bytes, static_cast<size_t>(std::max(got, 0))), c.expected);
+        if (c.flags == kU_File_ReadBytes) {
+            EXPECT_EQ(file.Tell(), 0);
+            char first = 0;
+            EXPECT_EQ(file.Read(&first, 1), 1);
+            EXPECT_EQ(first, '0');
+        }
+    }
+    U_File closed;
+    char byte = 0;
+    EXPECT_EQ(closed.ReadAt(0, &byte, 1), 0);
 }
 
 TEST_F(PakIndexTest, ShortReadAtLoadTimeFailsInsteadOfZeroFilling)
@@ -308,6 +416,9 @@ TEST_F(PakIndexTest, ShortReadAtLoadTimeFailsInsteadOfZeroFilling)
     G_GameObject_ID id = kG_GameObject_ID_None;
     EXPECT_EQ(U_Pak_GetPtrToNextTagData(0, kU_Pak_TagType_StringList, id), nullptr);
     EXPECT_EQ(Text(id), "tail");
+    U_Pak_TagBuffer buffer;
+    EXPECT_FALSE(U_Pak_ReadTagData(kU_Pak_TagType_StringList, G_GameObject_MakeID("tail"), buffer));
+    EXPECT_EQ(buffer.Size(), 0);
     EXPECT_NE(Log().find("couldn't read 14 bytes"), std::string::npos);
 }
 

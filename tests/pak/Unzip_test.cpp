@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 struct ReadEntry {
@@ -208,4 +209,51 @@ TEST_F(UnzipTest, MalformedArchivesFailCleanly)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(static_cast<const char*>(data), 4), "data");
     U_Mem_Ptr_Dispose(data);
+}
+
+namespace {
+// The CRC-32 of Zip one bit at a time, as its definition gives it.
+uint32_t BitwiseCRC32(const uint8_t* inBytes, size_t inSize, uint32_t inCRC)
+{
+    uint32_t crc = ~inCRC;
+    for (size_t i = 0; i < inSize; ++i) {
+        crc ^= inBytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+}  // namespace
+
+// The fast CRC takes whole blocks and leaves the rest to the byte-wise one: every length
+// around the block sizes, every start alignment and a continued CRC must agree with the
+// definition.
+TEST(ZipCRC32Test, AgreesWithTheDefinitionForEveryLengthAlignmentAndContinuation)
+{
+    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(F_Zip_CRC32(check, sizeof(check)), 0xCBF43926u);
+    EXPECT_EQ(F_Zip_CRC32(nullptr, 0), 0u);
+
+    std::vector<uint8_t> bytes(70000);
+    uint32_t state = 12345;
+    for (uint8_t& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(state >> 16);
+    }
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 300; ++n)
+        lengths.push_back(n);
+    for (size_t n : {1023u, 1024u, 1025u, 4096u + 63u, 65536u, 69984u})
+        lengths.push_back(n);
+    for (const size_t length : lengths)
+        for (size_t start = 0; start < 16; ++start) {
+            const uint8_t* at = bytes.data() + start;
+            const uint32_t expected = BitwiseCRC32(at, length, 0);
+            ASSERT_EQ(F_Zip_CRC32(at, length), expected) << "length " << length << " start " << start;
+            const size_t split = length * 7 / 11;
+            ASSERT_EQ(F_Zip_CRC32(at + split, length - split, F_Zip_CRC32(at, split)), expected)
+                << "length " << length << " split at " << split;
+        }
+    // A register that is not the start value goes through the fast part too.
+    EXPECT_EQ(F_Zip_CRC32(bytes.data(), 4096, 0xDEADBEEF), BitwiseCRC32(bytes.data(), 4096, 0xDEADBEEF));
 }
