@@ -225,9 +225,9 @@ uint32_t BitwiseCRC32(const uint8_t* inBytes, size_t inSize, uint32_t inCRC)
 }
 }  // namespace
 
-// The fast CRC takes whole blocks and leaves the rest to the byte-wise one: every length
-// around the block sizes, every start alignment and a continued CRC must agree with the
-// definition.
+// The library's CRC folds whole vector blocks and finishes byte by byte: every length around
+// the block sizes, every start alignment and a continued CRC must agree with the definition,
+// which is what the packs' entries carry.
 TEST(ZipCRC32Test, AgreesWithTheDefinitionForEveryLengthAlignmentAndContinuation)
 {
     const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
@@ -254,6 +254,6 @@ TEST(ZipCRC32Test, AgreesWithTheDefinitionForEveryLengthAlignmentAndContinuation
             ASSERT_EQ(F_Zip_CRC32(at + split, length - split, F_Zip_CRC32(at, split)), expected)
                 << "length " << length << " split at " << split;
         }
-    // A register that is not the start value goes through the fast part too.
+    // A CRC continued from any value, as a reader resuming a checksum passes it.
     EXPECT_EQ(F_Zip_CRC32(bytes.data(), 4096, 0xDEADBEEF), BitwiseCRC32(bytes.data(), 4096, 0xDEADBEEF));
 }
