@@ -27,6 +27,9 @@ SDL_Window* sPriv_Window = nullptr;
 bool sPriv_FullScreen = false;
 std::vector<uint16_t> sPriv_Page(kKit_PageWidth * kKit_PageHeight, 0);
 
+// The largest rectangle, in bytes of a 32-bit surface, whose present is streamed.
+constexpr int64_t kPriv_StreamBytes = 512 * 1024;
+
 // The part of the page written since the last present (empty when right <= left).
 Kit_Video_Rect sPriv_Changed{0, 0, kKit_PageWidth, kKit_PageHeight};
 
@@ -153,9 +156,11 @@ KIT_VIDEO_WIDEST_VECTORS void Priv_ConvertHalves(const uint16_t* inFrom, uint32_
 
 // The same conversion written straight to the window's surface with stores that bypass the
 // cache: the surface is read next by the window system (on X11 another process, which has just
-// read the same lines for the last present), never by this program, so plain stores would
-// first fetch every line back from that reader. SSE2 on every x86-64, AVX2 where the processor
-// has it (asked once, when first needed); elsewhere the plain conversion.
+// read the same lines for the last present), never by this program, so plain stores into a
+// small rectangle would first fetch every line back from that reader's cache. A large one has
+// mostly left that cache by then, and there plain stores measured cheaper in play (see
+// Priv_DrawPage). SSE2 on every x86-64, AVX2 where the processor has it (asked once, when
+// first needed); elsewhere the plain conversion.
 #if defined(__x86_64__)
 template <bool inRedHigh>
 __attribute__((target("avx2"))) void Priv_StreamHalves_AVX2(const uint16_t* inFrom, uint32_t* outTo, int inCount,
@@ -242,11 +247,15 @@ void Priv_Convert32(const uint16_t* inFrom, uint32_t* outTo, int inCount)
         outTo[i] = table[inFrom[i] & 0x7FFF];
 }
 
-// Converts inCount page pixels into the window's surface, 32 bits a pixel; the caller ends the
-// drawing with Priv_EndStreaming before the surface is sent.
-void Priv_Convert32ToSurface(const uint16_t* inFrom, uint32_t* outTo, int inCount)
+// Converts inCount page pixels into the window's surface, 32 bits a pixel, streamed or not;
+// the caller ends the drawing with Priv_EndStreaming before the surface is sent.
+void Priv_Convert32ToSurface(const uint16_t* inFrom, uint32_t* outTo, int inCount, bool inStream)
 {
 #if defined(__x86_64__)
+    if (!inStream) {
+        Priv_Convert32(inFrom, outTo, inCount);
+        return;
+    }
     const Priv_Format& format = sPriv_Format;
     using Way = Priv_Format::Way;
     const bool avx2 = Priv_HasAVX2();
@@ -262,6 +271,8 @@ void Priv_Convert32ToSurface(const uint16_t* inFrom, uint32_t* outTo, int inCoun
     case Way::kShifts:
     case Way::kTable: break;
     }
+#else
+    (void)inStream;
 #endif
     Priv_Convert32(inFrom, outTo, inCount);
 }
@@ -333,11 +344,16 @@ SDL_Rect Priv_DrawPage(const Kit_Video_Rect& inRect)
     uint8_t* const origin = static_cast<uint8_t*>(out.surface->pixels) + out.view.top * pitch + out.view.left * bytes;
     if (out.oneToOne) {
         const int count = x1 - x0;
+        // Streamed up to half a megabyte of surface (the score bar, text and menu pieces);
+        // a larger present (a whole frame of play) with plain stores. Measured on the X server:
+        // streaming halved a score-bar present, while a frame of play's whole page cost more
+        // streamed than stored plainly.
+        const bool stream = int64_t(count) * (y1 - y0) * 4 <= kPriv_StreamBytes;
         for (int y = y0; y < y1; ++y) {
             const uint16_t* from = sPriv_Page.data() + y * kKit_PageWidth + x0;
             uint8_t* to = origin + y * pitch + x0 * bytes;
             if (bytes == 4) {
-                Priv_Convert32ToSurface(from, reinterpret_cast<uint32_t*>(to), count);
+                Priv_Convert32ToSurface(from, reinterpret_cast<uint32_t*>(to), count, stream);
             } else {
                 Priv_Convert32(from, sPriv_Row.data(), count);
                 Priv_Store(sPriv_Row.data(), to, count);
