@@ -64,6 +64,28 @@ void BM_Kit_Present(benchmark::State& state, WindowSize inSize, Kit_Video_Rect i
     }
 }
 
+// A frame of play: the whole page written anew (a copy from a picture that changes every
+// frame, as the display copies the front buffer in) and presented.
+void BM_Kit_PresentCopiedPage(benchmark::State& state)
+{
+    if (!Kit_Video_SetWindowSize(kPageSize.w, kPageSize.h)) {
+        state.SkipWithError("the window did not take the size");
+        return;
+    }
+    std::vector<uint16_t> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        pictures[i].resize(size_t(kKit_PageWidth) * kKit_PageHeight);
+        Paint(pictures[i].data(), kKit_PageWidth * 2, kWholePage, i * 7);
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        int rowBytes = 0;
+        uint16_t* page = Kit_Video_LockVideoPage(rowBytes, kWholePage);
+        std::memcpy(page, pictures[++frame & 1].data(), pictures[0].size() * 2);
+        Kit_Video_UpdateAndPageFlip();
+    }
+}
+
 // SDL's renderer (the one it picks first, as the kit used before) presenting the whole page
 // through a streaming texture of 32 bits, converted into the locked texture, scaled into a
 // window of the given size.
@@ -158,6 +180,7 @@ BENCHMARK_CAPTURE(BM_Kit_Present, page_score_bar, kPageSize, kScoreBar)
 BENCHMARK_CAPTURE(BM_Kit_Present, page_one_pixel, kPageSize, (Kit_Video_Rect{0, 0, 1, 1}))
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+BENCHMARK(BM_Kit_PresentCopiedPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(BM_Kit_Present, twice_whole, kTwice, kWholePage)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();

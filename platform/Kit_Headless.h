@@ -13,11 +13,13 @@ struct Kit_Video_Rect;
 uint32_t Kit_Priv_VirtualClock_Read();
 
 // Video (Kit_Video_Headless.cpp): the memory presenter. Its window exists only as a flag;
-// each presented page is copied for Kit_Video_LastPresented, whichever window shows it (of a
-// page presented in an SDL window only the changed rectangle, the part sent to the screen).
+// while copies are kept (Kit_Video_KeepPresentedPages), the part of each presented page that
+// changed since the last present is copied for Kit_Video_LastPresented, whichever window
+// shows it.
 void Kit_Priv_MemoryVideo_OpenWindow();
 void Kit_Priv_MemoryVideo_CloseWindow();
 bool Kit_Priv_MemoryVideo_HasWindow();
+void Kit_Priv_MemoryVideo_Keep(bool inKeep);
 void Kit_Priv_MemoryVideo_Present(const uint16_t* inPage, const Kit_Video_Rect& inChanged);
 
 // Input. The script (Kit_Input_Headless.cpp) is active from Kit_Input_SetScript to

@@ -14,6 +14,10 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -22,6 +26,9 @@ namespace {
 SDL_Window* sPriv_Window = nullptr;
 bool sPriv_FullScreen = false;
 std::vector<uint16_t> sPriv_Page(kKit_PageWidth * kKit_PageHeight, 0);
+
+// The largest rectangle, in bytes of a 32-bit surface, whose present is streamed.
+constexpr int64_t kPriv_StreamBytes = 512 * 1024;
 
 // The part of the page written since the last present (empty when right <= left).
 Kit_Video_Rect sPriv_Changed{0, 0, kKit_PageWidth, kKit_PageHeight};
@@ -147,6 +154,74 @@ KIT_VIDEO_WIDEST_VECTORS void Priv_ConvertHalves(const uint16_t* inFrom, uint32_
     }
 }
 
+// The same conversion written straight to the window's surface with stores that bypass the
+// cache: the surface is read next by the window system (on X11 another process, which has just
+// read the same lines for the last present), never by this program, so plain stores into a
+// small rectangle would first fetch every line back from that reader's cache. A large one has
+// mostly left that cache by then, and there plain stores measured cheaper in play (see
+// Priv_DrawPage). SSE2 on every x86-64, AVX2 where the processor has it (asked once, when
+// first needed); elsewhere the plain conversion.
+#if defined(__x86_64__)
+template <bool inRedHigh>
+__attribute__((target("avx2"))) void Priv_StreamHalves_AVX2(const uint16_t* inFrom, uint32_t* outTo, int inCount,
+                                                           uint16_t inTopAlpha)
+{
+    int i = 0;
+    const int head = std::min(inCount, static_cast<int>((32 - (reinterpret_cast<uintptr_t>(outTo) & 31)) & 31) / 4);
+    if ((reinterpret_cast<uintptr_t>(outTo) & 3) == 0) {
+        Priv_ConvertHalves<inRedHigh>(inFrom, outTo, head, inTopAlpha);
+        i = head;
+    }
+    const __m256i five = _mm256_set1_epi16(31), widen = _mm256_set1_epi16(2106);
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(inTopAlpha));
+    for (; i + 16 <= inCount && (reinterpret_cast<uintptr_t>(outTo + i) & 31) == 0; i += 16) {
+        const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inFrom + i));
+        const __m256i red = _mm256_srli_epi16(
+            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(pixel, 10), five), widen), 8);
+        const __m256i green = _mm256_srli_epi16(
+            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(pixel, 5), five), widen), 8);
+        const __m256i blue = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(pixel, five), widen), 8);
+        const __m256i high = _mm256_or_si256(inRedHigh ? red : blue, alpha);
+        const __m256i low = _mm256_or_si256(_mm256_slli_epi16(green, 8), inRedHigh ? blue : red);
+        // Within each 128-bit lane: pixels 0-3 and 8-11, then 4-7 and 12-15.
+        const __m256i first = _mm256_unpacklo_epi16(low, high), second = _mm256_unpackhi_epi16(low, high);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(outTo + i), _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(outTo + i + 8), _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    Priv_ConvertHalves<inRedHigh>(inFrom + i, outTo + i, inCount - i, inTopAlpha);
+}
+
+template <bool inRedHigh>
+void Priv_StreamHalves_SSE2(const uint16_t* inFrom, uint32_t* outTo, int inCount, uint16_t inTopAlpha)
+{
+    int i = 0;
+    const int head = std::min(inCount, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(outTo) & 15)) & 15) / 4);
+    if ((reinterpret_cast<uintptr_t>(outTo) & 3) == 0) {
+        Priv_ConvertHalves<inRedHigh>(inFrom, outTo, head, inTopAlpha);
+        i = head;
+    }
+    const __m128i five = _mm_set1_epi16(31), widen = _mm_set1_epi16(2106);
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(inTopAlpha));
+    for (; i + 8 <= inCount && (reinterpret_cast<uintptr_t>(outTo + i) & 15) == 0; i += 8) {
+        const __m128i pixel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(inFrom + i));
+        const __m128i red = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(pixel, 10), five), widen), 8);
+        const __m128i green = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(pixel, 5), five), widen), 8);
+        const __m128i blue = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(pixel, five), widen), 8);
+        const __m128i high = _mm_or_si128(inRedHigh ? red : blue, alpha);
+        const __m128i low = _mm_or_si128(_mm_slli_epi16(green, 8), inRedHigh ? blue : red);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(outTo + i), _mm_unpacklo_epi16(low, high));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(outTo + i + 4), _mm_unpackhi_epi16(low, high));
+    }
+    Priv_ConvertHalves<inRedHigh>(inFrom + i, outTo + i, inCount - i, inTopAlpha);
+}
+
+bool Priv_HasAVX2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Converts inCount page pixels into surface pixels of 32 bits.
 void Priv_Convert32(const uint16_t* inFrom, uint32_t* outTo, int inCount)
 {
@@ -170,6 +245,44 @@ void Priv_Convert32(const uint16_t* inFrom, uint32_t* outTo, int inCount)
     const uint32_t* table = format.table.data();
     for (int i = 0; i < inCount; ++i)
         outTo[i] = table[inFrom[i] & 0x7FFF];
+}
+
+// Converts inCount page pixels into the window's surface, 32 bits a pixel, streamed or not;
+// the caller ends the drawing with Priv_EndStreaming before the surface is sent.
+void Priv_Convert32ToSurface(const uint16_t* inFrom, uint32_t* outTo, int inCount, bool inStream)
+{
+#if defined(__x86_64__)
+    if (!inStream) {
+        Priv_Convert32(inFrom, outTo, inCount);
+        return;
+    }
+    const Priv_Format& format = sPriv_Format;
+    using Way = Priv_Format::Way;
+    const bool avx2 = Priv_HasAVX2();
+    switch (format.way) {
+    case Way::kRedHigh:
+        avx2 ? Priv_StreamHalves_AVX2<true>(inFrom, outTo, inCount, format.topAlpha)
+             : Priv_StreamHalves_SSE2<true>(inFrom, outTo, inCount, format.topAlpha);
+        return;
+    case Way::kBlueHigh:
+        avx2 ? Priv_StreamHalves_AVX2<false>(inFrom, outTo, inCount, format.topAlpha)
+             : Priv_StreamHalves_SSE2<false>(inFrom, outTo, inCount, format.topAlpha);
+        return;
+    case Way::kShifts:
+    case Way::kTable: break;
+    }
+#else
+    (void)inStream;
+#endif
+    Priv_Convert32(inFrom, outTo, inCount);
+}
+
+// Orders the streamed stores before whatever tells the window system to read the surface.
+void Priv_EndStreaming()
+{
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
 }
 
 // Stores inCount pixels of 32 bits as surface pixels of the format's size.
@@ -231,11 +344,16 @@ SDL_Rect Priv_DrawPage(const Kit_Video_Rect& inRect)
     uint8_t* const origin = static_cast<uint8_t*>(out.surface->pixels) + out.view.top * pitch + out.view.left * bytes;
     if (out.oneToOne) {
         const int count = x1 - x0;
+        // Streamed up to half a megabyte of surface (the score bar, text and menu pieces);
+        // a larger present (a whole frame of play) with plain stores. Measured on the X server:
+        // streaming halved a score-bar present, while a frame of play's whole page cost more
+        // streamed than stored plainly.
+        const bool stream = int64_t(count) * (y1 - y0) * 4 <= kPriv_StreamBytes;
         for (int y = y0; y < y1; ++y) {
             const uint16_t* from = sPriv_Page.data() + y * kKit_PageWidth + x0;
             uint8_t* to = origin + y * pitch + x0 * bytes;
             if (bytes == 4) {
-                Priv_Convert32(from, reinterpret_cast<uint32_t*>(to), count);
+                Priv_Convert32ToSurface(from, reinterpret_cast<uint32_t*>(to), count, stream);
             } else {
                 Priv_Convert32(from, sPriv_Row.data(), count);
                 Priv_Store(sPriv_Row.data(), to, count);
@@ -374,6 +492,7 @@ void Priv_Present()
     } else {
         shown = Priv_DrawPage(changed);
     }
+    Priv_EndStreaming();
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     if (whole)
@@ -463,13 +582,21 @@ uint16_t* Kit_Video_LockVideoPage(int& outRowBytes, const Kit_Video_Rect& inChan
     return sPriv_Page.data();
 }
 
+void Kit_Video_KeepPresentedPages(bool inKeep)
+{
+    Kit_Priv_MemoryVideo_Keep(inKeep);
+    // The copy is brought up to date whole at the next present.
+    if (inKeep)
+        Priv_MarkChanged({0, 0, kKit_PageWidth, kKit_PageHeight});
+}
+
 void Kit_Video_UpdateAndPageFlip()
 {
+    Kit_Priv_MemoryVideo_Present(sPriv_Page.data(), sPriv_Changed);
     if (sPriv_Window == nullptr) {
-        Kit_Priv_MemoryVideo_Present(sPriv_Page.data(), {0, 0, kKit_PageWidth, kKit_PageHeight});
+        sPriv_Changed = {0, 0, 0, 0};
         return;
     }
-    Kit_Priv_MemoryVideo_Present(sPriv_Page.data(), sPriv_Changed);
     Priv_Present();
 }
 

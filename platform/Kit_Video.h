@@ -48,7 +48,11 @@ void Kit_Video_PresentAgain();
 // benchmarks); false when the window did not take it.
 bool Kit_Video_SetWindowSize(int width, int height);
 
-// The last page presented, for tests (640x480, row bytes 1280).
+// The last page presented, for tests (640x480, row bytes 1280): a copy of the page made at each
+// present while copies are kept (black until the first). Keeping them costs a copy of what
+// changed at every present, so a program keeps none; tests switch it on before they open the
+// window.
+void Kit_Video_KeepPresentedPages(bool inKeep);
 const uint16_t* Kit_Video_LastPresented();
 // What the window shows, read back as RGB 5-5-5: the whole window, bars and all, with its
 // size in pixels; the second form only for a window at the page size (640x480, row bytes

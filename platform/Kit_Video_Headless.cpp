@@ -1,6 +1,7 @@
-// The kit's memory presenter: the window of a headless kit, which exists only as a flag, and
-// the copy of each page presented (by either window) that tests read back: the whole page
-// headless, the part the window is sent with an SDL window.
+// The kit's memory presenter: the window of a headless kit, which exists only as a flag, and,
+// while tests ask for it, the copy of each page presented (by either window) that they read
+// back. Only the part of the page written since the last present is copied: the rest is
+// still what the copy holds.
 #include "Kit_Video.h"
 
 #include "Kit_Headless.h"
@@ -10,6 +11,7 @@
 
 namespace {
 bool sPriv_Window = false;
+bool sPriv_Keep = false;
 std::vector<uint16_t> sPriv_LastPresented(kKit_PageWidth * kKit_PageHeight, 0);
 }  // namespace
 
@@ -17,9 +19,11 @@ void Kit_Priv_MemoryVideo_OpenWindow() { sPriv_Window = true; }
 void Kit_Priv_MemoryVideo_CloseWindow() { sPriv_Window = false; }
 bool Kit_Priv_MemoryVideo_HasWindow() { return sPriv_Window; }
 
+void Kit_Priv_MemoryVideo_Keep(bool inKeep) { sPriv_Keep = inKeep; }
+
 void Kit_Priv_MemoryVideo_Present(const uint16_t* inPage, const Kit_Video_Rect& inChanged)
 {
-    if (inChanged.right <= inChanged.left || inChanged.bottom <= inChanged.top)
+    if (!sPriv_Keep || inChanged.right <= inChanged.left || inChanged.bottom <= inChanged.top)
         return;
     const size_t width = size_t(inChanged.right - inChanged.left);
     for (int y = inChanged.top; y < inChanged.bottom; ++y) {

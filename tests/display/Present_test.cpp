@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,43 @@ TEST_F(PresentTest, EveryValueShowsAsItselfAndOnlyWrittenRectanglesChange)
     shown = Shown();
     for (int i = 0; i < kKit_PageWidth * kKit_PageHeight; ++i)
         ASSERT_EQ(shown[i], Ramp(i % kKit_PageWidth, i / kKit_PageWidth)) << i;
+}
+
+// A present converts each written row as vectors stored straight to the window's surface, with
+// single pixels before the first aligned vector and after the last: rectangles of every
+// alignment and of widths around the vector sizes show exactly the page, and nothing beside
+// them changes.
+TEST_F(PresentTest, RectanglesOfEveryAlignmentAndWidthShowExactly)
+{
+    const Kit_Video_Rect whole{0, 0, kKit_PageWidth, kKit_PageHeight};
+    Fill(whole, Ramp, true);
+    Kit_Video_UpdateAndPageFlip();
+    std::vector<uint16_t> page(size_t(kKit_PageWidth) * kKit_PageHeight);
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = Ramp(static_cast<int>(i % kKit_PageWidth), static_cast<int>(i / kKit_PageWidth));
+    uint32_t seed = 12345;
+    for (int left : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 17, 631})
+        for (int width : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 47, 64, 65}) {
+            const int top = 100 + left % 32;
+            const Kit_Video_Rect rect{left, top, std::min(left + width, kKit_PageWidth), top + 3};
+            int rowBytes = 0;
+            uint16_t* written = Kit_Video_LockVideoPage(rowBytes, rect);
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x) {
+                    seed = seed * 1103515245u + 12345u;
+                    const uint16_t value = static_cast<uint16_t>((seed >> 16) & 0x7FFF);
+                    written[y * (rowBytes / 2) + x] = value;
+                    page[size_t(y) * kKit_PageWidth + size_t(x)] = value;
+                }
+            Kit_Video_UpdateAndPageFlip();
+            const std::vector<uint16_t> shown = Shown();
+            ASSERT_EQ(shown.size(), page.size());
+            for (int y = rect.top - 1; y <= rect.bottom; ++y)
+                for (int x = std::max(rect.left - 20, 0); x < std::min(rect.right + 20, kKit_PageWidth); ++x)
+                    ASSERT_EQ(shown[size_t(y) * kKit_PageWidth + size_t(x)], page[size_t(y) * kKit_PageWidth + size_t(x)])
+                        << "rectangle at column " << left << ", " << width << " wide: pixel " << x << "," << y;
+        }
+    EXPECT_EQ(Shown(), page);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "Kit_Clock.h"
 #include "Kit_System.h"
+#include "Kit_Video.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,6 +58,7 @@ void TestUseHeadlessKit()
 {
     Kit_SetHeadless(true);
     Kit_Clock_UseVirtual(0, 1);
+    Kit_Video_KeepPresentedPages(true);
 }
 
 std::string TestReadFile(const std::string& inPath)

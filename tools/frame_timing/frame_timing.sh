@@ -12,6 +12,8 @@
 # the level has loaded SECONDS (default 20) of play are measured. FT_Preload.c, loaded with LD_PRELOAD, notes each present (SDL's window-surface
 # update or renderer present, whichever the program uses); a frame is the time from one
 # present to the next. Needs Xvfb, python3, a C compiler, libX11 and libXtst.
+# With FT_PERF=FILE set, perf records the program's main thread (call graphs through DWARF)
+# over the measured seconds into FILE, for `perf report -i FILE`.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -58,7 +60,13 @@ fi
 python3 "$here/ft_x.py" key Corvane d
 sleep 5
 start=$(python3 -c 'import time; print(time.monotonic_ns())')
-sleep "$seconds"
+if [ -n "${FT_PERF:-}" ]; then
+    # The main thread's id is the process's.
+    perf record -q -o "$FT_PERF" --call-graph dwarf -F 2000 -t "$program_pid" -- sleep "$seconds" \
+        >"$work/perf.log" 2>&1 || { echo "frame_timing: perf failed" >&2; cat "$work/perf.log" >&2; }
+else
+    sleep "$seconds"
+fi
 end=$(python3 -c 'import time; print(time.monotonic_ns())')
 kill -0 "$program_pid" 2>/dev/null || { echo "frame_timing: the program ended early" >&2; cat "$work/program.log" >&2; exit 1; }
 kill "$program_pid"
