@@ -145,26 +145,30 @@ static_assert(Priv_BlendChannelsAgree(24, 27) && Priv_BlendChannelsAgree(28, 32)
 
 // ---------------------------------------------------------------------------------------
 // Vector drawing. The loops work on GCC vector extensions of 16-bit lanes, which the compiler
-// maps onto whatever vector instructions the target has (splitting wider ones). On x86-64 GCC
-// builds each drawing routine is compiled three times, for AVX-512, AVX2 and the SSE2 every
-// x86-64 machine has, and the loader picks the widest the machine runs; rows are walked 32
-// pixels at a time there and 8 elsewhere. Not under ThreadSanitizer: the choice runs while
-// the program is being loaded, before that sanitizer's runtime is up.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define PRIV_WIDEST_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-// Vectors wider than the default target's pass differently between functions; here they never
-// leave this file's always-inlined helpers.
+// maps onto whatever vector instructions the target has, splitting wider ones. On x86-64 GCC
+// builds rows are walked 32 pixels at a time and every drawing loop is compiled three times:
+// for AVX-512, for AVX2 and for the baseline every x86-64 machine has; the widest the machine
+// runs is used. Elsewhere rows are walked 8 pixels at a time in the baseline alone.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PRIV_VECTOR_LEVELS 1
+// Vectors wider than the baseline's pass differently between functions; here they never leave
+// this file's always-inlined helpers.
 #pragma GCC diagnostic ignored "-Wpsabi"
-typedef uint16_t Priv_V32 __attribute__((vector_size(64)));
-typedef uint16_t Priv_V16 __attribute__((vector_size(32)));
-typedef uint16_t Priv_V8 __attribute__((vector_size(16)));
-typedef Priv_V32 Priv_VWidest;
+typedef uint16_t Priv_VWidest __attribute__((vector_size(64)));
 #else
-#define PRIV_WIDEST_VECTORS
-typedef uint16_t Priv_V8 __attribute__((vector_size(16)));
-typedef Priv_V8 Priv_VWidest;
+#define PRIV_VECTOR_LEVELS 0
+typedef uint16_t Priv_VWidest __attribute__((vector_size(16)));
 #endif
 #define PRIV_INLINE inline __attribute__((always_inline))
+
+// The vector types of a size, for the helpers below (which are templates over the vector type).
+template <size_t kBytes>
+struct Priv_Vector {
+    typedef uint16_t Unsigned __attribute__((vector_size(kBytes)));
+    typedef int16_t Signed __attribute__((vector_size(kBytes)));
+};
+template <class V>
+using Priv_HalfOf = typename Priv_Vector<sizeof(V) / 2>::Unsigned;
 
 template <class V>
 constexpr int32_t kPriv_Lanes = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
@@ -199,7 +203,7 @@ PRIV_INLINE V Priv_Min(V inA, uint16_t inB)
 template <class V>
 PRIV_INLINE V Priv_BlendV(V inSource, V inDestination, V inWeight)
 {
-    typedef int16_t S __attribute__((vector_size(sizeof(V))));
+    typedef typename Priv_Vector<sizeof(V)>::Signed S;
     auto shiftDown5 = [](V inValue) { return reinterpret_cast<V>(reinterpret_cast<S>(inValue) >> 5); };
     const V bs = inSource & 0x1F, bd = inDestination & 0x1F;
     const V gs = inSource & 0x03E0, gd = inDestination & 0x03E0;
@@ -225,29 +229,67 @@ struct Priv_Effect {
 // by the shadow's curve of the map, by the key colour, or all at one weight (the colour strip).
 enum Priv_Mode { kPriv_Mode_Map, kPriv_Mode_ShadowMap, kPriv_Mode_Key, kPriv_Mode_All };
 
-// One vector of a row: the destination weights from the map or the key colour (32 = not
-// drawn), then the blend of the drawn pixels over the destination.
-template <class V, Priv_Mode kMode, bool kUseColour>
-PRIV_INLINE V Priv_Block(const uint16_t* inSource, const uint16_t* inMap, V inDestination, const Priv_Effect& inEffect)
+// The destination weights of one vector of a row, from the map or the key colour (32 = not
+// drawn).
+template <class V, Priv_Mode kMode>
+PRIV_INLINE V Priv_Weights(const uint16_t* inSource, const uint16_t* inMap, const Priv_Effect& inEffect)
 {
-    V weight;
     if constexpr (kMode == kPriv_Mode_All) {
-        return Priv_BlendV<V>(Priv_Splat<V>(inEffect.colour), inDestination, Priv_Splat<V>(inEffect.plain));
+        return Priv_Splat<V>(inEffect.plain);
     } else if constexpr (kMode == kPriv_Mode_Key) {
-        const V pixels = Priv_Load<V>(inSource);
-        weight = pixels == inEffect.key ? Priv_Splat<V>(kU_Pixel16_Invisible) : Priv_Splat<V>(inEffect.plain);
-        return Priv_BlendV<V>(kUseColour ? Priv_Splat<V>(inEffect.colour) : pixels, inDestination, weight);
+        return Priv_Load<V>(inSource) == inEffect.key ? Priv_Splat<V>(kU_Pixel16_Invisible)
+                                                       : Priv_Splat<V>(inEffect.plain);
     } else {
         // Values from 32 up are not drawn whatever the effect.
         const V value = Priv_Min<V>(Priv_Load<V>(inMap), kU_SpriteBlit_AlphaMap_Skip);
+        V weight;
         if constexpr (kMode == kPriv_Mode_ShadowMap)
             weight = inEffect.base + (4 * value * value) / 125;  // Priv_ShadowWeightInteger
         else
             weight = inEffect.base + value;
-        weight = Priv_Min<V>(weight, kU_Pixel16_Invisible);
-        const V drawn = kUseColour ? Priv_Splat<V>(inEffect.colour) : Priv_Load<V>(inSource);
-        return Priv_BlendV<V>(drawn, inDestination, weight);
+        return Priv_Min<V>(weight, kU_Pixel16_Invisible);
     }
+}
+
+// The pixels one vector of a row draws: the frame's, or one colour.
+template <class V, Priv_Mode kMode, bool kUseColour>
+PRIV_INLINE V Priv_Drawn(const uint16_t* inSource, const Priv_Effect& inEffect)
+{
+    if constexpr (kUseColour)
+        return Priv_Splat<V>(inEffect.colour);
+    else
+        return Priv_Load<V>(inSource);
+}
+
+template <class V, Priv_Mode kMode, bool kUseColour>
+PRIV_INLINE V Priv_Block(const uint16_t* inSource, const uint16_t* inMap, V inDestination, const Priv_Effect& inEffect)
+{
+    return Priv_BlendV<V>(Priv_Drawn<V, kMode, kUseColour>(inSource, inEffect), inDestination,
+                          Priv_Weights<V, kMode>(inSource, inMap, inEffect));
+}
+
+// Whether every lane is zero: the halves ORed together down to 16 bytes, then two words.
+template <class V>
+PRIV_INLINE bool Priv_IsZero(V inVector)
+{
+    if constexpr (sizeof(V) > 16) {
+        typedef Priv_HalfOf<V> Half;
+        Half low, high;
+        std::memcpy(&low, &inVector, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const uint8_t*>(&inVector) + sizeof low, sizeof high);
+        return Priv_IsZero<Half>(low | high);
+    } else {
+        uint64_t words[2];
+        std::memcpy(words, &inVector, sizeof words);
+        return (words[0] | words[1]) == 0;
+    }
+}
+
+// Whether every lane holds the value.
+template <class V>
+PRIV_INLINE bool Priv_AllAre(V inVector, uint16_t inValue)
+{
+    return Priv_IsZero<V>(inVector ^ inValue);
 }
 
 // One row of n pixels in vectors of V. A row that is not a whole number of vectors ends with
@@ -262,8 +304,7 @@ PRIV_INLINE void Priv_DrawRow(const uint16_t* inSource, const uint16_t* inMap, u
     constexpr int32_t kLanes = kPriv_Lanes<V>;
     if (n < kLanes) {
         if constexpr (kLanes > 8) {
-            typedef uint16_t Half __attribute__((vector_size(sizeof(V) / 2)));
-            Priv_DrawRow<Half, kMode, kUseColour>(inSource, inMap, inOutDestination, n, inEffect);
+            Priv_DrawRow<Priv_HalfOf<V>, kMode, kUseColour>(inSource, inMap, inOutDestination, n, inEffect);
         } else {
             uint16_t source[kLanes] = {}, map[kLanes] = {}, destination[kLanes] = {};
             const size_t bytes = static_cast<size_t>(n) * sizeof(uint16_t);
@@ -281,47 +322,100 @@ PRIV_INLINE void Priv_DrawRow(const uint16_t* inSource, const uint16_t* inMap, u
     const int32_t last = n - kLanes;
     const V tail = Priv_Block<V, kMode, kUseColour>(inSource + last, inMap + last,
                                                      Priv_Load<V>(inOutDestination + last), inEffect);
-    for (int32_t i = 0; i < last; i += kLanes)
-        Priv_Store<V>(inOutDestination + i, Priv_Block<V, kMode, kUseColour>(inSource + i, inMap + i,
-                                                                              Priv_Load<V>(inOutDestination + i),
-                                                                              inEffect));
+    for (int32_t i = 0; i < last; i += kLanes) {
+        // Runs: nothing where no pixel is drawn, a plain store where all are opaque, a blend
+        // where some are partly transparent or translucent.
+        const V weight = Priv_Weights<V, kMode>(inSource + i, inMap + i, inEffect);
+        if (Priv_AllAre<V>(weight, kU_Pixel16_Invisible))
+            continue;
+        const V drawn = Priv_Drawn<V, kMode, kUseColour>(inSource + i, inEffect);
+        if (Priv_AllAre<V>(weight, 0))
+            Priv_Store<V>(inOutDestination + i, drawn & 0x7FFF);
+        else
+            Priv_Store<V>(inOutDestination + i, Priv_BlendV<V>(drawn, Priv_Load<V>(inOutDestination + i), weight));
+    }
     Priv_Store<V>(inOutDestination + last, tail);
 }
 
-// The walk shared by every unscaled blitter over the rows and columns of the frame inside the
-// visible span; a row whose map starts with the skip-row marker costs one test.
+// One drawing call: the frame (its pixels and map, rows inFrameWidth apart; none for the colour
+// strip), its top-left position, the target, the span of it drawn and the effect.
+struct Priv_Job {
+    const uint16_t* pixels;
+    const uint16_t* alphaMap;
+    int32_t frameWidth;
+    int64_t x, y;
+    U_SpriteBlit_Target target;
+    Priv_Span span;
+    Priv_Effect effect;
+};
+
+// The walk shared by every unscaled blitter and the colour strip over the rows and columns of
+// the span; a row whose map starts with the skip-row marker costs one test.
 template <Priv_Mode kMode, bool kUseColour>
-PRIV_WIDEST_VECTORS void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target& inTarget,
-                                   int64_t x, int64_t y, const Priv_Span& inSpan, const Priv_Effect& inEffect)
+PRIV_INLINE void Priv_WalkRows(const Priv_Job& inJob)
 {
-    const int32_t firstColumn = static_cast<int32_t>(inSpan.left - x);
-    const int32_t numColumns = inSpan.right - inSpan.left;
-    // A copy the destination's stores cannot alias, so its splats stay out of the loops.
-    const Priv_Effect effect = inEffect;
-    for (int32_t row = inSpan.top; row < inSpan.bottom; ++row) {
-        const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - y) * inFrame.width;
-        const uint16_t* map = nullptr;
-        if constexpr (kMode != kPriv_Mode_Key) {
-            map = inFrame.alphaMap + sourceRow;
-            if (map[0] == kU_SpriteBlit_AlphaMap_SkipRow)
-                continue;
-            map += firstColumn;
+    // A copy that the destination's stores cannot alias, so its splats stay out of the loops.
+    const Priv_Job job = inJob;
+    const int32_t firstColumn = static_cast<int32_t>(job.span.left - job.x);
+    const int32_t numColumns = job.span.right - job.span.left;
+    for (int32_t row = job.span.top; row < job.span.bottom; ++row) {
+        uint16_t* destination = Priv_Row(job.target, row) + job.span.left;
+        if constexpr (kMode == kPriv_Mode_All) {
+            Priv_DrawRow<Priv_VWidest, kMode, kUseColour>(destination, nullptr, destination, numColumns, job.effect);
+        } else {
+            const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - job.y) * job.frameWidth;
+            const uint16_t* map = nullptr;
+            if constexpr (kMode != kPriv_Mode_Key) {
+                map = job.alphaMap + sourceRow;
+                if (map[0] == kU_SpriteBlit_AlphaMap_SkipRow)
+                    continue;
+                map += firstColumn;
+            }
+            Priv_DrawRow<Priv_VWidest, kMode, kUseColour>(job.pixels + sourceRow + firstColumn, map, destination,
+                                                          numColumns, job.effect);
         }
-        Priv_DrawRow<Priv_VWidest, kMode, kUseColour>(inFrame.pixels + sourceRow + firstColumn, map,
-                                                      Priv_Row(inTarget, row) + inSpan.left, numColumns, effect);
     }
 }
 
-// The colour strip: every pixel of the span blended with the colour at one weight.
-PRIV_WIDEST_VECTORS void Priv_Strip(const U_SpriteBlit_Target& inTarget, const Priv_Span& inSpan, uint16_t inColour,
-                                    uint16_t inWeight)
+// The vector instructions in use: the widest the machine runs unless a test limits them.
+int32_t Priv_MachineVectorLevel()
 {
-    const Priv_Effect effect{0, inWeight, 0, inColour};
-    const int32_t numColumns = inSpan.right - inSpan.left;
-    for (int32_t row = inSpan.top; row < inSpan.bottom; ++row) {
-        uint16_t* destination = Priv_Row(inTarget, row) + inSpan.left;
-        Priv_DrawRow<Priv_VWidest, kPriv_Mode_All, false>(destination, nullptr, destination, numColumns, effect);
-    }
+#if PRIV_VECTOR_LEVELS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4"))
+        return kU_SpriteBlit_VectorLevel_AVX512;
+    if (__builtin_cpu_supports("avx2"))
+        return kU_SpriteBlit_VectorLevel_AVX2;
+#endif
+    return kU_SpriteBlit_VectorLevel_Baseline;
+}
+const int32_t kPriv_MachineVectorLevel = Priv_MachineVectorLevel();
+int32_t sPriv_VectorLevel = kPriv_MachineVectorLevel;
+
+#if PRIV_VECTOR_LEVELS
+template <Priv_Mode kMode, bool kUseColour>
+__attribute__((target("arch=x86-64-v4"))) void Priv_Walk_AVX512(const Priv_Job& inJob)
+{
+    Priv_WalkRows<kMode, kUseColour>(inJob);
+}
+
+template <Priv_Mode kMode, bool kUseColour>
+__attribute__((target("avx2"))) void Priv_Walk_AVX2(const Priv_Job& inJob)
+{
+    Priv_WalkRows<kMode, kUseColour>(inJob);
+}
+#endif
+
+template <Priv_Mode kMode, bool kUseColour>
+void Priv_Walk(const Priv_Job& inJob)
+{
+#if PRIV_VECTOR_LEVELS
+    if (sPriv_VectorLevel == kU_SpriteBlit_VectorLevel_AVX512)
+        return Priv_Walk_AVX512<kMode, kUseColour>(inJob);
+    if (sPriv_VectorLevel == kU_SpriteBlit_VectorLevel_AVX2)
+        return Priv_Walk_AVX2<kMode, kUseColour>(inJob);
+#endif
+    Priv_WalkRows<kMode, kUseColour>(inJob);
 }
 }  // namespace
 
@@ -449,18 +543,19 @@ void U_SpriteBlit_Draw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, con
     const bool useColour = inEffect == kU_SpriteBlit_Effect_Shadow || inEffect == kU_SpriteBlit_Effect_Colorised;
     const Priv_Effect effect{blend, blend, frame.keyColour,
                              inEffect == kU_SpriteBlit_Effect_Colorised ? inColour : kU_Pixel16_Black};
+    const Priv_Job job{frame.pixels, frame.alphaMap, frame.width, x, y, inTarget, span, effect};
     const bool useMap = sPriv_UseAlpha && frame.alphaMap != nullptr;
     if (!useMap) {
         if (useColour)
-            Priv_Walk<kPriv_Mode_Key, true>(frame, inTarget, x, y, span, effect);
+            Priv_Walk<kPriv_Mode_Key, true>(job);
         else
-            Priv_Walk<kPriv_Mode_Key, false>(frame, inTarget, x, y, span, effect);
+            Priv_Walk<kPriv_Mode_Key, false>(job);
     } else if (inEffect == kU_SpriteBlit_Effect_Shadow) {
-        Priv_Walk<kPriv_Mode_ShadowMap, true>(frame, inTarget, x, y, span, effect);
+        Priv_Walk<kPriv_Mode_ShadowMap, true>(job);
     } else if (useColour) {
-        Priv_Walk<kPriv_Mode_Map, true>(frame, inTarget, x, y, span, effect);
+        Priv_Walk<kPriv_Mode_Map, true>(job);
     } else {
-        Priv_Walk<kPriv_Mode_Map, false>(frame, inTarget, x, y, span, effect);
+        Priv_Walk<kPriv_Mode_Map, false>(job);
     }
 }
 
@@ -525,13 +620,22 @@ void U_SpriteBlit_DrawColorStrip(const U_SpriteBlit_Target& inTarget, const U_Re
     if (inBlend >= kU_Pixel16_Invisible || !Priv_TargetIsValid(inTarget) ||
         !Priv_Intersect(inTarget, inRect.left, inRect.top, inRect.right, inRect.bottom, span))
         return;
-    Priv_Strip(inTarget, span, inColour, static_cast<uint16_t>(inBlend));
+    const uint16_t weight = static_cast<uint16_t>(inBlend);
+    Priv_Walk<kPriv_Mode_All, true>(Priv_Job{nullptr, nullptr, 0, 0, 0, inTarget, span, {0, weight, 0, inColour}});
 }
 
 void U_SpriteBlit_DrawColorStrip(U_PixelBuffer* inBuffer, const U_Rect* inRect, uint16_t inColour, uint32_t inBlend)
 {
     if (inRect != nullptr)
         U_SpriteBlit_DrawColorStrip(U_SpriteBlit_GetTarget(inBuffer), *inRect, inColour, inBlend);
+}
+
+int32_t U_SpriteBlit_GetVectorLevel() { return sPriv_VectorLevel; }
+
+int32_t U_SpriteBlit_LimitVectorLevel(int32_t inLevel)
+{
+    sPriv_VectorLevel = std::clamp<int32_t>(inLevel, kU_SpriteBlit_VectorLevel_Baseline, kPriv_MachineVectorLevel);
+    return sPriv_VectorLevel;
 }
 
 void U_SpriteBlit_SetAlphaDrawingOption(bool inUseAlpha) { sPriv_UseAlpha = inUseAlpha; }
