@@ -182,7 +182,7 @@ PRIV_INLINE V Priv_Load(const uint16_t* inFrom)
 }
 
 template <class V>
-PRIV_INLINE void Priv_Store(uint16_t* outTo, V inValue)
+PRIV_INLINE void Priv_Store(uint16_t* outTo, const V& inValue)
 {
     std::memcpy(outTo, &inValue, sizeof inValue);
 }
@@ -194,23 +194,29 @@ PRIV_INLINE V Priv_Splat(uint16_t inValue)
 }
 
 template <class V>
-PRIV_INLINE V Priv_Min(V inA, uint16_t inB)
+PRIV_INLINE V Priv_Min(const V& inA, uint16_t inB)
 {
     return inA < inB ? inA : Priv_Splat<V>(inB);
 }
 
-// Priv_BlendChannels lane by lane; a weight of 32 leaves the destination exactly as it was.
+// Priv_ShiftDown5 lane by lane: an arithmetic shift, the floor of a signed quotient by 32.
 template <class V>
-PRIV_INLINE V Priv_BlendV(V inSource, V inDestination, V inWeight)
+PRIV_INLINE V Priv_ShiftDown5V(const V& inValue)
 {
     typedef typename Priv_Vector<sizeof(V)>::Signed S;
-    auto shiftDown5 = [](V inValue) { return reinterpret_cast<V>(reinterpret_cast<S>(inValue) >> 5); };
+    return reinterpret_cast<V>(reinterpret_cast<S>(inValue) >> 5);
+}
+
+// Priv_BlendChannels lane by lane; a weight of 32 leaves the destination exactly as it was.
+template <class V>
+PRIV_INLINE V Priv_BlendV(const V& inSource, const V& inDestination, const V& inWeight)
+{
     const V bs = inSource & 0x1F, bd = inDestination & 0x1F;
     const V gs = inSource & 0x03E0, gd = inDestination & 0x03E0;
     const V rs = (inSource >> 10) & 0x1F, rd = (inDestination >> 10) & 0x1F;
-    const V blue = bs + shiftDown5(inWeight * (bd - bs));
-    const V green = gs + (shiftDown5(inWeight * (gd - gs)) & 0xFFE0);
-    const V red = (rs + shiftDown5(inWeight * (rd - rs))) << 10;
+    const V blue = bs + Priv_ShiftDown5V<V>(inWeight * (bd - bs));
+    const V green = gs + (Priv_ShiftDown5V<V>(inWeight * (gd - gs)) & 0xFFE0);
+    const V red = (rs + Priv_ShiftDown5V<V>(inWeight * (rd - rs))) << 10;
     const V blended = red | green | blue;
     return inWeight == kU_Pixel16_Invisible ? inDestination : blended;
 }
@@ -262,7 +268,8 @@ PRIV_INLINE V Priv_Drawn(const uint16_t* inSource, const Priv_Effect& inEffect)
 }
 
 template <class V, Priv_Mode kMode, bool kUseColour>
-PRIV_INLINE V Priv_Block(const uint16_t* inSource, const uint16_t* inMap, V inDestination, const Priv_Effect& inEffect)
+PRIV_INLINE V Priv_Block(const uint16_t* inSource, const uint16_t* inMap, const V& inDestination,
+                         const Priv_Effect& inEffect)
 {
     return Priv_BlendV<V>(Priv_Drawn<V, kMode, kUseColour>(inSource, inEffect), inDestination,
                           Priv_Weights<V, kMode>(inSource, inMap, inEffect));
@@ -270,7 +277,7 @@ PRIV_INLINE V Priv_Block(const uint16_t* inSource, const uint16_t* inMap, V inDe
 
 // Whether every lane is zero: the halves ORed together down to 16 bytes, then two words.
 template <class V>
-PRIV_INLINE bool Priv_IsZero(V inVector)
+PRIV_INLINE bool Priv_IsZero(const V& inVector)
 {
     if constexpr (sizeof(V) > 16) {
         typedef Priv_HalfOf<V> Half;
@@ -287,7 +294,7 @@ PRIV_INLINE bool Priv_IsZero(V inVector)
 
 // Whether every lane holds the value.
 template <class V>
-PRIV_INLINE bool Priv_AllAre(V inVector, uint16_t inValue)
+PRIV_INLINE bool Priv_AllAre(const V& inVector, uint16_t inValue)
 {
     return Priv_IsZero<V>(inVector ^ inValue);
 }
