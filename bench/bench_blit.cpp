@@ -2,7 +2,7 @@
 // frames with alpha maps onto a 640x480 RGB 5-5-5 buffer, SDL's blended blit of the same
 // frames as ARGB8888 with per-pixel alpha onto an RGB555 surface, and a plain memcpy of the
 // same bytes; colour strips over the same rectangles. Prints pixels per second, the ratios to
-// SDL and to memcpy, and the vector instructions our blits used.
+// SDL and to memcpy, and the vector instructions our blits used (CORVANE_BLIT_LEVEL lowers them).
 #include "U_Mem.h"
 #include "U_SpriteBlit.h"
 
@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -195,6 +196,10 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // CORVANE_BLIT_LEVEL=0 or 1 measures our blits with the baseline's or AVX2's vectors on a
+    // machine that has wider ones.
+    if (const char* level = std::getenv("CORVANE_BLIT_LEVEL"); level != nullptr && *level != 0)
+        U_SpriteBlit_LimitVectorLevel(std::atoi(level));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -145,19 +145,18 @@ static_assert(Priv_BlendChannelsAgree(24, 27) && Priv_BlendChannelsAgree(28, 32)
 
 // ---------------------------------------------------------------------------------------
 // Vector drawing. The loops work on GCC vector extensions of 16-bit lanes, which the compiler
-// maps onto whatever vector instructions the target has, splitting wider ones. On x86-64 GCC
-// builds rows are walked 32 pixels at a time and every drawing loop is compiled three times:
-// for AVX-512, for AVX2 and for the baseline every x86-64 machine has; the widest the machine
-// runs is used. Elsewhere rows are walked 8 pixels at a time in the baseline alone.
+// maps onto the target's vector instructions. On x86-64 GCC builds every drawing loop is compiled
+// three times: for AVX-512 (rows walked 32 pixels at a time), for AVX2 (16) and for the baseline
+// every x86-64 machine has (8); the widest the machine runs is used. Elsewhere rows are walked 8
+// pixels at a time in the baseline alone. Each level keeps to vectors its instructions hold
+// whole: wider ones would be split, some operations lane by lane.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define PRIV_VECTOR_LEVELS 1
 // Vectors wider than the baseline's pass differently between functions; here they never leave
 // this file's always-inlined helpers.
 #pragma GCC diagnostic ignored "-Wpsabi"
-typedef uint16_t Priv_VWidest __attribute__((vector_size(64)));
 #else
 #define PRIV_VECTOR_LEVELS 0
-typedef uint16_t Priv_VWidest __attribute__((vector_size(16)));
 #endif
 #define PRIV_INLINE inline __attribute__((always_inline))
 
@@ -169,6 +168,9 @@ struct Priv_Vector {
 };
 template <class V>
 using Priv_HalfOf = typename Priv_Vector<sizeof(V) / 2>::Unsigned;
+typedef Priv_Vector<16>::Unsigned Priv_V8;
+typedef Priv_Vector<32>::Unsigned Priv_V16;
+typedef Priv_Vector<64>::Unsigned Priv_V32;
 
 template <class V>
 constexpr int32_t kPriv_Lanes = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
@@ -358,7 +360,7 @@ struct Priv_Job {
 
 // The walk shared by every unscaled blitter and the colour strip over the rows and columns of
 // the span; a row whose map starts with the skip-row marker costs one test.
-template <Priv_Mode kMode, bool kUseColour>
+template <class VWidest, Priv_Mode kMode, bool kUseColour>
 PRIV_INLINE void Priv_WalkRows(const Priv_Job& inJob)
 {
     // A copy that the destination's stores cannot alias, so its splats stay out of the loops.
@@ -368,7 +370,7 @@ PRIV_INLINE void Priv_WalkRows(const Priv_Job& inJob)
     for (int32_t row = job.span.top; row < job.span.bottom; ++row) {
         uint16_t* destination = Priv_Row(job.target, row) + job.span.left;
         if constexpr (kMode == kPriv_Mode_All) {
-            Priv_DrawRow<Priv_VWidest, kMode, kUseColour>(destination, nullptr, destination, numColumns, job.effect);
+            Priv_DrawRow<VWidest, kMode, kUseColour>(destination, nullptr, destination, numColumns, job.effect);
         } else {
             const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - job.y) * job.frameWidth;
             const uint16_t* map = nullptr;
@@ -378,7 +380,7 @@ PRIV_INLINE void Priv_WalkRows(const Priv_Job& inJob)
                     continue;
                 map += firstColumn;
             }
-            Priv_DrawRow<Priv_VWidest, kMode, kUseColour>(job.pixels + sourceRow + firstColumn, map, destination,
+            Priv_DrawRow<VWidest, kMode, kUseColour>(job.pixels + sourceRow + firstColumn, map, destination,
                                                           numColumns, job.effect);
         }
     }
@@ -403,13 +405,13 @@ int32_t sPriv_VectorLevel = kPriv_MachineVectorLevel;
 template <Priv_Mode kMode, bool kUseColour>
 __attribute__((target("arch=x86-64-v4"))) void Priv_Walk_AVX512(const Priv_Job& inJob)
 {
-    Priv_WalkRows<kMode, kUseColour>(inJob);
+    Priv_WalkRows<Priv_V32, kMode, kUseColour>(inJob);
 }
 
 template <Priv_Mode kMode, bool kUseColour>
 __attribute__((target("avx2"))) void Priv_Walk_AVX2(const Priv_Job& inJob)
 {
-    Priv_WalkRows<kMode, kUseColour>(inJob);
+    Priv_WalkRows<Priv_V16, kMode, kUseColour>(inJob);
 }
 #endif
 
@@ -422,7 +424,7 @@ void Priv_Walk(const Priv_Job& inJob)
     if (sPriv_VectorLevel == kU_SpriteBlit_VectorLevel_AVX2)
         return Priv_Walk_AVX2<kMode, kUseColour>(inJob);
 #endif
-    Priv_WalkRows<kMode, kUseColour>(inJob);
+    Priv_WalkRows<Priv_V8, kMode, kUseColour>(inJob);
 }
 }  // namespace
 
