@@ -80,7 +80,7 @@ constexpr uint32_t Priv_ShadowWeight(uint32_t inValue, uint32_t inBlend)
                                  static_cast<float>(inBlend));
 }
 
-// The same weight in integers, which the walk computes for eight pixels at once:
+// The same weight in integers, which the walk computes for a whole vector of pixels at once:
 // value x value x 0.032 is a multiple of 1/125, and the single-precision error stays far below
 // that step, so truncating the sum is adding the floored quotient.
 constexpr uint16_t Priv_ShadowWeightInteger(uint16_t inValue, uint16_t inBlend)
@@ -308,7 +308,7 @@ PRIV_INLINE bool Priv_AllAre(const V& inVector, uint16_t inValue)
 // copy padded to a whole vector.
 template <class V, Priv_Mode kMode, bool kUseColour>
 PRIV_INLINE void Priv_DrawRow(const uint16_t* inSource, const uint16_t* inMap, uint16_t* inOutDestination, int32_t n,
-                          const Priv_Effect& inEffect)
+                              const Priv_Effect& inEffect)
 {
     constexpr int32_t kLanes = kPriv_Lanes<V>;
     if (n < kLanes) {
@@ -369,19 +369,20 @@ PRIV_INLINE void Priv_WalkRows(const Priv_Job& inJob)
     const int32_t numColumns = job.span.right - job.span.left;
     for (int32_t row = job.span.top; row < job.span.bottom; ++row) {
         uint16_t* destination = Priv_Row(job.target, row) + job.span.left;
+        // Without a frame or a map, the row's other pointers stand in for them (never read).
         if constexpr (kMode == kPriv_Mode_All) {
-            Priv_DrawRow<VWidest, kMode, kUseColour>(destination, nullptr, destination, numColumns, job.effect);
+            Priv_DrawRow<VWidest, kMode, kUseColour>(destination, destination, destination, numColumns, job.effect);
         } else {
             const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - job.y) * job.frameWidth;
-            const uint16_t* map = nullptr;
+            const uint16_t* source = job.pixels + sourceRow + firstColumn;
+            const uint16_t* map = source;
             if constexpr (kMode != kPriv_Mode_Key) {
-                map = job.alphaMap + sourceRow;
-                if (map[0] == kU_SpriteBlit_AlphaMap_SkipRow)
+                const uint16_t* mapRow = job.alphaMap + sourceRow;
+                if (mapRow[0] == kU_SpriteBlit_AlphaMap_SkipRow)
                     continue;
-                map += firstColumn;
+                map = mapRow + firstColumn;
             }
-            Priv_DrawRow<VWidest, kMode, kUseColour>(job.pixels + sourceRow + firstColumn, map, destination,
-                                                          numColumns, job.effect);
+            Priv_DrawRow<VWidest, kMode, kUseColour>(source, map, destination, numColumns, job.effect);
         }
     }
 }

@@ -463,7 +463,8 @@ TEST(ColorStripTest, RandomStripsEqualThePerPixelRule)
         constexpr int32_t kW = 110, kH = 5;
         for (int trial = 0; trial < 300; ++trial) {
             const int32_t left = static_cast<int32_t>(next(kW + 20)) - 10, top = static_cast<int32_t>(next(kH + 4)) - 2;
-            const U_Rect rect{top, left, top + static_cast<int32_t>(next(kH + 2)), left + static_cast<int32_t>(next(kW))};
+            const int32_t height = static_cast<int32_t>(next(kH + 2)), width = static_cast<int32_t>(next(kW));
+            const U_Rect rect{top, left, top + height, left + width};
             const uint32_t blend = next(34);
             const uint16_t colour = static_cast<uint16_t>(next(0x10000));
             Canvas canvas(kW, kH, 0);
