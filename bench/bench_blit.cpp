@@ -1,7 +1,8 @@
 // Sprite blits side by side: our normal, translucent, shadow and colorised blits of a set of
 // frames with alpha maps onto a 640x480 RGB 5-5-5 buffer, SDL's blended blit of the same
 // frames as ARGB8888 with per-pixel alpha onto an RGB555 surface, and a plain memcpy of the
-// same bytes. Prints pixels per second and the ratios to SDL and to memcpy.
+// same bytes; colour strips over the same rectangles. Prints pixels per second, the ratios to
+// SDL and to memcpy, and the vector instructions our blits used (CORVANE_BLIT_LEVEL lowers them).
 #include "U_Mem.h"
 #include "U_SpriteBlit.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -110,6 +112,21 @@ void BM_Ours(benchmark::State& state, U_SpriteBlit_Effect inEffect)
     Finish(state);
 }
 
+// Colour strips (as behind text and on the score bar) over the same rectangles as the sprites.
+void BM_ColorStrip(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    const U_SpriteBlit_Target target = scene.Target();
+    for (auto _ : state) {
+        for (const Sprite& sprite : scene.sprites) {
+            const U_Rect rect{sprite.y, sprite.x, sprite.y + sprite.height, sprite.x + sprite.width};
+            U_SpriteBlit_DrawColorStrip(target, rect, 0x2108, 20);
+        }
+        benchmark::ClobberMemory();
+    }
+    Finish(state);
+}
+
 void BM_SDL_BlitSurface(benchmark::State& state)
 {
     Scene& scene = TheScene();
@@ -140,6 +157,7 @@ BENCHMARK_CAPTURE(BM_Ours, Normal, kU_SpriteBlit_Effect_Normal);
 BENCHMARK_CAPTURE(BM_Ours, Translucent, kU_SpriteBlit_Effect_Translucent);
 BENCHMARK_CAPTURE(BM_Ours, Shadow, kU_SpriteBlit_Effect_Shadow);
 BENCHMARK_CAPTURE(BM_Ours, Colorised, kU_SpriteBlit_Effect_Colorised);
+BENCHMARK(BM_ColorStrip);
 BENCHMARK(BM_SDL_BlitSurface);
 BENCHMARK(BM_Memcpy);
 
@@ -162,7 +180,9 @@ public:
         const auto sdl = fRates.find("BM_SDL_BlitSurface"), floor = fRates.find("BM_Memcpy");
         if (sdl == fRates.end() || floor == fRates.end())
             return;
-        std::printf("\n%-24s %14s %10s %10s\n", "blit", "Mpixels/s", "vs SDL", "vs memcpy");
+        static const char* const kLevels[] = {"baseline", "AVX2", "AVX-512"};
+        std::printf("\nvector level: %s\n", kLevels[U_SpriteBlit_GetVectorLevel()]);
+        std::printf("%-24s %14s %10s %10s\n", "blit", "Mpixels/s", "vs SDL", "vs memcpy");
         for (const auto& [name, rate] : fRates)
             std::printf("%-24s %14.1f %9.2fx %9.2fx\n", name.c_str(), rate / 1e6, rate / sdl->second,
                         rate / floor->second);
@@ -176,6 +196,10 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // CORVANE_BLIT_LEVEL=0 or 1 measures our blits with the baseline's or AVX2's vectors on a
+    // machine that has wider ones.
+    if (const char* level = std::getenv("CORVANE_BLIT_LEVEL"); level != nullptr && *level != 0)
+        U_SpriteBlit_LimitVectorLevel(std::atoi(level));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

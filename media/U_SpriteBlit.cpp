@@ -72,10 +72,6 @@ bool Priv_Command_Alpha(const char*)
     return true;
 }
 
-// The walk shared by every unscaled blitter: rows and columns of the frame inside the
-// visible span; a row whose map starts with the skip-row marker costs one test. Every pixel
-// of the span is blended at its weight, 32 (not drawn) leaving the destination as it was, so
-// the inner loops have no branches.
 // The shadow's weight for a map value: the blend deepened quadratically (single precision),
 // the same arithmetic as its entry in the weight table.
 constexpr uint32_t Priv_ShadowWeight(uint32_t inValue, uint32_t inBlend)
@@ -84,7 +80,7 @@ constexpr uint32_t Priv_ShadowWeight(uint32_t inValue, uint32_t inBlend)
                                  static_cast<float>(inBlend));
 }
 
-// The same weight in integers, which the walk computes for eight pixels at once:
+// The same weight in integers, which the walk computes for a whole vector of pixels at once:
 // value x value x 0.032 is a multiple of 1/125, and the single-precision error stays far below
 // that step, so truncating the sum is adding the floored quotient.
 constexpr uint16_t Priv_ShadowWeightInteger(uint16_t inValue, uint16_t inBlend)
@@ -102,24 +98,33 @@ constexpr bool Priv_ShadowWeightsAgree()
 }
 static_assert(Priv_ShadowWeightsAgree(), "the integer shadow weight must equal the single-precision one");
 
-// U_SpriteBlit_Blend computed channel by channel in 16-bit arithmetic: no sum exceeds 16
-// bits (green is multiplied in place, at most 32 x 0x03E0 per side), so the compiler can
-// blend eight pixels at once with 16-bit multiplies (SSE2 has no 32-bit one). The results are
-// U_SpriteBlit_Blend's to the bit.
+// U_SpriteBlit_Blend channel by channel in 16-bit arithmetic, as the source plus the weighted
+// difference: floor(((32 - w) * s + w * d) / 32) = s + floor(w * (d - s) / 32), the floor an
+// arithmetic shift. No product leaves 16 signed bits (green is multiplied in place: at most
+// 32 x 31 x 32 = 31744), so the compiler can blend a whole vector of pixels with one 16-bit
+// multiply per channel. The vector blend below does exactly these steps lane by lane; the
+// results are U_SpriteBlit_Blend's to the bit (checked below over every channel pair and weight).
+constexpr uint16_t Priv_ShiftDown5(uint16_t inValue)
+{
+    return static_cast<uint16_t>(static_cast<int16_t>(inValue) >> 5);
+}
+
 constexpr uint16_t Priv_BlendChannels(uint16_t inSource, uint16_t inDestination, uint16_t inWeight)
 {
-    const uint16_t kept = static_cast<uint16_t>(kU_Pixel16_Invisible - inWeight);
-    const uint16_t blue =
-        static_cast<uint16_t>(kept * (inSource & 0x1F) + inWeight * (inDestination & 0x1F)) >> 5;
+    auto channel = [inWeight](uint16_t inFrom, uint16_t inTo) {
+        return static_cast<uint16_t>(inFrom + Priv_ShiftDown5(static_cast<uint16_t>(inWeight * (inTo - inFrom))));
+    };
+    const uint16_t blue = channel(inSource & 0x1F, inDestination & 0x1F);
+    const uint16_t gs = inSource & 0x03E0, gd = inDestination & 0x03E0;
     const uint16_t green =
-        (static_cast<uint16_t>(kept * (inSource & 0x03E0) + inWeight * (inDestination & 0x03E0)) >> 5) & 0x03E0;
-    const uint16_t red =
-        static_cast<uint16_t>(kept * ((inSource >> 10) & 0x1F) + inWeight * ((inDestination >> 10) & 0x1F)) >> 5;
-    return static_cast<uint16_t>((red << 10) | green | blue);
+        static_cast<uint16_t>(gs + (Priv_ShiftDown5(static_cast<uint16_t>(inWeight * (gd - gs))) & 0xFFE0));
+    const uint16_t red = static_cast<uint16_t>(channel((inSource >> 10) & 0x1F, (inDestination >> 10) & 0x1F) << 10);
+    return static_cast<uint16_t>(red | green | blue);
 }
 
 // Every pair of channel values at the weights [inFirst, inLast], with and without the unused
-// top bit (checked in parts, each within a compiler's constant-evaluation budget).
+// top bit (checked in parts, each within a compiler's constant-evaluation budget): red and
+// blue meet every (a, b), green every (a, a xor b).
 constexpr bool Priv_BlendChannelsAgree(uint16_t inFirst, uint16_t inLast)
 {
     for (uint16_t weight = inFirst; weight <= inLast; ++weight)
@@ -138,143 +143,289 @@ static_assert(Priv_BlendChannelsAgree(8, 11) && Priv_BlendChannelsAgree(12, 15),
 static_assert(Priv_BlendChannelsAgree(16, 19) && Priv_BlendChannelsAgree(20, 23), "16-bit blend differs");
 static_assert(Priv_BlendChannelsAgree(24, 27) && Priv_BlendChannelsAgree(28, 32), "16-bit blend differs");
 
-// Eight pixels, weights or masks at once, in the widest vector every target of the compiler
-// has (16 bytes; the compiler maps these onto the machine's vector instructions).
-typedef uint16_t Priv_V8 __attribute__((vector_size(16)));
-constexpr int32_t kPriv_Lanes = 8;
+// ---------------------------------------------------------------------------------------
+// Vector drawing. The loops work on GCC vector extensions of 16-bit lanes, which the compiler
+// maps onto the target's vector instructions. On x86-64 GCC builds every drawing loop is compiled
+// three times: for AVX-512 (rows walked 32 pixels at a time), for AVX2 (16) and for the baseline
+// every x86-64 machine has (8); the widest the machine runs is used. Elsewhere rows are walked 8
+// pixels at a time in the baseline alone. Each level keeps to vectors its instructions hold
+// whole: wider ones would be split, some operations lane by lane.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PRIV_VECTOR_LEVELS 1
+// Vectors wider than the baseline's pass differently between functions; here they never leave
+// this file's always-inlined helpers.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#else
+#define PRIV_VECTOR_LEVELS 0
+#endif
+#define PRIV_INLINE inline __attribute__((always_inline))
 
-inline Priv_V8 Priv_Load(const uint16_t* inFrom)
+// The vector types of a size, for the helpers below (which are templates over the vector type).
+template <size_t kBytes>
+struct Priv_Vector {
+    typedef uint16_t Unsigned __attribute__((vector_size(kBytes)));
+    typedef int16_t Signed __attribute__((vector_size(kBytes)));
+};
+template <class V>
+using Priv_HalfOf = typename Priv_Vector<sizeof(V) / 2>::Unsigned;
+typedef Priv_Vector<16>::Unsigned Priv_V8;
+typedef Priv_Vector<32>::Unsigned Priv_V16;
+typedef Priv_Vector<64>::Unsigned Priv_V32;
+
+template <class V>
+constexpr int32_t kPriv_Lanes = static_cast<int32_t>(sizeof(V) / sizeof(uint16_t));
+
+template <class V>
+PRIV_INLINE V Priv_Load(const uint16_t* inFrom)
 {
-    Priv_V8 v;
+    V v;
     std::memcpy(&v, inFrom, sizeof v);
     return v;
 }
 
-inline void Priv_Store(uint16_t* outTo, Priv_V8 inValue) { std::memcpy(outTo, &inValue, sizeof inValue); }
-
-inline Priv_V8 Priv_Splat(uint16_t inValue) { return Priv_V8{} + inValue; }
-
-// Whether every lane of a comparison's mask is set, or none is: one byte-mask instruction
-// where the machine has it, else two 64-bit halves.
-#if defined(__SSE2__)
-typedef char Priv_B16 __attribute__((vector_size(16)));
-inline int Priv_MaskBits(Priv_V8 inMask) { return __builtin_ia32_pmovmskb128(reinterpret_cast<Priv_B16>(inMask)); }
-inline bool Priv_All(Priv_V8 inMask) { return Priv_MaskBits(inMask) == 0xFFFF; }
-inline bool Priv_None(Priv_V8 inMask) { return Priv_MaskBits(inMask) == 0; }
-#else
-inline bool Priv_All(Priv_V8 inMask)
+template <class V>
+PRIV_INLINE void Priv_Store(uint16_t* outTo, const V& inValue)
 {
-    uint64_t halves[2];
-    std::memcpy(halves, &inMask, sizeof halves);
-    return (halves[0] & halves[1]) == ~uint64_t(0);
+    std::memcpy(outTo, &inValue, sizeof inValue);
 }
-inline bool Priv_None(Priv_V8 inMask)
+
+template <class V>
+PRIV_INLINE V Priv_Splat(uint16_t inValue)
 {
-    uint64_t halves[2];
-    std::memcpy(halves, &inMask, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
+    return V{} + inValue;
+}
+
+template <class V>
+PRIV_INLINE V Priv_Min(const V& inA, uint16_t inB)
+{
+    return inA < inB ? inA : Priv_Splat<V>(inB);
+}
+
+// Priv_ShiftDown5 lane by lane: an arithmetic shift, the floor of a signed quotient by 32.
+template <class V>
+PRIV_INLINE V Priv_ShiftDown5V(const V& inValue)
+{
+    typedef typename Priv_Vector<sizeof(V)>::Signed S;
+    return reinterpret_cast<V>(reinterpret_cast<S>(inValue) >> 5);
+}
+
+// Priv_BlendChannels lane by lane; a weight of 32 leaves the destination exactly as it was.
+template <class V>
+PRIV_INLINE V Priv_BlendV(const V& inSource, const V& inDestination, const V& inWeight)
+{
+    const V bs = inSource & 0x1F, bd = inDestination & 0x1F;
+    const V gs = inSource & 0x03E0, gd = inDestination & 0x03E0;
+    const V rs = (inSource >> 10) & 0x1F, rd = (inDestination >> 10) & 0x1F;
+    const V blue = bs + Priv_ShiftDown5V<V>(inWeight * (bd - bs));
+    const V green = gs + (Priv_ShiftDown5V<V>(inWeight * (gd - gs)) & 0xFFE0);
+    const V red = (rs + Priv_ShiftDown5V<V>(inWeight * (rd - rs))) << 10;
+    const V blended = red | green | blue;
+    return inWeight == kU_Pixel16_Invisible ? inDestination : blended;
+}
+
+// What one drawing call blends: the weight added to every map value (the shadow's comes
+// from its curve instead), the weight of a drawn pixel without a map, the key colour, and
+// the colour drawn in place of the frame's pixels (colorised: the colour; shadow: black).
+struct Priv_Effect {
+    uint16_t base;
+    uint16_t plain;
+    uint16_t key;
+    uint16_t colour;
+};
+
+// Which pixels are drawn and at what weight: by the alpha map (the weight added to the base),
+// by the shadow's curve of the map, by the key colour, or all at one weight (the colour strip).
+enum Priv_Mode { kPriv_Mode_Map, kPriv_Mode_ShadowMap, kPriv_Mode_Key, kPriv_Mode_All };
+
+// The destination weights of one vector of a row, from the map or the key colour (32 = not
+// drawn).
+template <class V, Priv_Mode kMode>
+PRIV_INLINE V Priv_Weights(const uint16_t* inSource, const uint16_t* inMap, const Priv_Effect& inEffect)
+{
+    if constexpr (kMode == kPriv_Mode_All) {
+        return Priv_Splat<V>(inEffect.plain);
+    } else if constexpr (kMode == kPriv_Mode_Key) {
+        return Priv_Load<V>(inSource) == inEffect.key ? Priv_Splat<V>(kU_Pixel16_Invisible)
+                                                       : Priv_Splat<V>(inEffect.plain);
+    } else {
+        // Values from 32 up are not drawn whatever the effect.
+        const V value = Priv_Min<V>(Priv_Load<V>(inMap), kU_SpriteBlit_AlphaMap_Skip);
+        V weight;
+        if constexpr (kMode == kPriv_Mode_ShadowMap)
+            weight = inEffect.base + (4 * value * value) / 125;  // Priv_ShadowWeightInteger
+        else
+            weight = inEffect.base + value;
+        return Priv_Min<V>(weight, kU_Pixel16_Invisible);
+    }
+}
+
+// The pixels one vector of a row draws: the frame's, or one colour.
+template <class V, Priv_Mode kMode, bool kUseColour>
+PRIV_INLINE V Priv_Drawn(const uint16_t* inSource, const Priv_Effect& inEffect)
+{
+    if constexpr (kUseColour)
+        return Priv_Splat<V>(inEffect.colour);
+    else
+        return Priv_Load<V>(inSource);
+}
+
+template <class V, Priv_Mode kMode, bool kUseColour>
+PRIV_INLINE V Priv_Block(const uint16_t* inSource, const uint16_t* inMap, const V& inDestination,
+                         const Priv_Effect& inEffect)
+{
+    return Priv_BlendV<V>(Priv_Drawn<V, kMode, kUseColour>(inSource, inEffect), inDestination,
+                          Priv_Weights<V, kMode>(inSource, inMap, inEffect));
+}
+
+// Whether every lane is zero: the halves ORed together down to 16 bytes, then two words.
+template <class V>
+PRIV_INLINE bool Priv_IsZero(const V& inVector)
+{
+    if constexpr (sizeof(V) > 16) {
+        typedef Priv_HalfOf<V> Half;
+        Half low, high;
+        std::memcpy(&low, &inVector, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const uint8_t*>(&inVector) + sizeof low, sizeof high);
+        return Priv_IsZero<Half>(low | high);
+    } else {
+        uint64_t words[2];
+        std::memcpy(words, &inVector, sizeof words);
+        return (words[0] | words[1]) == 0;
+    }
+}
+
+// Whether every lane holds the value.
+template <class V>
+PRIV_INLINE bool Priv_AllAre(const V& inVector, uint16_t inValue)
+{
+    return Priv_IsZero<V>(inVector ^ inValue);
+}
+
+// One row of n pixels in vectors of V. A row that is not a whole number of vectors ends with
+// one vector that overlaps the one before it: it is computed from the destination as it was
+// before the row was drawn and stored last, so the overlapped pixels get the same values
+// twice. Rows narrower than a vector go to the next narrower one; the narrowest works on a
+// copy padded to a whole vector.
+template <class V, Priv_Mode kMode, bool kUseColour>
+PRIV_INLINE void Priv_DrawRow(const uint16_t* inSource, const uint16_t* inMap, uint16_t* inOutDestination, int32_t n,
+                              const Priv_Effect& inEffect)
+{
+    constexpr int32_t kLanes = kPriv_Lanes<V>;
+    if (n < kLanes) {
+        if constexpr (kLanes > 8) {
+            Priv_DrawRow<Priv_HalfOf<V>, kMode, kUseColour>(inSource, inMap, inOutDestination, n, inEffect);
+        } else {
+            uint16_t source[kLanes] = {}, map[kLanes] = {}, destination[kLanes] = {};
+            const size_t bytes = static_cast<size_t>(n) * sizeof(uint16_t);
+            if constexpr (kMode != kPriv_Mode_All)
+                std::memcpy(source, inSource, bytes);
+            if constexpr (kMode == kPriv_Mode_Map || kMode == kPriv_Mode_ShadowMap)
+                std::memcpy(map, inMap, bytes);
+            std::memcpy(destination, inOutDestination, bytes);
+            Priv_Store<V>(destination,
+                          Priv_Block<V, kMode, kUseColour>(source, map, Priv_Load<V>(destination), inEffect));
+            std::memcpy(inOutDestination, destination, bytes);
+        }
+        return;
+    }
+    const int32_t last = n - kLanes;
+    const V tail = Priv_Block<V, kMode, kUseColour>(inSource + last, inMap + last,
+                                                     Priv_Load<V>(inOutDestination + last), inEffect);
+    for (int32_t i = 0; i < last; i += kLanes) {
+        // Runs: nothing where no pixel is drawn, a plain store where all are opaque, a blend
+        // where some are partly transparent or translucent.
+        const V weight = Priv_Weights<V, kMode>(inSource + i, inMap + i, inEffect);
+        if (Priv_AllAre<V>(weight, kU_Pixel16_Invisible))
+            continue;
+        const V drawn = Priv_Drawn<V, kMode, kUseColour>(inSource + i, inEffect);
+        if (Priv_AllAre<V>(weight, 0))
+            Priv_Store<V>(inOutDestination + i, drawn & 0x7FFF);
+        else
+            Priv_Store<V>(inOutDestination + i, Priv_BlendV<V>(drawn, Priv_Load<V>(inOutDestination + i), weight));
+    }
+    Priv_Store<V>(inOutDestination + last, tail);
+}
+
+// One drawing call: the frame (its pixels and map, rows inFrameWidth apart; none for the colour
+// strip), its top-left position, the target, the span of it drawn and the effect.
+struct Priv_Job {
+    const uint16_t* pixels;
+    const uint16_t* alphaMap;
+    int32_t frameWidth;
+    int64_t x, y;
+    U_SpriteBlit_Target target;
+    Priv_Span span;
+    Priv_Effect effect;
+};
+
+// The walk shared by every unscaled blitter and the colour strip over the rows and columns of
+// the span; a row whose map starts with the skip-row marker costs one test.
+template <class VWidest, Priv_Mode kMode, bool kUseColour>
+PRIV_INLINE void Priv_WalkRows(const Priv_Job& inJob)
+{
+    // A copy that the destination's stores cannot alias, so its splats stay out of the loops.
+    const Priv_Job job = inJob;
+    const int32_t firstColumn = static_cast<int32_t>(job.span.left - job.x);
+    const int32_t numColumns = job.span.right - job.span.left;
+    for (int32_t row = job.span.top; row < job.span.bottom; ++row) {
+        uint16_t* destination = Priv_Row(job.target, row) + job.span.left;
+        // Without a frame or a map, the row's other pointers stand in for them (never read).
+        if constexpr (kMode == kPriv_Mode_All) {
+            Priv_DrawRow<VWidest, kMode, kUseColour>(destination, destination, destination, numColumns, job.effect);
+        } else {
+            const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - job.y) * job.frameWidth;
+            const uint16_t* source = job.pixels + sourceRow + firstColumn;
+            const uint16_t* map = source;
+            if constexpr (kMode != kPriv_Mode_Key) {
+                const uint16_t* mapRow = job.alphaMap + sourceRow;
+                if (mapRow[0] == kU_SpriteBlit_AlphaMap_SkipRow)
+                    continue;
+                map = mapRow + firstColumn;
+            }
+            Priv_DrawRow<VWidest, kMode, kUseColour>(source, map, destination, numColumns, job.effect);
+        }
+    }
+}
+
+// The vector instructions in use: the widest the machine runs unless a test limits them.
+int32_t Priv_MachineVectorLevel()
+{
+#if PRIV_VECTOR_LEVELS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4"))
+        return kU_SpriteBlit_VectorLevel_AVX512;
+    if (__builtin_cpu_supports("avx2"))
+        return kU_SpriteBlit_VectorLevel_AVX2;
+#endif
+    return kU_SpriteBlit_VectorLevel_Baseline;
+}
+const int32_t kPriv_MachineVectorLevel = Priv_MachineVectorLevel();
+int32_t sPriv_VectorLevel = kPriv_MachineVectorLevel;
+
+#if PRIV_VECTOR_LEVELS
+template <Priv_Mode kMode, bool kUseColour>
+__attribute__((target("arch=x86-64-v4"))) void Priv_Walk_AVX512(const Priv_Job& inJob)
+{
+    Priv_WalkRows<Priv_V32, kMode, kUseColour>(inJob);
+}
+
+template <Priv_Mode kMode, bool kUseColour>
+__attribute__((target("avx2"))) void Priv_Walk_AVX2(const Priv_Job& inJob)
+{
+    Priv_WalkRows<Priv_V16, kMode, kUseColour>(inJob);
 }
 #endif
 
-// Priv_BlendChannels on eight pixels, lane for lane the same arithmetic.
-inline Priv_V8 Priv_BlendV(Priv_V8 inSource, Priv_V8 inDestination, Priv_V8 inWeight)
+template <Priv_Mode kMode, bool kUseColour>
+void Priv_Walk(const Priv_Job& inJob)
 {
-    const Priv_V8 kept = Priv_Splat(kU_Pixel16_Invisible) - inWeight;
-    const Priv_V8 blue = (kept * (inSource & 0x1F) + inWeight * (inDestination & 0x1F)) >> 5;
-    const Priv_V8 green = ((kept * (inSource & 0x03E0) + inWeight * (inDestination & 0x03E0)) >> 5) & 0x03E0;
-    const Priv_V8 red = (kept * ((inSource >> 10) & 0x1F) + inWeight * ((inDestination >> 10) & 0x1F)) >> 5;
-    return (red << 10) | green | blue;
-}
-
-// Draws eight pixels at their destination weights as runs: nothing where all are 32 (not
-// drawn), a plain store where all are 0 (opaque), a blend only where some are partly
-// transparent or translucent. The pixels are those of the per-pixel blend to the bit.
-inline void Priv_PutV(uint16_t* inOutDestination, Priv_V8 inSource, Priv_V8 inWeight)
-{
-    if (Priv_All(reinterpret_cast<Priv_V8>(inWeight >= kU_Pixel16_Invisible)))
-        return;
-    if (Priv_None(reinterpret_cast<Priv_V8>(inWeight != 0))) {
-        Priv_Store(inOutDestination, inSource & 0x7FFF);
-        return;
-    }
-    Priv_Store(inOutDestination, Priv_BlendV(inSource, Priv_Load(inOutDestination), inWeight));
-}
-
-// The walk shared by every unscaled blitter over the rows and columns of the frame inside the
-// visible span, eight columns at a time and the rest one by one; a row whose map starts with
-// the skip-row marker costs one test. The weights of the map values are the blend plus the
-// value for every effect but the shadow (kAdditive false), whose weights come from the table;
-// at most 32.
-template <bool kUseMap, bool kUseColour, bool kAdditive>
-void Priv_Walk(const U_SpriteBlit_FrameView& inFrame, const U_SpriteBlit_Target& inTarget, int64_t x, int64_t y,
-               const Priv_Span& inSpan, const U_SpriteBlit_Weights& inWeights)
-{
-    const int32_t firstColumn = static_cast<int32_t>(inSpan.left - x);
-    const int32_t numColumns = inSpan.right - inSpan.left;
-    const uint16_t key = inFrame.keyColour;
-    const uint16_t colour = inWeights.colour;
-    const uint16_t plainWeight = inWeights.withoutMap;
-    const uint8_t* weightOf = inWeights.byMapValue;
-    const uint16_t base = weightOf[0];
-    // The shadow, the one effect that is not additive, blends black: a darkening.
-    const uint16_t flat = kAdditive ? colour : kU_Pixel16_Black;
-    const Priv_V8 flatV = Priv_Splat(flat);
-    const Priv_V8 invisible = Priv_Splat(kU_Pixel16_Invisible);
-    for (int32_t row = inSpan.top; row < inSpan.bottom; ++row) {
-        const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - y) * inFrame.width;
-        const uint16_t* source = inFrame.pixels + sourceRow + firstColumn;
-        uint16_t* destination = Priv_Row(inTarget, row) + inSpan.left;
-        if constexpr (kUseMap) {
-            const uint16_t* map = inFrame.alphaMap + sourceRow;
-            if (map[0] == kU_SpriteBlit_AlphaMap_SkipRow)
-                continue;
-            map += firstColumn;
-            if constexpr (!kAdditive) {
-                // The shadow has no opaque runs (its weights start at the blend): every pixel is
-                // darkened at its weight, 32 leaving it as it is, in one loop without branches
-                // that the compiler turns into vector code.
-                for (int32_t i = 0; i < numColumns; ++i) {
-                    const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
-                    const uint16_t shadow = Priv_ShadowWeightInteger(value, base);
-                    const uint16_t weight = shadow < kU_Pixel16_Invisible ? shadow : kU_Pixel16_Invisible;
-                    destination[i] = Priv_BlendChannels(kU_Pixel16_Black, destination[i], weight);
-                }
-                continue;
-            }
-            int32_t i = 0;
-            for (; i + kPriv_Lanes <= numColumns; i += kPriv_Lanes) {
-                // Values from 32 up are not drawn whatever the effect.
-                Priv_V8 value = Priv_Load(map + i);
-                value = value < kU_SpriteBlit_AlphaMap_Skip ? value : invisible;
-                const Priv_V8 sum = value + base;
-                const Priv_V8 weight = sum < kU_Pixel16_Invisible ? sum : invisible;
-                const Priv_V8 drawn = kUseColour ? flatV : Priv_Load(source + i);
-                Priv_PutV(destination + i, drawn, weight);
-            }
-            for (; i < numColumns; ++i) {
-                const uint16_t value = map[i] < kU_SpriteBlit_AlphaMap_Skip ? map[i] : kU_SpriteBlit_AlphaMap_Skip;
-                const uint16_t sum = static_cast<uint16_t>(base + value);
-                if (sum >= kU_Pixel16_Invisible)
-                    continue;
-                const uint16_t weight = sum;
-                const uint16_t drawn = kUseColour ? flat : source[i];
-                destination[i] = Priv_BlendChannels(drawn, destination[i], weight);
-            }
-        } else {
-            const Priv_V8 plainV = Priv_Splat(plainWeight);
-            int32_t i = 0;
-            for (; i + kPriv_Lanes <= numColumns; i += kPriv_Lanes) {
-                const Priv_V8 pixels = Priv_Load(source + i);
-                const Priv_V8 weight = pixels == key ? invisible : plainV;
-                Priv_PutV(destination + i, kUseColour ? flatV : pixels, weight);
-            }
-            for (; i < numColumns; ++i) {
-                if (source[i] == key)
-                    continue;
-                destination[i] = Priv_BlendChannels(kUseColour ? colour : source[i], destination[i], plainWeight);
-            }
-        }
-    }
+#if PRIV_VECTOR_LEVELS
+    if (sPriv_VectorLevel == kU_SpriteBlit_VectorLevel_AVX512)
+        return Priv_Walk_AVX512<kMode, kUseColour>(inJob);
+    if (sPriv_VectorLevel == kU_SpriteBlit_VectorLevel_AVX2)
+        return Priv_Walk_AVX2<kMode, kUseColour>(inJob);
+#endif
+    Priv_WalkRows<Priv_V8, kMode, kUseColour>(inJob);
 }
 }  // namespace
 
@@ -346,7 +497,7 @@ U_SpriteBlit_Weights U_SpriteBlit_MakeWeights(U_SpriteBlit_Effect inEffect, uint
             weight = value;
             break;
         case kU_SpriteBlit_Effect_Shadow:
-            weight = Priv_ShadowWeight(value, blend);
+            weight = Priv_ShadowWeightInteger(static_cast<uint16_t>(value), static_cast<uint16_t>(blend));
             break;
         default:
             weight = blend + value;
@@ -396,19 +547,25 @@ void U_SpriteBlit_Draw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, con
     Priv_Span span;
     if (!Priv_Intersect(inTarget, left, top, right, bottom, span))
         return;
-    const U_SpriteBlit_Weights weights = U_SpriteBlit_MakeWeights(inEffect, inBlend, inColour);
+    // Every effect but the normal one blends at the blend amount, the alpha-map values adding to
+    // it (the shadow's along its curve); shadows blend black, colorised sprites their colour.
+    const uint16_t blend = inEffect == kU_SpriteBlit_Effect_Normal ? 0 : static_cast<uint16_t>(inBlend);
+    const bool useColour = inEffect == kU_SpriteBlit_Effect_Shadow || inEffect == kU_SpriteBlit_Effect_Colorised;
+    const Priv_Effect effect{blend, blend, frame.keyColour,
+                             inEffect == kU_SpriteBlit_Effect_Colorised ? inColour : kU_Pixel16_Black};
+    const Priv_Job job{frame.pixels, frame.alphaMap, frame.width, x, y, inTarget, span, effect};
     const bool useMap = sPriv_UseAlpha && frame.alphaMap != nullptr;
     if (!useMap) {
-        if (weights.useColour)
-            Priv_Walk<false, true, true>(frame, inTarget, x, y, span, weights);
+        if (useColour)
+            Priv_Walk<kPriv_Mode_Key, true>(job);
         else
-            Priv_Walk<false, false, true>(frame, inTarget, x, y, span, weights);
+            Priv_Walk<kPriv_Mode_Key, false>(job);
     } else if (inEffect == kU_SpriteBlit_Effect_Shadow) {
-        Priv_Walk<true, true, false>(frame, inTarget, x, y, span, weights);
-    } else if (weights.useColour) {
-        Priv_Walk<true, true, true>(frame, inTarget, x, y, span, weights);
+        Priv_Walk<kPriv_Mode_ShadowMap, true>(job);
+    } else if (useColour) {
+        Priv_Walk<kPriv_Mode_Map, true>(job);
     } else {
-        Priv_Walk<true, false, true>(frame, inTarget, x, y, span, weights);
+        Priv_Walk<kPriv_Mode_Map, false>(job);
     }
 }
 
@@ -473,18 +630,22 @@ void U_SpriteBlit_DrawColorStrip(const U_SpriteBlit_Target& inTarget, const U_Re
     if (inBlend >= kU_Pixel16_Invisible || !Priv_TargetIsValid(inTarget) ||
         !Priv_Intersect(inTarget, inRect.left, inRect.top, inRect.right, inRect.bottom, span))
         return;
-    const uint32_t source = (kU_Pixel16_Invisible - inBlend) * U_SpriteBlit_Spread(inColour);
-    for (int32_t row = span.top; row < span.bottom; ++row) {
-        uint16_t* destination = Priv_Row(inTarget, row);
-        for (int32_t column = span.left; column < span.right; ++column)
-            destination[column] = U_SpriteBlit_Unspread(source + inBlend * U_SpriteBlit_Spread(destination[column]));
-    }
+    const uint16_t weight = static_cast<uint16_t>(inBlend);
+    Priv_Walk<kPriv_Mode_All, true>(Priv_Job{nullptr, nullptr, 0, 0, 0, inTarget, span, {0, weight, 0, inColour}});
 }
 
 void U_SpriteBlit_DrawColorStrip(U_PixelBuffer* inBuffer, const U_Rect* inRect, uint16_t inColour, uint32_t inBlend)
 {
     if (inRect != nullptr)
         U_SpriteBlit_DrawColorStrip(U_SpriteBlit_GetTarget(inBuffer), *inRect, inColour, inBlend);
+}
+
+int32_t U_SpriteBlit_GetVectorLevel() { return sPriv_VectorLevel; }
+
+int32_t U_SpriteBlit_LimitVectorLevel(int32_t inLevel)
+{
+    sPriv_VectorLevel = std::clamp<int32_t>(inLevel, kU_SpriteBlit_VectorLevel_Baseline, kPriv_MachineVectorLevel);
+    return sPriv_VectorLevel;
 }
 
 void U_SpriteBlit_SetAlphaDrawingOption(bool inUseAlpha) { sPriv_UseAlpha = inUseAlpha; }

@@ -164,6 +164,19 @@ void U_SpriteBlit_DrawColorStrip(U_PixelBuffer* inBuffer, const U_Rect* inRect, 
 void U_SpriteBlit_DrawColorStrip(const U_SpriteBlit_Target& inTarget, const U_Rect& inRect, uint16_t inColour,
                                  uint32_t inBlend);
 
+// The vector instructions the blitters and the colour strip draw with: the widest the machine
+// runs (on x86-64 GCC builds AVX-512 or AVX2, else the build's baseline). The pixels are the same
+// at every level; the tests limit the level to draw with each in turn.
+enum : int32_t {
+    kU_SpriteBlit_VectorLevel_Baseline = 0,
+    kU_SpriteBlit_VectorLevel_AVX2 = 1,
+    kU_SpriteBlit_VectorLevel_AVX512 = 2,
+};
+int32_t U_SpriteBlit_GetVectorLevel();
+// Draws with the level given or the machine's widest, whichever is lower; returns the level now
+// used.
+int32_t U_SpriteBlit_LimitVectorLevel(int32_t inLevel);
+
 // Whether an alpha map, when a frame has one, decides which pixels the unscaled blitters
 // draw (on at start); off, the key colour decides.
 void U_SpriteBlit_SetAlphaDrawingOption(bool inUseAlpha);

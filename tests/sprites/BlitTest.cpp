@@ -19,6 +19,23 @@ uint16_t ReferenceBlend(uint16_t s, uint16_t d, uint32_t w)
     };
     return static_cast<uint16_t>(channel(10) | channel(5) | channel(0));
 }
+
+// Runs a check once with each vector level the machine has, from the baseline up, and leaves
+// the widest in use.
+template <class Check>
+void AtEveryVectorLevel(Check inCheck)
+{
+    int32_t previous = -1;
+    for (int32_t level = kU_SpriteBlit_VectorLevel_Baseline; level <= kU_SpriteBlit_VectorLevel_AVX512; ++level) {
+        const int32_t used = U_SpriteBlit_LimitVectorLevel(level);
+        if (used == previous)
+            continue;
+        previous = used;
+        SCOPED_TRACE(testing::Message() << "vector level " << used);
+        inCheck();
+    }
+    U_SpriteBlit_LimitVectorLevel(kU_SpriteBlit_VectorLevel_AVX512);
+}
 }  // namespace
 
 TEST(BlendTest, SpreadFormEqualsPerChannelReferenceForEveryWeight)
@@ -30,6 +47,37 @@ TEST(BlendTest, SpreadFormEqualsPerChannelReferenceForEveryWeight)
                 ASSERT_EQ(U_SpriteBlit_Blend(s, d, w), ReferenceBlend(s, d, w)) << s << " " << d << " " << w;
                 ASSERT_EQ(U_SpriteBlit_Darken(d, w), ReferenceBlend(0, d, w)) << d << " " << w;
             }
+}
+
+// Every pair of channel values at every weight, drawn by the blitters at each vector level:
+// column a draws a in every channel over row b's b (red, blue) and a xor b (green), at the
+// weight of the frame's map value (normal) or of the blend (translucent, weight 31).
+TEST(BlendTest, BlittersBlendEveryChannelPairAtEveryWeight)
+{
+    constexpr int32_t kSide = 32;
+    std::vector<uint16_t> colour, start;
+    for (int32_t b = 0; b < kSide; ++b)
+        for (int32_t a = 0; a < kSide; ++a) {
+            colour.push_back(static_cast<uint16_t>(a * 0x0421));
+            start.push_back(static_cast<uint16_t>((b * 0x0421) ^ (a << 5)));
+        }
+    AtEveryVectorLevel([&] {
+        for (uint32_t weight = 0; weight <= 31; ++weight) {
+            const bool translucent = weight == 31;
+            const FramePtr frame =
+                MakeFrame(kSide, kSide, colour, std::vector<uint16_t>(colour.size(), AlphaOf(translucent ? 0 : weight)),
+                          0x7FFF);
+            Canvas canvas(kSide, kSide, 0);
+            for (int32_t i = 0; i < kSide * kSide; ++i)
+                canvas.At(i % kSide, i / kSide) = start[static_cast<size_t>(i)];
+            U_SpriteBlit_Draw(translucent ? kU_SpriteBlit_Effect_Translucent : kU_SpriteBlit_Effect_Normal,
+                              frame.get(), canvas.Target(), 0, 0, weight, 0, nullptr);
+            for (int32_t i = 0; i < kSide * kSide; ++i)
+                ASSERT_EQ(canvas.At(i % kSide, i / kSide),
+                          ReferenceBlend(colour[static_cast<size_t>(i)], start[static_cast<size_t>(i)], weight))
+                    << "weight " << weight << " pixel " << i;
+        }
+    });
 }
 
 TEST(BlendTest, WeightsOfEachEffect)
@@ -347,53 +395,91 @@ void ReferenceDraw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, std::ve
 
 // Random frames of every width up to a few vector lengths (runs of every kind, opaque, partly
 // transparent, not drawn, whole rows skipped, key pixels), drawn at random places with every
-// effect, blend, clip and alpha option: the run-based drawing equals the per-pixel rules.
+// effect, blend, clip and alpha option over random pixels, at each vector level: the run-based
+// drawing equals the per-pixel rules, and a pixel not drawn keeps every bit.
 TEST(UnscaledBlitTest, RunsEqualThePerPixelRulesOnRandomFrames)
 {
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t inBound) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % inBound;
-    };
-    constexpr int32_t kW = 48, kH = 24;
-    for (int trial = 0; trial < 400; ++trial) {
-        const int32_t w = 1 + static_cast<int32_t>(next(40)), h = 1 + static_cast<int32_t>(next(8));
-        const uint16_t key = static_cast<uint16_t>(next(0x8000));
-        std::vector<uint16_t> colour(static_cast<size_t>(w) * h), alpha(colour.size());
-        // Runs of one kind of alpha pixel, as sprites have them.
-        for (size_t i = 0; i < colour.size();) {
-            const uint32_t kind = next(4), length = 1 + next(12);
-            for (uint32_t n = 0; n < length && i < colour.size(); ++n, ++i) {
-                colour[i] = next(6) == 0 ? key : static_cast<uint16_t>(next(0x8000));
-                alpha[i] = kind == 0   ? uint16_t(0)                                   // opaque
-                           : kind == 1 ? static_cast<uint16_t>((1 + next(30)) << 10)  // partly
-                           : kind == 2 ? uint16_t(0x7FFF)                              // not drawn
-                                       : static_cast<uint16_t>(next(0x8000));
+    AtEveryVectorLevel([] {
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t inBound) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % inBound;
+        };
+        constexpr int32_t kW = 128, kH = 24;
+        for (int trial = 0; trial < 400; ++trial) {
+            const int32_t w = 1 + static_cast<int32_t>(next(100)), h = 1 + static_cast<int32_t>(next(8));
+            const uint16_t key = static_cast<uint16_t>(next(0x8000));
+            std::vector<uint16_t> colour(static_cast<size_t>(w) * h), alpha(colour.size());
+            // Runs of one kind of alpha pixel, as sprites have them.
+            for (size_t i = 0; i < colour.size();) {
+                const uint32_t kind = next(4), length = 1 + (next(3) == 0 ? next(80) : next(12));
+                for (uint32_t n = 0; n < length && i < colour.size(); ++n, ++i) {
+                    colour[i] = next(6) == 0 ? key : static_cast<uint16_t>(next(0x10000));
+                    alpha[i] = kind == 0   ? uint16_t(0)                                   // opaque
+                               : kind == 1 ? static_cast<uint16_t>((1 + next(30)) << 10)  // partly
+                               : kind == 2 ? uint16_t(0x7FFF)                              // not drawn
+                                           : static_cast<uint16_t>(next(0x8000));
+                }
             }
+            const FramePtr frame = MakeFrame(w, h, colour, alpha, key);
+            const auto effect = static_cast<U_SpriteBlit_Effect>(next(4));
+            const uint32_t blend = next(32);
+            const uint16_t tint = static_cast<uint16_t>(next(0x8000));
+            const int32_t x = static_cast<int32_t>(next(kW + 20)) - 20, y = static_cast<int32_t>(next(kH + 8)) - 8;
+            const bool clipped = next(2) == 0, useMap = next(4) != 0;
+            const U_Rect clip = clipped ? U_Rect{static_cast<int32_t>(next(kH)), static_cast<int32_t>(next(kW)),
+                                                 static_cast<int32_t>(next(kH + 1)), static_cast<int32_t>(next(kW + 1))}
+                                        : U_Rect{0, 0, kH, kW};
+            Canvas canvas(kW, kH, 0);
+            std::vector<uint16_t> start(static_cast<size_t>(kW) * kH);
+            for (uint16_t& pixel : start)
+                pixel = static_cast<uint16_t>(next(0x10000));
+            std::vector<uint16_t> expected = start;
+            for (int32_t row = 0; row < kH; ++row)
+                for (int32_t column = 0; column < kW; ++column)
+                    canvas.At(column, row) = start[static_cast<size_t>(row) * kW + column];
+            U_SpriteBlit_SetAlphaDrawingOption(useMap);
+            U_SpriteBlit_Draw(effect, frame.get(), canvas.Target(), x, y, blend, tint, clipped ? &clip : nullptr);
+            U_SpriteBlit_SetAlphaDrawingOption(true);
+            ReferenceDraw(effect, frame.get(), expected, kW, kH, x, y, blend, tint, clip, useMap);
+            ASSERT_EQ(canvas.Pixels(), expected) << "trial " << trial << " effect " << effect << " blend " << blend
+                                                 << " frame " << w << "x" << h << " at " << x << "," << y;
+            ASSERT_TRUE(canvas.GuardIntact()) << "trial " << trial;
         }
-        const FramePtr frame = MakeFrame(w, h, colour, alpha, key);
-        const auto effect = static_cast<U_SpriteBlit_Effect>(next(4));
-        const uint32_t blend = next(32);
-        const uint16_t tint = static_cast<uint16_t>(next(0x8000));
-        const int32_t x = static_cast<int32_t>(next(kW + 20)) - 20, y = static_cast<int32_t>(next(kH + 8)) - 8;
-        const bool clipped = next(2) == 0, useMap = next(4) != 0;
-        const U_Rect clip = clipped ? U_Rect{static_cast<int32_t>(next(kH)), static_cast<int32_t>(next(kW)),
-                                             static_cast<int32_t>(next(kH + 1)), static_cast<int32_t>(next(kW + 1))}
-                                    : U_Rect{0, 0, kH, kW};
-        Canvas canvas(kW, kH, 0);
-        std::vector<uint16_t> start(static_cast<size_t>(kW) * kH);
-        for (uint16_t& pixel : start)
-            pixel = static_cast<uint16_t>(next(0x8000));
-        std::vector<uint16_t> expected = start;
-        for (int32_t row = 0; row < kH; ++row)
-            for (int32_t column = 0; column < kW; ++column)
-                canvas.At(column, row) = start[static_cast<size_t>(row) * kW + column];
-        U_SpriteBlit_SetAlphaDrawingOption(useMap);
-        U_SpriteBlit_Draw(effect, frame.get(), canvas.Target(), x, y, blend, tint, clipped ? &clip : nullptr);
-        U_SpriteBlit_SetAlphaDrawingOption(true);
-        ReferenceDraw(effect, frame.get(), expected, kW, kH, x, y, blend, tint, clip, useMap);
-        ASSERT_EQ(canvas.Pixels(), expected) << "trial " << trial << " effect " << effect << " blend " << blend
-                                             << " frame " << w << "x" << h << " at " << x << "," << y;
-        ASSERT_TRUE(canvas.GuardIntact()) << "trial " << trial;
-    }
+    });
+}
+
+// Colour strips over random rectangles (inside, across and outside the buffer, every width up
+// to a few vector lengths) at every blend, at each vector level: each pixel inside both the
+// rectangle and the buffer is blended with the colour, every other keeps every bit.
+TEST(ColorStripTest, RandomStripsEqualThePerPixelRule)
+{
+    AtEveryVectorLevel([] {
+        uint32_t seed = 777;
+        auto next = [&seed](uint32_t inBound) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % inBound;
+        };
+        constexpr int32_t kW = 110, kH = 5;
+        for (int trial = 0; trial < 300; ++trial) {
+            const int32_t left = static_cast<int32_t>(next(kW + 20)) - 10, top = static_cast<int32_t>(next(kH + 4)) - 2;
+            const int32_t height = static_cast<int32_t>(next(kH + 2)), width = static_cast<int32_t>(next(kW));
+            const U_Rect rect{top, left, top + height, left + width};
+            const uint32_t blend = next(34);
+            const uint16_t colour = static_cast<uint16_t>(next(0x10000));
+            Canvas canvas(kW, kH, 0);
+            std::vector<uint16_t> expected;
+            for (int32_t row = 0; row < kH; ++row)
+                for (int32_t column = 0; column < kW; ++column) {
+                    const uint16_t pixel = static_cast<uint16_t>(next(0x10000));
+                    canvas.At(column, row) = pixel;
+                    const bool inside = column >= rect.left && column < rect.right && row >= rect.top &&
+                                        row < rect.bottom && blend < 32;
+                    expected.push_back(inside ? ReferenceBlend(colour, pixel, blend) : pixel);
+                }
+            U_SpriteBlit_DrawColorStrip(canvas.Target(), rect, colour, blend);
+            ASSERT_EQ(canvas.Pixels(), expected) << "trial " << trial << " blend " << blend;
+            ASSERT_TRUE(canvas.GuardIntact()) << "trial " << trial;
+        }
+    });
 }
