@@ -85,6 +85,17 @@ const U_Pak_IndexEntry* Priv_Find(U_Pak_TagType inType, G_GameObject_ID inID)
     return found == sPriv_TagLookup.end() ? nullptr : &sPriv_TagIndex[found->second];
 }
 
+// A tag a load asks for: none without an index, and a notice in the log when it is missing.
+const U_Pak_IndexEntry* Priv_FindRequired(U_Pak_TagType inType, G_GameObject_ID inID)
+{
+    if (sPriv_TagIndex.empty())
+        return nullptr;
+    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
+    if (entry == nullptr)
+        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
+    return entry;
+}
+
 const U_Pak_IndexEntry* Priv_FindNth(int32_t n, U_Pak_TagType inType)
 {
     const auto found = sPriv_TypeLookup.find(inType);
@@ -626,25 +637,17 @@ bool U_Pak_Tag_GetInfoFromFileName(const char* inName, U_Pak_Tag& outTag)
 
 void* U_Pak_GetPtrToTagData(U_Pak_TagType inType, G_GameObject_ID inID)
 {
-    if (sPriv_TagIndex.empty())
+    const U_Pak_IndexEntry* entry = Priv_FindRequired(inType, inID);
+    if (entry == nullptr)
         return nullptr;
-    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
-    if (entry == nullptr) {
-        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
-        return nullptr;
-    }
     return Priv_LoadPtr(*entry, Priv_LoadVariant::kPtr);
 }
 
 U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID)
 {
-    if (sPriv_TagIndex.empty())
+    const U_Pak_IndexEntry* entry = Priv_FindRequired(inType, inID);
+    if (entry == nullptr)
         return nullptr;
-    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
-    if (entry == nullptr) {
-        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
-        return nullptr;
-    }
     Priv_EntryFile file;
     if (!file.Open(*entry, false))
         return nullptr;
@@ -671,13 +674,9 @@ void U_Pak_TagBuffer::Release()
 bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuffer& inOutBuffer)
 {
     inOutBuffer.fSize = 0;
-    if (sPriv_TagIndex.empty())
+    const U_Pak_IndexEntry* entry = Priv_FindRequired(inType, inID);
+    if (entry == nullptr)
         return false;
-    const U_Pak_IndexEntry* entry = Priv_Find(inType, inID);
-    if (entry == nullptr) {
-        U_App_Log("    PAK NOTICE - Required Tag '%s' not found in Tag Index.", Priv_IDText(inID).text);
-        return false;
-    }
     Priv_EntryFile file;
     if (!file.Open(*entry, false))
         return false;
