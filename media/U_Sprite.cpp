@@ -21,7 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
+#include <unordered_map>
 
 const U_Sprite_Settings kU_Sprite_DefaultSettings = {
     nullptr,                  // frameData
@@ -60,58 +60,30 @@ struct Priv_IDText {
     explicit Priv_IDText(G_GameObject_ID inID) { G_GameObject_GetStringID(inID, text); }
 };
 
-// The groups by identifier, for the look-ups of every draw and animation step: an
-// open-addressed table (a power of two in size, at most half full) holding the first group
-// in the list for each identifier, made again from the list after the list changed.
-struct Priv_GroupSlot {
-    G_GameObject_ID id;
-    U_Sprite_Group* group;  // none: an empty slot
-};
-std::vector<Priv_GroupSlot> sPriv_GroupIndex;
-int sPriv_GroupIndexBits = 0;
+// The groups by identifier, for the look-ups of every draw and animation step: the first
+// group in the list for each identifier, made again from the list after the list changed.
+std::unordered_map<G_GameObject_ID, U_Sprite_Group*> sPriv_GroupIndex;
 bool sPriv_GroupIndexStale = true;
 
 void Priv_GroupListChanged() { sPriv_GroupIndexStale = true; }
-
-size_t Priv_GroupSlotFor(G_GameObject_ID inID)
-{
-    return static_cast<size_t>((static_cast<uint32_t>(inID) * 0x9E3779B1u) >> (32 - sPriv_GroupIndexBits));
-}
-
-void Priv_BuildGroupIndex()
-{
-    const int32_t count = sPriv_GroupListPtr->GetNumLinks();
-    sPriv_GroupIndexBits = 4;
-    while ((size_t(1) << sPriv_GroupIndexBits) < 2 * static_cast<size_t>(std::max(count, 0)))
-        ++sPriv_GroupIndexBits;
-    const size_t mask = (size_t(1) << sPriv_GroupIndexBits) - 1;
-    sPriv_GroupIndex.assign(mask + 1, Priv_GroupSlot{0, nullptr});
-    U_LinkRef ref;
-    for (int32_t i = 0; i < count; ++i) {
-        U_Sprite_Group* group = static_cast<U_Sprite_Group*>(sPriv_GroupListPtr->GetNextLinkObject(ref));
-        if (group == nullptr)
-            continue;
-        size_t slot = Priv_GroupSlotFor(group->id);
-        while (sPriv_GroupIndex[slot].group != nullptr && sPriv_GroupIndex[slot].id != group->id)
-            slot = (slot + 1) & mask;
-        if (sPriv_GroupIndex[slot].group == nullptr)
-            sPriv_GroupIndex[slot] = Priv_GroupSlot{group->id, group};
-    }
-    sPriv_GroupIndexStale = false;
-}
 
 U_Sprite_Group* Priv_FindGroup(G_GameObject_ID inID)
 {
     if (sPriv_GroupListPtr == nullptr)
         return nullptr;
-    if (sPriv_GroupIndexStale)
-        Priv_BuildGroupIndex();
-    const size_t mask = sPriv_GroupIndex.size() - 1;
-    for (size_t slot = Priv_GroupSlotFor(inID);; slot = (slot + 1) & mask) {
-        const Priv_GroupSlot& entry = sPriv_GroupIndex[slot];
-        if (entry.group == nullptr || entry.id == inID)
-            return entry.group;
+    if (sPriv_GroupIndexStale) {
+        sPriv_GroupIndex.clear();
+        U_LinkRef ref;
+        const int32_t count = sPriv_GroupListPtr->GetNumLinks();
+        for (int32_t i = 0; i < count; ++i) {
+            U_Sprite_Group* group = static_cast<U_Sprite_Group*>(sPriv_GroupListPtr->GetNextLinkObject(ref));
+            if (group != nullptr)
+                sPriv_GroupIndex.emplace(group->id, group);
+        }
+        sPriv_GroupIndexStale = false;
     }
+    const auto found = sPriv_GroupIndex.find(inID);
+    return found != sPriv_GroupIndex.end() ? found->second : nullptr;
 }
 
 // The alpha plate's identifier: the group's four characters upper-cased.

@@ -159,40 +159,11 @@ KIT_VIDEO_WIDEST_VECTORS void Priv_ConvertHalves(const uint16_t* inFrom, uint32_
 // read the same lines for the last present), never by this program, so plain stores into a
 // small rectangle would first fetch every line back from that reader's cache. A large one has
 // mostly left that cache by then, and there plain stores measured cheaper in play (see
-// Priv_DrawPage). SSE2 on every x86-64, AVX2 where the processor has it (asked once, when
-// first needed); elsewhere the plain conversion.
+// Priv_DrawPage). SSE2, which every x86-64 has: the stores, not the arithmetic, set the pace,
+// so wider vectors gain nothing here; elsewhere the plain conversion.
 #if defined(__x86_64__)
 template <bool inRedHigh>
-__attribute__((target("avx2"))) void Priv_StreamHalves_AVX2(const uint16_t* inFrom, uint32_t* outTo, int inCount,
-                                                           uint16_t inTopAlpha)
-{
-    int i = 0;
-    const int head = std::min(inCount, static_cast<int>((32 - (reinterpret_cast<uintptr_t>(outTo) & 31)) & 31) / 4);
-    if ((reinterpret_cast<uintptr_t>(outTo) & 3) == 0) {
-        Priv_ConvertHalves<inRedHigh>(inFrom, outTo, head, inTopAlpha);
-        i = head;
-    }
-    const __m256i five = _mm256_set1_epi16(31), widen = _mm256_set1_epi16(2106);
-    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(inTopAlpha));
-    for (; i + 16 <= inCount && (reinterpret_cast<uintptr_t>(outTo + i) & 31) == 0; i += 16) {
-        const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inFrom + i));
-        const __m256i red = _mm256_srli_epi16(
-            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(pixel, 10), five), widen), 8);
-        const __m256i green = _mm256_srli_epi16(
-            _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(pixel, 5), five), widen), 8);
-        const __m256i blue = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(pixel, five), widen), 8);
-        const __m256i high = _mm256_or_si256(inRedHigh ? red : blue, alpha);
-        const __m256i low = _mm256_or_si256(_mm256_slli_epi16(green, 8), inRedHigh ? blue : red);
-        // Within each 128-bit lane: pixels 0-3 and 8-11, then 4-7 and 12-15.
-        const __m256i first = _mm256_unpacklo_epi16(low, high), second = _mm256_unpackhi_epi16(low, high);
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(outTo + i), _mm256_permute2x128_si256(first, second, 0x20));
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(outTo + i + 8), _mm256_permute2x128_si256(first, second, 0x31));
-    }
-    Priv_ConvertHalves<inRedHigh>(inFrom + i, outTo + i, inCount - i, inTopAlpha);
-}
-
-template <bool inRedHigh>
-void Priv_StreamHalves_SSE2(const uint16_t* inFrom, uint32_t* outTo, int inCount, uint16_t inTopAlpha)
+void Priv_StreamHalves(const uint16_t* inFrom, uint32_t* outTo, int inCount, uint16_t inTopAlpha)
 {
     int i = 0;
     const int head = std::min(inCount, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(outTo) & 15)) & 15) / 4);
@@ -213,12 +184,6 @@ void Priv_StreamHalves_SSE2(const uint16_t* inFrom, uint32_t* outTo, int inCount
         _mm_stream_si128(reinterpret_cast<__m128i*>(outTo + i + 4), _mm_unpackhi_epi16(low, high));
     }
     Priv_ConvertHalves<inRedHigh>(inFrom + i, outTo + i, inCount - i, inTopAlpha);
-}
-
-bool Priv_HasAVX2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
 }
 #endif
 
@@ -258,15 +223,12 @@ void Priv_Convert32ToSurface(const uint16_t* inFrom, uint32_t* outTo, int inCoun
     }
     const Priv_Format& format = sPriv_Format;
     using Way = Priv_Format::Way;
-    const bool avx2 = Priv_HasAVX2();
     switch (format.way) {
     case Way::kRedHigh:
-        avx2 ? Priv_StreamHalves_AVX2<true>(inFrom, outTo, inCount, format.topAlpha)
-             : Priv_StreamHalves_SSE2<true>(inFrom, outTo, inCount, format.topAlpha);
+        Priv_StreamHalves<true>(inFrom, outTo, inCount, format.topAlpha);
         return;
     case Way::kBlueHigh:
-        avx2 ? Priv_StreamHalves_AVX2<false>(inFrom, outTo, inCount, format.topAlpha)
-             : Priv_StreamHalves_SSE2<false>(inFrom, outTo, inCount, format.topAlpha);
+        Priv_StreamHalves<false>(inFrom, outTo, inCount, format.topAlpha);
         return;
     case Way::kShifts:
     case Way::kTable: break;
