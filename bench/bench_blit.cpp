@@ -1,9 +1,12 @@
 // Sprite blits side by side: our normal, translucent, shadow and colorised blits of a set of
 // frames with alpha maps onto a 640x480 RGB 5-5-5 buffer, SDL's blended blit of the same
 // frames as ARGB8888 with per-pixel alpha onto an RGB555 surface, and a plain memcpy of the
-// same bytes; colour strips over the same rectangles. Prints pixels per second, the ratios to
-// SDL and to memcpy, and the vector instructions our blits used (CORVANE_BLIT_LEVEL lowers them).
+// same bytes; colour strips over the same rectangles; the same frames drawn scaled, as shadows
+// below flying units are (BM_Scaled, the scale in hundredths). Prints pixels per second, the
+// ratios to SDL and to memcpy, and the vector instructions our blits used (CORVANE_BLIT_LEVEL
+// lowers them).
 #include "U_Mem.h"
+#include "U_PixelScale16.h"
 #include "U_SpriteBlit.h"
 
 #include <SDL.h>
@@ -127,6 +130,33 @@ void BM_ColorStrip(benchmark::State& state)
     Finish(state);
 }
 
+// The frames centred where they lie, scaled, in an effect (pixels: those drawn per pass).
+void BM_Scaled(benchmark::State& state, U_SpriteBlit_Effect inEffect)
+{
+    Scene& scene = TheScene();
+    const U_SpriteBlit_Target target = scene.Target();
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    const U_Rect limit{0, 0, kHeight, kWidth};
+    int64_t pixels = 0;
+    for (const Sprite& sprite : scene.sprites)
+        pixels += int64_t(sprite.width * scale) * int64_t(sprite.height * scale);
+    for (auto _ : state) {
+        for (const Sprite& sprite : scene.sprites) {
+            U_SpriteBlit_FrameView view;
+            U_SpriteBlit_Frame_GetView(sprite.frame, view);
+            const U_PixelScale16_Source source{view.pixels, view.alphaMap, view.width * 2, view.width,
+                                               view.height, true,          view.keyColour};
+            U_Rect destination;
+            if (U_PixelScale16_GetDestRect(sprite.x + sprite.width / 2, sprite.y + sprite.height / 2, view.width,
+                                           view.height, scale, destination))
+                U_PixelScale16_Draw(source, target, destination, limit, inEffect, 12, 0x03E0);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_SDL_BlitSurface(benchmark::State& state)
 {
     Scene& scene = TheScene();
@@ -158,6 +188,8 @@ BENCHMARK_CAPTURE(BM_Ours, Translucent, kU_SpriteBlit_Effect_Translucent);
 BENCHMARK_CAPTURE(BM_Ours, Shadow, kU_SpriteBlit_Effect_Shadow);
 BENCHMARK_CAPTURE(BM_Ours, Colorised, kU_SpriteBlit_Effect_Colorised);
 BENCHMARK(BM_ColorStrip);
+BENCHMARK_CAPTURE(BM_Scaled, Shadow, kU_SpriteBlit_Effect_Shadow)->Arg(50)->Arg(75)->Arg(100)->Arg(150);
+BENCHMARK_CAPTURE(BM_Scaled, Normal, kU_SpriteBlit_Effect_Normal)->Arg(50)->Arg(150);
 BENCHMARK(BM_SDL_BlitSurface);
 BENCHMARK(BM_Memcpy);
 

@@ -1,7 +1,7 @@
 // Entity processing and draw lists on the generated content: 200, 500 and 1,000 active
 // enemies (fighters and gunships that move, aim and fire) advanced one game frame, their draw
 // lists built and the render layers drawn into the front buffer; and the same without the
-// drawing. frame_share_pct is the percentage of a 60 Hz frame (16.7 ms) that one such frame
+// drawing. Each count is timed in its settled state, after a warm-up. frame_share_pct is the percentage of a 60 Hz frame (16.7 ms) that one such frame
 // takes.
 #include "BenchGameFolder.h"
 #include "G_EntityGroup.h"
@@ -29,20 +29,42 @@ public:
         G_EG_ResetAtLevelStart(nullptr);
     }
 
-    // Spawns enemies over the upper play area until inCount entities are active.
-    static void TopUp(int inCount)
+    // Spawns enemies over the upper play area until inCount entities are active, the four kinds
+    // in turn from one top-up to the next, so that each count keeps the same mix. A group that
+    // does not fit the pool waits for the next frame: skipping to a kind with smaller groups
+    // would fill a nearly full pool with that kind alone.
+    void TopUp(int inCount)
     {
         for (int n = 0; G_EG_Test_GetNumInUse() < inCount && n < inCount; ++n) {
             G_EG_SpawnRequest request = kG_EG_DefaultSpawnRequest;
-            request.id = G_GameObject_ConvertStringToID(kUnits[n % 4]);
+            request.id = G_GameObject_ConvertStringToID(kUnits[fNextKind % 4]);
             request.loc = {static_cast<float>(U_Utils_RandomInt(20, 400)), static_cast<float>(U_Utils_RandomInt(20, 300))};
+            const int before = G_EG_Test_GetNumInUse();
             G_EG_RequestSpawn(&request, nullptr, nullptr);
+            if (G_EG_Test_GetNumInUse() == before)
+                break;
+            ++fNextKind;
         }
     }
 
 private:
     BenchGameFolder fFolder;
+    unsigned fNextKind = 0;
 };
+
+// Frames run before the timing starts: the scene fills with fire and wreckage over the first
+// few hundred frames, and is measured once it has settled whatever the run's length.
+constexpr int kWarmUpFrames = 1000;
+
+void Priv_Frame(int inGameTime, bool inDraw)
+{
+    G_EG_Process(inGameTime);
+    G_EG_BuildDrawList();
+    if (inDraw)
+        for (U_Sprite_RenderGroup group : {kU_Sprite_RenderGroup_0, kU_Sprite_RenderGroup_1, kU_Sprite_RenderGroup_2})
+            U_Sprite_RenderLists_Draw(group);
+    U_Sprite_RenderLists_Clear();
+}
 
 // One frame of the entities, with (inDraw) or without their draw lists and layers drawn.
 void Priv_RunFrames(benchmark::State& inOutState, bool inDraw)
@@ -50,20 +72,19 @@ void Priv_RunFrames(benchmark::State& inOutState, bool inDraw)
     Session session;
     const int count = static_cast<int>(inOutState.range(0));
     int gameTime = 0;
+    for (; gameTime < kWarmUpFrames; ++gameTime) {
+        session.TopUp(count);
+        Priv_Frame(gameTime, inDraw);
+    }
     int64_t active = 0;
     double timedMs = 0.0;
     for (auto _ : inOutState) {
         inOutState.PauseTiming();
-        Session::TopUp(count);
+        session.TopUp(count);
         active += G_EG_Test_GetNumInUse();
         inOutState.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        G_EG_Process(gameTime++);
-        G_EG_BuildDrawList();
-        if (inDraw)
-            for (U_Sprite_RenderGroup group : {kU_Sprite_RenderGroup_0, kU_Sprite_RenderGroup_1, kU_Sprite_RenderGroup_2})
-                U_Sprite_RenderLists_Draw(group);
-        U_Sprite_RenderLists_Clear();
+        Priv_Frame(gameTime++, inDraw);
         timedMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     inOutState.counters["active"] =

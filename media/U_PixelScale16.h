@@ -1,6 +1,6 @@
 // The scaled blitters: a pixel block stretched or shrunk onto a destination rectangle by
-// nearest-neighbour sampling, in the four effects of the unscaled blitters and with the same
-// blend arithmetic. One walk serves every effect, transparency and limit.
+// nearest-neighbour sampling, in the four effects of the unscaled blitters, whose walk draws
+// the samples: the same blend arithmetic, and every drawn pixel's unused top bit clear.
 #pragma once
 #include "U_SpriteBlit.h"
 #include "U_Utils.h"

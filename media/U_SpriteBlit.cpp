@@ -234,7 +234,8 @@ struct Priv_Effect {
 };
 
 // Which pixels are drawn and at what weight: by the alpha map (the weight added to the base),
-// by the shadow's curve of the map, by the key colour, or all at one weight (the colour strip).
+// by the shadow's curve of the map, by the key colour, or all at one weight (the colour strip,
+// and blocks drawn without a map or a key).
 enum Priv_Mode { kPriv_Mode_Map, kPriv_Mode_ShadowMap, kPriv_Mode_Key, kPriv_Mode_All };
 
 // The destination weights of one vector of a row, from the map or the key colour (32 = not
@@ -317,7 +318,7 @@ PRIV_INLINE void Priv_DrawRow(const uint16_t* inSource, const uint16_t* inMap, u
         } else {
             uint16_t source[kLanes] = {}, map[kLanes] = {}, destination[kLanes] = {};
             const size_t bytes = static_cast<size_t>(n) * sizeof(uint16_t);
-            if constexpr (kMode != kPriv_Mode_All)
+            if constexpr (kMode != kPriv_Mode_All || !kUseColour)
                 std::memcpy(source, inSource, bytes);
             if constexpr (kMode == kPriv_Mode_Map || kMode == kPriv_Mode_ShadowMap)
                 std::memcpy(map, inMap, bytes);
@@ -346,12 +347,12 @@ PRIV_INLINE void Priv_DrawRow(const uint16_t* inSource, const uint16_t* inMap, u
     Priv_Store<V>(inOutDestination + last, tail);
 }
 
-// One drawing call: the frame (its pixels and map, rows inFrameWidth apart; none for the colour
-// strip), its top-left position, the target, the span of it drawn and the effect.
+// One drawing call: the pixels and map (rows rowPixels apart; none for the colour strip), their
+// top-left position, the target, the span of it drawn and the effect.
 struct Priv_Job {
     const uint16_t* pixels;
     const uint16_t* alphaMap;
-    int32_t frameWidth;
+    int32_t rowPixels;
     int64_t x, y;
     U_SpriteBlit_Target target;
     Priv_Span span;
@@ -369,14 +370,14 @@ PRIV_INLINE void Priv_WalkRows(const Priv_Job& inJob)
     const int32_t numColumns = job.span.right - job.span.left;
     for (int32_t row = job.span.top; row < job.span.bottom; ++row) {
         uint16_t* destination = Priv_Row(job.target, row) + job.span.left;
-        // Without a frame or a map, the row's other pointers stand in for them (never read).
-        if constexpr (kMode == kPriv_Mode_All) {
+        // Without pixels or a map to read, the row's other pointers stand in for them (never read).
+        if constexpr (kMode == kPriv_Mode_All && kUseColour) {
             Priv_DrawRow<VWidest, kMode, kUseColour>(destination, destination, destination, numColumns, job.effect);
         } else {
-            const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - job.y) * job.frameWidth;
+            const ptrdiff_t sourceRow = static_cast<ptrdiff_t>(row - job.y) * job.rowPixels;
             const uint16_t* source = job.pixels + sourceRow + firstColumn;
             const uint16_t* map = source;
-            if constexpr (kMode != kPriv_Mode_Key) {
+            if constexpr (kMode == kPriv_Mode_Map || kMode == kPriv_Mode_ShadowMap) {
                 const uint16_t* mapRow = job.alphaMap + sourceRow;
                 if (mapRow[0] == kU_SpriteBlit_AlphaMap_SkipRow)
                     continue;
@@ -483,35 +484,6 @@ bool U_SpriteBlit_Frame_GetView(const uint8_t* inFrame, U_SpriteBlit_FrameView& 
 }
 
 // ---------------------------------------------------------------------------------------
-// Effects
-
-U_SpriteBlit_Weights U_SpriteBlit_MakeWeights(U_SpriteBlit_Effect inEffect, uint32_t inBlend, uint16_t inColour)
-{
-    U_SpriteBlit_Weights weights{};
-    const uint32_t blend = std::min<uint32_t>(inBlend, kU_Pixel16_Invisible);
-    weights.byMapValue[kU_SpriteBlit_AlphaMap_Skip] = kU_Pixel16_Invisible;
-    for (uint32_t value = 0; value < kU_SpriteBlit_AlphaMap_Skip; ++value) {
-        uint32_t weight;
-        switch (inEffect) {
-        case kU_SpriteBlit_Effect_Normal:
-            weight = value;
-            break;
-        case kU_SpriteBlit_Effect_Shadow:
-            weight = Priv_ShadowWeightInteger(static_cast<uint16_t>(value), static_cast<uint16_t>(blend));
-            break;
-        default:
-            weight = blend + value;
-            break;
-        }
-        weights.byMapValue[value] = static_cast<uint8_t>(std::min<uint32_t>(weight, kU_Pixel16_Invisible));
-    }
-    weights.withoutMap = static_cast<uint8_t>(inEffect == kU_SpriteBlit_Effect_Normal ? 0 : blend);
-    weights.useColour = inEffect == kU_SpriteBlit_Effect_Shadow || inEffect == kU_SpriteBlit_Effect_Colorised;
-    weights.colour = inEffect == kU_SpriteBlit_Effect_Colorised ? inColour : kU_Pixel16_Black;
-    return weights;
-}
-
-// ---------------------------------------------------------------------------------------
 // Unscaled blitters
 
 U_SpriteBlit_Target U_SpriteBlit_GetTarget(U_PixelBuffer* inBuffer)
@@ -532,12 +504,26 @@ U_SpriteBlit_Target U_SpriteBlit_GetTarget(U_PixelBuffer* inBuffer)
 void U_SpriteBlit_Draw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, const U_SpriteBlit_Target& inTarget,
                        int32_t x, int32_t y, uint32_t inBlend, uint16_t inColour, const U_Rect* inClip)
 {
+    U_SpriteBlit_FrameView frame;
+    if (!U_SpriteBlit_Frame_GetView(inFrame, frame))
+        return;
+    const U_SpriteBlit_Block block{frame.pixels, sPriv_UseAlpha ? frame.alphaMap : nullptr,
+                                   frame.width,  frame.width,
+                                   frame.height, true,
+                                   frame.keyColour};
+    U_SpriteBlit_DrawBlock(inEffect, block, inTarget, x, y, inBlend, inColour, inClip);
+}
+
+void U_SpriteBlit_DrawBlock(U_SpriteBlit_Effect inEffect, const U_SpriteBlit_Block& inBlock,
+                            const U_SpriteBlit_Target& inTarget, int32_t x, int32_t y, uint32_t inBlend,
+                            uint16_t inColour, const U_Rect* inClip)
+{
     if (inEffect != kU_SpriteBlit_Effect_Normal && inBlend >= kU_Pixel16_Invisible)
         return;
-    U_SpriteBlit_FrameView frame;
-    if (!U_SpriteBlit_Frame_GetView(inFrame, frame) || !Priv_TargetIsValid(inTarget))
+    if (inBlock.pixels == nullptr || inBlock.width < 1 || inBlock.height < 1 || inBlock.rowPixels < inBlock.width ||
+        !Priv_TargetIsValid(inTarget))
         return;
-    int64_t left = x, top = y, right = int64_t(x) + frame.width, bottom = int64_t(y) + frame.height;
+    int64_t left = x, top = y, right = int64_t(x) + inBlock.width, bottom = int64_t(y) + inBlock.height;
     if (inClip != nullptr) {
         left = std::max<int64_t>(left, inClip->left);
         top = std::max<int64_t>(top, inClip->top);
@@ -548,18 +534,23 @@ void U_SpriteBlit_Draw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, con
     if (!Priv_Intersect(inTarget, left, top, right, bottom, span))
         return;
     // Every effect but the normal one blends at the blend amount, the alpha-map values adding to
-    // it (the shadow's along its curve); shadows blend black, colorised sprites their colour.
+    // it (the shadow's along its curve); shadows blend black, colorised pixels their colour.
     const uint16_t blend = inEffect == kU_SpriteBlit_Effect_Normal ? 0 : static_cast<uint16_t>(inBlend);
     const bool useColour = inEffect == kU_SpriteBlit_Effect_Shadow || inEffect == kU_SpriteBlit_Effect_Colorised;
-    const Priv_Effect effect{blend, blend, frame.keyColour,
+    const Priv_Effect effect{blend, blend, inBlock.keyColour,
                              inEffect == kU_SpriteBlit_Effect_Colorised ? inColour : kU_Pixel16_Black};
-    const Priv_Job job{frame.pixels, frame.alphaMap, frame.width, x, y, inTarget, span, effect};
-    const bool useMap = sPriv_UseAlpha && frame.alphaMap != nullptr;
-    if (!useMap) {
-        if (useColour)
-            Priv_Walk<kPriv_Mode_Key, true>(job);
-        else
-            Priv_Walk<kPriv_Mode_Key, false>(job);
+    const Priv_Job job{inBlock.pixels, inBlock.alphaMap, inBlock.rowPixels, x, y, inTarget, span, effect};
+    if (inBlock.alphaMap == nullptr) {
+        if (inBlock.useKey) {
+            if (useColour)
+                Priv_Walk<kPriv_Mode_Key, true>(job);
+            else
+                Priv_Walk<kPriv_Mode_Key, false>(job);
+        } else if (useColour) {
+            Priv_Walk<kPriv_Mode_All, true>(job);
+        } else {
+            Priv_Walk<kPriv_Mode_All, false>(job);
+        }
     } else if (inEffect == kU_SpriteBlit_Effect_Shadow) {
         Priv_Walk<kPriv_Mode_ShadowMap, true>(job);
     } else if (useColour) {

@@ -114,24 +114,6 @@ enum U_SpriteBlit_Effect : int32_t {
     kU_SpriteBlit_Effect_Colorised = 3,
 };
 
-// What an effect does at one blend: the destination weight for each alpha-map value 0..32
-// (32 = not drawn), the weight of a non-key pixel when no map decides, and the colour that
-// takes the place of the frame's pixels (colorised: the colour; shadow: black).
-struct U_SpriteBlit_Weights {
-    uint8_t byMapValue[33];
-    uint8_t withoutMap;
-    bool useColour;
-    uint16_t colour;
-};
-// inBlend must be below 32.
-U_SpriteBlit_Weights U_SpriteBlit_MakeWeights(U_SpriteBlit_Effect inEffect, uint32_t inBlend, uint16_t inColour);
-
-// Writes one drawn pixel at destination weight w (0..31).
-inline void U_SpriteBlit_Put(uint16_t* inOutDestination, uint16_t inSource, uint32_t inWeight)
-{
-    *inOutDestination = inWeight == 0 ? inSource : U_SpriteBlit_Blend(inSource, *inOutDestination, inWeight);
-}
-
 // ---------------------------------------------------------------------------------------
 // Unscaled blitters: the frame's top-left pixel goes to (x, y). The plain ones keep to the
 // target; the _Clipped ones also to the rectangle [left, right) x [top, bottom). A blend of
@@ -158,6 +140,24 @@ void U_SpriteBlit_DrawColorised_Clipped(const uint8_t* inFrame, const U_SpriteBl
 // The one routine behind the eight above; a NULL clip keeps to the target alone.
 void U_SpriteBlit_Draw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, const U_SpriteBlit_Target& inTarget,
                        int32_t x, int32_t y, uint32_t inBlend, uint16_t inColour, const U_Rect* inClip);
+
+// Pixels drawn as a frame's are, from any memory: rows rowPixels apart and an optional alpha map
+// of the same layout. The map, when given, decides which pixels are drawn and at what weight;
+// without one the key colour does when useKey is set, and otherwise every pixel is drawn.
+struct U_SpriteBlit_Block {
+    const uint16_t* pixels;
+    const uint16_t* alphaMap;
+    int32_t rowPixels;
+    int32_t width;
+    int32_t height;
+    bool useKey;
+    uint16_t keyColour;
+};
+// Draws the block with its top-left pixel at (x, y) as U_SpriteBlit_Draw draws a frame (which
+// it does through this); the alpha drawing option is left to the caller.
+void U_SpriteBlit_DrawBlock(U_SpriteBlit_Effect inEffect, const U_SpriteBlit_Block& inBlock,
+                            const U_SpriteBlit_Target& inTarget, int32_t x, int32_t y, uint32_t inBlend,
+                            uint16_t inColour, const U_Rect* inClip);
 
 // Fills the part of the rectangle inside the buffer with the colour at the blend amount.
 void U_SpriteBlit_DrawColorStrip(U_PixelBuffer* inBuffer, const U_Rect* inRect, uint16_t inColour, uint32_t inBlend);

@@ -9,34 +9,6 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace {
-// Per-channel reference: floor(((32 - w) * s + w * d) / 32).
-uint16_t ReferenceBlend(uint16_t s, uint16_t d, uint32_t w)
-{
-    auto channel = [&](int shift) {
-        const uint32_t sc = (s >> shift) & 31, dc = (d >> shift) & 31;
-        return (((32 - w) * sc + w * dc) / 32) << shift;
-    };
-    return static_cast<uint16_t>(channel(10) | channel(5) | channel(0));
-}
-
-// Runs a check once with each vector level the machine has, from the baseline up, and leaves
-// the widest in use.
-template <class Check>
-void AtEveryVectorLevel(Check inCheck)
-{
-    int32_t previous = -1;
-    for (int32_t level = kU_SpriteBlit_VectorLevel_Baseline; level <= kU_SpriteBlit_VectorLevel_AVX512; ++level) {
-        const int32_t used = U_SpriteBlit_LimitVectorLevel(level);
-        if (used == previous)
-            continue;
-        previous = used;
-        SCOPED_TRACE(testing::Message() << "vector level " << used);
-        inCheck();
-    }
-    U_SpriteBlit_LimitVectorLevel(kU_SpriteBlit_VectorLevel_AVX512);
-}
-}  // namespace
 
 TEST(BlendTest, SpreadFormEqualsPerChannelReferenceForEveryWeight)
 {
@@ -101,9 +73,18 @@ TEST(BlendTest, WeightsOfEachEffect)
         {kU_SpriteBlit_Effect_Shadow, 4, 30, 32},  // 32.8
         {kU_SpriteBlit_Effect_Shadow, 0, 10, 3},   // 3.2
     };
+    // One pixel of the map value over a pixel that no weight leaves as it was: its blend shows
+    // the weight.
+    constexpr uint16_t kSource = 0x7C1F, kTint = 0x1234, kUnder = 0x03E0;
     for (const Case& c : cases) {
-        const U_SpriteBlit_Weights weights = U_SpriteBlit_MakeWeights(c.effect, c.blend, 0x1234);
-        EXPECT_EQ(weights.byMapValue[c.mapValue], c.weight) << c.effect << " " << c.blend << " " << c.mapValue;
+        const FramePtr frame = MakeFrame(1, 1, {kSource}, {AlphaOf(static_cast<uint16_t>(c.mapValue))}, 0);
+        Canvas canvas(1, 1, kUnder);
+        U_SpriteBlit_Draw(c.effect, frame.get(), canvas.Target(), 0, 0, c.blend, kTint, nullptr);
+        const uint16_t drawn = c.effect == kU_SpriteBlit_Effect_Shadow      ? uint16_t(0)
+                               : c.effect == kU_SpriteBlit_Effect_Colorised ? kTint
+                                                                            : kSource;
+        EXPECT_EQ(canvas.At(0, 0), c.weight == 32 ? kUnder : ReferenceBlend(drawn, kUnder, c.weight))
+            << c.effect << " " << c.blend << " " << c.mapValue;
     }
 }
 
@@ -362,32 +343,9 @@ void ReferenceDraw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, std::ve
             if (dx < std::max(0, inClip.left) || dx >= std::min(inWidth, inClip.right) ||
                 dy < std::max(0, inClip.top) || dy >= std::min(inHeight, inClip.bottom))
                 continue;
-            const uint16_t src = view.pixels[row * view.width + column];
-            uint32_t weight;
-            if (!useMap) {
-                if (src == view.keyColour)
-                    continue;
-                weight = inEffect == kU_SpriteBlit_Effect_Normal ? 0 : inBlend;
-            } else {
-                const uint32_t v = view.alphaMap[row * view.width + column];
-                if (v >= 32)
-                    continue;
-                if (inEffect == kU_SpriteBlit_Effect_Normal)
-                    weight = v;
-                else if (inEffect == kU_SpriteBlit_Effect_Shadow)
-                    weight = v == 0 ? inBlend
-                                    : static_cast<uint32_t>(static_cast<float>(v) * 0.032f * static_cast<float>(v) +
-                                                            static_cast<float>(inBlend));
-                else
-                    weight = inBlend + v;
-                if (weight >= 32)
-                    continue;
-            }
-            const uint16_t drawn = inEffect == kU_SpriteBlit_Effect_Shadow      ? uint16_t(0)
-                                   : inEffect == kU_SpriteBlit_Effect_Colorised ? inColour
-                                                                                 : src;
-            uint16_t& dst = inOutPixels[static_cast<size_t>(dy) * inWidth + dx];
-            dst = ReferenceBlend(drawn, dst, weight);
+            const int32_t i = row * view.width + column;
+            ReferencePut(inEffect, inBlend, inColour, view.pixels[i], useMap ? view.alphaMap[i] : -1, true,
+                         view.keyColour, inOutPixels[static_cast<size_t>(dy) * inWidth + dx]);
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 constexpr U_Rect kPlayfield = {0, 0, 480, 416};
 
@@ -164,4 +166,92 @@ TEST(ScaledEffectTest, TransparencyRules)
     Canvas none(4, 4, 0x001F);
     DrawScaled(mapped.get(), none, 2, 2, 2.0f, kPlayfield, kU_SpriteBlit_Effect_Shadow, 32);
     EXPECT_EQ(none.Pixels(), std::vector<uint16_t>(16, 0x001F));
+}
+
+// Random sources (with an alpha map, with a key colour, or drawing every pixel; rows padded or
+// not; map rows skipped whole, and stray values from 32 up, the skip-row marker among them), drawn at random destination sizes
+// from far below half scale to several times over, at random places and limits with every
+// effect and blend, onto random pixels, at each vector level: every pixel equals the per-pixel
+// rules applied to the nearest source pixel, and a pixel not drawn keeps every bit. Some
+// destinations are wider than a chunk of columns or taller than a band.
+TEST(ScaledEffectTest, SampledDrawingEqualsThePerPixelRules)
+{
+    AtEveryVectorLevel([] {
+        uint32_t seed = 2024;
+        auto next = [&seed](uint32_t inBound) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % inBound;
+        };
+        for (int trial = 0; trial < 500; ++trial) {
+            const bool wide = trial % 25 == 0;
+            const int32_t canvasW = wide ? 700 : 150, canvasH = wide ? 24 : 40;
+            const int32_t w = 1 + static_cast<int32_t>(next(wide ? 300 : 130));
+            const int32_t h = 1 + static_cast<int32_t>(next(12));
+            const int32_t rowPixels = w + (next(3) == 0 ? static_cast<int32_t>(next(5)) : 0);
+            const uint32_t kind = next(3);  // 0: map, 1: key, 2: every pixel
+            const uint16_t key = static_cast<uint16_t>(next(0x8000));
+            std::vector<uint16_t> pixels(static_cast<size_t>(rowPixels) * h), map(pixels.size());
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                pixels[i] = next(5) == 0 ? key : static_cast<uint16_t>(next(0x10000));
+                const uint32_t roll = next(10);
+                map[i] = roll < 4   ? uint16_t(0)
+                         : roll < 7 ? static_cast<uint16_t>(next(32))
+                         : roll < 9 ? uint16_t(32)
+                         : next(2) == 0 ? kU_SpriteBlit_AlphaMap_SkipRow  // stray, not at a row's start
+                                        : static_cast<uint16_t>(33 + next(2000));
+            }
+            for (int32_t row = 0; row < h; ++row)
+                if (next(6) == 0)
+                    map[static_cast<size_t>(row) * rowPixels] = kU_SpriteBlit_AlphaMap_SkipRow;
+            const U_PixelScale16_Source source{pixels.data(), kind == 0 ? map.data() : nullptr, rowPixels * 2, w, h,
+                                               kind == 1, key};
+            // Destination sizes: a scale from the table, or any size up to a few times the source.
+            static const float kScales[] = {0.2f, 0.48f, 0.49f, 0.5f, 0.6f, 0.75f, 1.0f, 1.0f, 1.3f, 2.0f, 3.5f};
+            int32_t destW, destH;
+            if (next(3) != 0) {
+                const float scale = kScales[next(11)];
+                destW = std::max(1, static_cast<int32_t>(scale * static_cast<float>(w)));
+                destH = std::max(1, static_cast<int32_t>(scale * static_cast<float>(h)));
+            } else {
+                destW = 1 + static_cast<int32_t>(next(static_cast<uint32_t>(3 * w)));
+                destH = 1 + static_cast<int32_t>(next(static_cast<uint32_t>(3 * h)));
+            }
+            const int32_t left = static_cast<int32_t>(next(static_cast<uint32_t>(canvasW + 40))) - 30;
+            const int32_t top = static_cast<int32_t>(next(static_cast<uint32_t>(canvasH + 20))) - 10;
+            const U_Rect destination{top, left, top + destH, left + destW};
+            const U_Rect limit = next(2) == 0 ? U_Rect{-1000, -1000, 1000, 1000}
+                                              : U_Rect{static_cast<int32_t>(next(canvasH)), static_cast<int32_t>(next(canvasW)),
+                                                       static_cast<int32_t>(next(canvasH + 1)),
+                                                       static_cast<int32_t>(next(canvasW + 1))};
+            const auto effect = static_cast<U_SpriteBlit_Effect>(next(4));
+            const uint32_t blend = next(32);
+            const uint16_t tint = static_cast<uint16_t>(next(0x8000));
+
+            Canvas canvas(canvasW, canvasH, 0);
+            std::vector<uint16_t> expected;
+            for (int32_t row = 0; row < canvasH; ++row)
+                for (int32_t column = 0; column < canvasW; ++column) {
+                    canvas.At(column, row) = static_cast<uint16_t>(next(0x10000));
+                    expected.push_back(canvas.At(column, row));
+                }
+            for (int32_t row = std::max({top, limit.top, 0}); row < std::min({top + destH, limit.bottom, canvasH}); ++row) {
+                const int64_t sourceRow = int64_t(row - top) * h / destH;
+                const uint16_t* mapRow = map.data() + sourceRow * rowPixels;
+                if (kind == 0 && mapRow[0] == kU_SpriteBlit_AlphaMap_SkipRow)
+                    continue;
+                for (int32_t column = std::max({left, limit.left, 0});
+                     column < std::min({left + destW, limit.right, canvasW}); ++column) {
+                    const int64_t sourceColumn = int64_t(column - left) * w / destW;
+                    ReferencePut(effect, blend, tint, pixels[static_cast<size_t>(sourceRow * rowPixels + sourceColumn)],
+                                 kind == 0 ? mapRow[sourceColumn] : -1, kind == 1, key,
+                                 expected[static_cast<size_t>(row) * canvasW + column]);
+                }
+            }
+            U_PixelScale16_Draw(source, canvas.Target(), destination, limit, effect, blend, tint);
+            ASSERT_EQ(canvas.Pixels(), expected)
+                << "trial " << trial << " effect " << effect << " blend " << blend << " source " << w << "x" << h
+                << " kind " << kind << " to " << destW << "x" << destH << " at " << left << "," << top;
+            ASSERT_TRUE(canvas.GuardIntact()) << "trial " << trial;
+        }
+    });
 }

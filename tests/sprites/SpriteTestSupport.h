@@ -1,8 +1,10 @@
-// Small fixtures for the sprite tests: frames encoded from pixel tables and 16-bit canvases
-// with a guard margin that no blitter may touch.
+// Small fixtures for the sprite tests: frames encoded from pixel tables, 16-bit canvases with
+// a guard margin that no blitter may touch, and the blitters' per-pixel rules as written.
 #pragma once
 #include "U_Mem.h"
 #include "U_SpriteBlit.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -74,3 +76,63 @@ private:
     int32_t fStride;
     std::vector<uint16_t> fPixels;
 };
+
+// Per-channel reference blend: floor(((32 - w) * s + w * d) / 32), the unused top bit cleared.
+inline uint16_t ReferenceBlend(uint16_t s, uint16_t d, uint32_t w)
+{
+    auto channel = [&](int shift) {
+        const uint32_t sc = (s >> shift) & 31, dc = (d >> shift) & 31;
+        return (((32 - w) * sc + w * dc) / 32) << shift;
+    };
+    return static_cast<uint16_t>(channel(10) | channel(5) | channel(0));
+}
+
+// One source pixel drawn over a destination pixel by the rules as written. With a map value
+// (inMapValue >= 0) the map decides: from 32 up not drawn, else a weight by the effect (the
+// shadow's deepened along its single-precision curve). Without one, a pixel equal to the key is
+// not drawn when inUseKey is set, and the rest take the blend (none for the normal effect).
+inline void ReferencePut(U_SpriteBlit_Effect inEffect, uint32_t inBlend, uint16_t inColour, uint16_t inSource,
+                         int32_t inMapValue, bool inUseKey, uint16_t inKey, uint16_t& inOutDestination)
+{
+    uint32_t weight;
+    if (inMapValue < 0) {
+        if (inUseKey && inSource == inKey)
+            return;
+        weight = inEffect == kU_SpriteBlit_Effect_Normal ? 0 : inBlend;
+    } else {
+        const uint32_t v = static_cast<uint32_t>(inMapValue);
+        if (v >= 32)
+            return;
+        if (inEffect == kU_SpriteBlit_Effect_Normal)
+            weight = v;
+        else if (inEffect == kU_SpriteBlit_Effect_Shadow)
+            weight = v == 0 ? inBlend
+                            : static_cast<uint32_t>(static_cast<float>(v) * 0.032f * static_cast<float>(v) +
+                                                    static_cast<float>(inBlend));
+        else
+            weight = inBlend + v;
+        if (weight >= 32)
+            return;
+    }
+    const uint16_t drawn = inEffect == kU_SpriteBlit_Effect_Shadow      ? uint16_t(0)
+                           : inEffect == kU_SpriteBlit_Effect_Colorised ? inColour
+                                                                         : inSource;
+    inOutDestination = ReferenceBlend(drawn, inOutDestination, weight);
+}
+
+// Runs a check once with each vector level the machine has, from the baseline up, and leaves
+// the widest in use.
+template <class Check>
+void AtEveryVectorLevel(Check inCheck)
+{
+    int32_t previous = -1;
+    for (int32_t level = kU_SpriteBlit_VectorLevel_Baseline; level <= kU_SpriteBlit_VectorLevel_AVX512; ++level) {
+        const int32_t used = U_SpriteBlit_LimitVectorLevel(level);
+        if (used == previous)
+            continue;
+        previous = used;
+        SCOPED_TRACE(testing::Message() << "vector level " << used);
+        inCheck();
+    }
+    U_SpriteBlit_LimitVectorLevel(kU_SpriteBlit_VectorLevel_AVX512);
+}
