@@ -358,11 +358,7 @@ void ReferenceDraw(U_SpriteBlit_Effect inEffect, const uint8_t* inFrame, std::ve
 TEST(UnscaledBlitTest, RunsEqualThePerPixelRulesOnRandomFrames)
 {
     AtEveryVectorLevel([] {
-        uint32_t seed = 12345;
-        auto next = [&seed](uint32_t inBound) {
-            seed = seed * 1664525u + 1013904223u;
-            return (seed >> 8) % inBound;
-        };
+        TestRandom next(12345);
         constexpr int32_t kW = 128, kH = 24;
         for (int trial = 0; trial < 400; ++trial) {
             const int32_t w = 1 + static_cast<int32_t>(next(100)), h = 1 + static_cast<int32_t>(next(8));
@@ -389,13 +385,7 @@ TEST(UnscaledBlitTest, RunsEqualThePerPixelRulesOnRandomFrames)
                                                  static_cast<int32_t>(next(kH + 1)), static_cast<int32_t>(next(kW + 1))}
                                         : U_Rect{0, 0, kH, kW};
             Canvas canvas(kW, kH, 0);
-            std::vector<uint16_t> start(static_cast<size_t>(kW) * kH);
-            for (uint16_t& pixel : start)
-                pixel = static_cast<uint16_t>(next(0x10000));
-            std::vector<uint16_t> expected = start;
-            for (int32_t row = 0; row < kH; ++row)
-                for (int32_t column = 0; column < kW; ++column)
-                    canvas.At(column, row) = start[static_cast<size_t>(row) * kW + column];
+            std::vector<uint16_t> expected = FillRandom(canvas, next);
             U_SpriteBlit_SetAlphaDrawingOption(useMap);
             U_SpriteBlit_Draw(effect, frame.get(), canvas.Target(), x, y, blend, tint, clipped ? &clip : nullptr);
             U_SpriteBlit_SetAlphaDrawingOption(true);
@@ -413,11 +403,7 @@ TEST(UnscaledBlitTest, RunsEqualThePerPixelRulesOnRandomFrames)
 TEST(ColorStripTest, RandomStripsEqualThePerPixelRule)
 {
     AtEveryVectorLevel([] {
-        uint32_t seed = 777;
-        auto next = [&seed](uint32_t inBound) {
-            seed = seed * 1664525u + 1013904223u;
-            return (seed >> 8) % inBound;
-        };
+        TestRandom next(777);
         constexpr int32_t kW = 110, kH = 5;
         for (int trial = 0; trial < 300; ++trial) {
             const int32_t left = static_cast<int32_t>(next(kW + 20)) - 10, top = static_cast<int32_t>(next(kH + 4)) - 2;

@@ -169,19 +169,15 @@ TEST(ScaledEffectTest, TransparencyRules)
 }
 
 // Random sources (with an alpha map, with a key colour, or drawing every pixel; rows padded or
-// not; map rows skipped whole, and stray values from 32 up, the skip-row marker among them), drawn at random destination sizes
-// from far below half scale to several times over, at random places and limits with every
-// effect and blend, onto random pixels, at each vector level: every pixel equals the per-pixel
-// rules applied to the nearest source pixel, and a pixel not drawn keeps every bit. Some
-// destinations are wider than a chunk of columns or taller than a band.
+// not; map rows skipped whole, and stray values from 32 up, the skip-row marker among them),
+// drawn at random destination sizes from far below half scale to several times over, at random
+// places and limits with every effect and blend, onto random pixels, at each vector level: every
+// pixel equals the per-pixel rules applied to the nearest source pixel, and a pixel not drawn
+// keeps every bit. Some destinations are wider than a chunk of columns or taller than a band.
 TEST(ScaledEffectTest, SampledDrawingEqualsThePerPixelRules)
 {
     AtEveryVectorLevel([] {
-        uint32_t seed = 2024;
-        auto next = [&seed](uint32_t inBound) {
-            seed = seed * 1664525u + 1013904223u;
-            return (seed >> 8) % inBound;
-        };
+        TestRandom next(2024);
         for (int trial = 0; trial < 500; ++trial) {
             const bool wide = trial % 25 == 0;
             const int32_t canvasW = wide ? 700 : 150, canvasH = wide ? 24 : 40;
@@ -228,12 +224,7 @@ TEST(ScaledEffectTest, SampledDrawingEqualsThePerPixelRules)
             const uint16_t tint = static_cast<uint16_t>(next(0x8000));
 
             Canvas canvas(canvasW, canvasH, 0);
-            std::vector<uint16_t> expected;
-            for (int32_t row = 0; row < canvasH; ++row)
-                for (int32_t column = 0; column < canvasW; ++column) {
-                    canvas.At(column, row) = static_cast<uint16_t>(next(0x10000));
-                    expected.push_back(canvas.At(column, row));
-                }
+            std::vector<uint16_t> expected = FillRandom(canvas, next);
             for (int32_t row = std::max({top, limit.top, 0}); row < std::min({top + destH, limit.bottom, canvasH}); ++row) {
                 const int64_t sourceRow = int64_t(row - top) * h / destH;
                 const uint16_t* mapRow = map.data() + sourceRow * rowPixels;

@@ -120,6 +120,29 @@ inline void ReferencePut(U_SpriteBlit_Effect inEffect, uint32_t inBlend, uint16_
     inOutDestination = ReferenceBlend(drawn, inOutDestination, weight);
 }
 
+// The random cases' generator: the same draws on every machine. next(n) is below n.
+class TestRandom {
+public:
+    explicit TestRandom(uint32_t inSeed) : fSeed(inSeed) {}
+    uint32_t operator()(uint32_t inBound)
+    {
+        fSeed = fSeed * 1664525u + 1013904223u;
+        return (fSeed >> 8) % inBound;
+    }
+
+private:
+    uint32_t fSeed;
+};
+
+// Fills the canvas with random pixels (every bit random) and returns them, row by row.
+inline std::vector<uint16_t> FillRandom(Canvas& inOutCanvas, TestRandom& inOutNext)
+{
+    for (int32_t row = 0; row < inOutCanvas.Height(); ++row)
+        for (int32_t column = 0; column < inOutCanvas.Width(); ++column)
+            inOutCanvas.At(column, row) = static_cast<uint16_t>(inOutNext(0x10000));
+    return inOutCanvas.Pixels();
+}
+
 // Runs a check once with each vector level the machine has, from the baseline up, and leaves
 // the widest in use.
 template <class Check>
