@@ -119,17 +119,32 @@ __attribute__((target("arch=x86-64-v4"))) void Priv_SamplePermuted(const Priv_Co
 }
 #endif
 
-// One row's samples of the chunk's columns, held to 32 (kClamp) for a map.
-template <bool kClamp>
-void Priv_Sample(const Priv_Columns& inColumns, const uint16_t* inRow, uint16_t* outSamples)
+// One source row's samples of the chunk's columns: of its map (held to 32) and of its pixels,
+// either of which may be absent (NULL).
+void Priv_SampleRow(const Priv_Columns& inColumns, const uint16_t* inMapRow, const uint16_t* inPixelRow,
+                    uint16_t* outMap, uint16_t* outPixels)
 {
 #if PRIV_PERMUTE
-    if (inColumns.permute)
-        return Priv_SamplePermuted<kClamp>(inColumns, inRow, outSamples);
+    if (inColumns.permute) {
+        if (inMapRow != nullptr)
+            Priv_SamplePermuted<true>(inColumns, inMapRow, outMap);
+        if (inPixelRow != nullptr)
+            Priv_SamplePermuted<false>(inColumns, inPixelRow, outPixels);
+        return;
+    }
 #endif
-    for (int32_t k = 0; k < inColumns.count; ++k) {
-        const uint16_t sample = inRow[inColumns.columns[k]];
-        outSamples[k] = kClamp ? std::min(sample, kU_SpriteBlit_AlphaMap_Skip) : sample;
+    const int32_t* const columns = inColumns.columns;
+    if (inMapRow != nullptr && inPixelRow != nullptr) {
+        for (int32_t k = 0; k < inColumns.count; ++k) {
+            outMap[k] = std::min(inMapRow[columns[k]], kU_SpriteBlit_AlphaMap_Skip);
+            outPixels[k] = inPixelRow[columns[k]];
+        }
+    } else if (inMapRow != nullptr) {
+        for (int32_t k = 0; k < inColumns.count; ++k)
+            outMap[k] = std::min(inMapRow[columns[k]], kU_SpriteBlit_AlphaMap_Skip);
+    } else {
+        for (int32_t k = 0; k < inColumns.count; ++k)
+            outPixels[k] = inPixelRow[columns[k]];
     }
 }
 
@@ -158,20 +173,20 @@ void Priv_DrawSampled(const U_PixelScale16_Source& inSource, const U_SpriteBlit_
             for (int32_t r = 0; r < rows; ++r, sourceRow.Next()) {
                 const ptrdiff_t rowOffset = static_cast<ptrdiff_t>(sourceRow.Position()) * inSource.rowBytes;
                 uint16_t* const sampledMap = map + r * count;
+                const uint16_t* mapRow = nullptr;
                 if (useMap) {
-                    const uint16_t* const mapRow = reinterpret_cast<const uint16_t*>(
-                        reinterpret_cast<const uint8_t*>(inSource.alphaMap) + rowOffset);
+                    mapRow = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(inSource.alphaMap) +
+                                                               rowOffset);
                     if (mapRow[0] == kU_SpriteBlit_AlphaMap_SkipRow) {
                         sampledMap[0] = kU_SpriteBlit_AlphaMap_SkipRow;
                         continue;
                     }
-                    Priv_Sample<true>(columns, mapRow, sampledMap);
                 }
-                if (readPixels)
-                    Priv_Sample<false>(columns,
-                                       reinterpret_cast<const uint16_t*>(
-                                           reinterpret_cast<const uint8_t*>(inSource.pixels) + rowOffset),
-                                       pixels + r * count);
+                const uint16_t* const pixelRow =
+                    readPixels
+                        ? reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(inSource.pixels) + rowOffset)
+                        : nullptr;
+                Priv_SampleRow(columns, mapRow, pixelRow, sampledMap, pixels + r * count);
             }
             const U_SpriteBlit_Block band{readPixels ? pixels : map, useMap ? map : nullptr, count, count, rows,
                                           inSource.useKey, inSource.key};
