@@ -1,8 +1,8 @@
 // Entity processing and draw lists on the generated content: 200, 500 and 1,000 active
 // enemies (fighters and gunships that move, aim and fire) advanced one game frame, their draw
 // lists built and the render layers drawn into the front buffer; and the same without the
-// drawing. Each count is timed in its settled state, after a warm-up. frame_share_pct is the percentage of a 60 Hz frame (16.7 ms) that one such frame
-// takes.
+// drawing. Each count is timed in its settled state, after a warm-up. frame_share_pct is the
+// percentage of a 60 Hz frame (16.7 ms) that one such frame takes.
 #include "BenchGameFolder.h"
 #include "G_EntityGroup.h"
 #include "G_UnitDefinitions.h"
@@ -52,8 +52,9 @@ private:
     unsigned fNextKind = 0;
 };
 
-// Frames run before the timing starts: the scene fills with fire and wreckage over the first
-// few hundred frames, and is measured once it has settled whatever the run's length.
+// Frames run before the timing starts. The scene changes over its first few hundred frames (at
+// 1,000 a frame costs about a quarter more once it has settled), so that a count is measured
+// in its settled state whatever the run's length.
 constexpr int kWarmUpFrames = 1000;
 
 void Priv_Frame(int inGameTime, bool inDraw)
