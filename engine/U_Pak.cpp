@@ -350,7 +350,8 @@ enum class Priv_LoadVariant { kPtr, kNthPtr, kHandle };
 // the one load.
 class Priv_EntryFile {
 public:
-    // False (logged) when the file cannot be opened or is empty.
+    // False (logged) when the file cannot be opened or is empty; else the entry is noted as
+    // the last loaded.
     bool Open(const U_Pak_IndexEntry& inEntry, bool inLogMemory)
     {
         if (inEntry.local) {
@@ -374,6 +375,7 @@ public:
                 U_Mem_LogAvailable("Memory Available");
             return false;
         }
+        Priv_SetLastLoaded(inEntry.fileName);
         return true;
     }
     // The entry's bytes into outBytes (entry.dataSize of them); false (logged) when they
@@ -414,7 +416,6 @@ void* Priv_LoadPtr(const U_Pak_IndexEntry& inEntry, Priv_LoadVariant inVariant)
     Priv_EntryFile file;
     if (!file.Open(inEntry, inVariant == Priv_LoadVariant::kPtr))
         return nullptr;
-    Priv_SetLastLoaded(inEntry.fileName);
     // Not cleared: the read fills every byte, or the block goes.
     void* data = U_Mem_Ptr_New(inEntry.dataSize, false);
     if (data == nullptr)
@@ -651,7 +652,6 @@ U_Mem_Handle U_Pak_GetHandleToTagData(U_Pak_TagType inType, G_GameObject_ID inID
     Priv_EntryFile file;
     if (!file.Open(*entry, false))
         return nullptr;
-    Priv_SetLastLoaded(entry->fileName);
     // Not cleared: the read fills every byte, or the handle goes.
     U_Mem_Handle handle = U_Mem_Handle_New(entry->dataSize, true, false);
     if (handle == nullptr)
@@ -680,7 +680,6 @@ bool U_Pak_ReadTagData(U_Pak_TagType inType, G_GameObject_ID inID, U_Pak_TagBuff
     Priv_EntryFile file;
     if (!file.Open(*entry, false))
         return false;
-    Priv_SetLastLoaded(entry->fileName);
     if (entry->dataSize > inOutBuffer.fCapacity) {
         // With room to spare, so that tags of growing sizes (the terrains of successive
         // levels) seldom make it grow again; pages never written cost no memory. Not cleared:

@@ -72,8 +72,8 @@ bool Priv_Command_Alpha(const char*)
     return true;
 }
 
-// The shadow's weight for a map value: the blend deepened quadratically (single precision),
-// the same arithmetic as its entry in the weight table.
+// The shadow's weight for a map value as its rule is written: the blend deepened
+// quadratically, in single precision.
 constexpr uint32_t Priv_ShadowWeight(uint32_t inValue, uint32_t inBlend)
 {
     return static_cast<uint32_t>(static_cast<float>(inValue) * 0.032f * static_cast<float>(inValue) +
