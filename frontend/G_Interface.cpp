@@ -2,6 +2,7 @@
 // of a game with its bookkeeping, suspend and resume, the pause screen and the idle event loop.
 #include "G_Interface.h"
 
+#include "G_Console.h"
 #include "G_Credits.h"
 #include "G_Interface_Progress.h"
 #include "G_Level.h"
@@ -616,6 +617,9 @@ void G_Interface()
     Priv_LoadStrings();
     Priv_CreateButtons();
     G_Interface_SetPauseGame(G_Interface_PauseGame);
+    G_Console_InputHooks consoleHooks = G_Console_GetInputHooks();
+    consoleHooks.levelSelectIsRunning = G_LevelSelect_IsRunning;
+    G_Console_SetInputHooks(consoleHooks);
     U_App_Event_Clear();
     gDisplay.Window_SetTo();
     Priv_DrawMenuScreen();

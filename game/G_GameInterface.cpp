@@ -94,7 +94,13 @@ void G_GameInterface::Init(bool inIsFilm, G_Interface_UpdateFlag inUpdateFlag, b
     U_App_Event_Clear();
 }
 
-void G_GameInterface::ShutDown() { U_App_Event_Clear(); }
+void G_GameInterface::ShutDown()
+{
+    // A console left open closes with its screen and gives back the input it took, which the
+    // game then hands back for good.
+    G_Console_Reset(fInterfaceTime);
+    U_App_Event_Clear();
+}
 
 void G_GameInterface::ResetAtLevelStart()
 {
@@ -232,8 +238,13 @@ void G_GameInterface::CheckForPause()
     if (!fPausePending && !gWinGamePaused.load())
         return;
     G_Console_Reset(fInterfaceTime);
+    // The pause screen leaves the keyboard to the desktop; play takes it back afterwards.
+    const bool heldInput = G_Input_HasAssumedControl();
+    G_Input_ReleaseControl();
     if (sPriv_PauseGame != nullptr && sPriv_PauseGame(fUpdateFlag, false, false))
         fQuitRequested = true;
+    if (heldInput && !fQuitRequested)
+        G_Input_AssumeControl(true);
     G_Notice_Pause_End();
     fPausePending = false;
 }

@@ -1,8 +1,10 @@
 // Player input from the keys and pads of the preferences, cached per frame.
 #include "G_Input.h"
 
+#include "G_Console.h"
 #include "Kit_Input.h"
 #include "U_App.h"
+#include "U_Error.h"
 #include "U_Manager.h"
 #include "U_Prefs.h"
 
@@ -10,6 +12,8 @@ namespace {
 bool sPriv_Initialised = false;
 G_Input_PlayerInputs sPriv_Cache[kG_Game_NumPlayers] = {};
 G_Input_Feed sPriv_Feed = nullptr;
+// The game holds the input devices (G_Input_AssumeControl).
+bool sPriv_HasControl = false;
 
 // The buttons of bits 8 to 11 are never read; each direction of one stick counts for the
 // same direction of the other.
@@ -67,12 +71,35 @@ void G_Input_Init()
     U_Manager_Register("Input", true);
     sPriv_Initialised = true;
     G_Input_Clear();
+    // The fatal reports and the console take the devices from the game while they need the
+    // keys, and give them back.
+    U_Error_Hooks errorHooks = U_Error_GetHooks();
+    errorHooks.inputHasAssumedControl = G_Input_HasAssumedControl;
+    errorHooks.inputReleaseControl = G_Input_ReleaseControl;
+    errorHooks.inputAssumeControl = G_Input_AssumeControl;
+    U_Error_SetHooks(errorHooks);
+    G_Console_InputHooks consoleHooks = G_Console_GetInputHooks();
+    consoleHooks.hasAssumedControl = G_Input_HasAssumedControl;
+    consoleHooks.releaseControl = G_Input_ReleaseControl;
+    consoleHooks.assumeControl = G_Input_AssumeControl;
+    G_Console_SetInputHooks(consoleHooks);
 }
 
 void G_Input_ShutDown()
 {
     U_Manager_Deregister("Input", true);
     sPriv_Initialised = false;
+    G_Input_ReleaseControl();
+    U_Error_Hooks errorHooks = U_Error_GetHooks();
+    errorHooks.inputHasAssumedControl = nullptr;
+    errorHooks.inputReleaseControl = nullptr;
+    errorHooks.inputAssumeControl = nullptr;
+    U_Error_SetHooks(errorHooks);
+    G_Console_InputHooks consoleHooks = G_Console_GetInputHooks();
+    consoleHooks.hasAssumedControl = nullptr;
+    consoleHooks.releaseControl = nullptr;
+    consoleHooks.assumeControl = nullptr;
+    G_Console_SetInputHooks(consoleHooks);
 }
 
 void G_Input_ResetAtLevelStart() { G_Input_Clear(); }
@@ -117,8 +144,18 @@ void G_Input_TakeKeyPresses(G_Game_PlayerNum inPlayer, G_Input_PlayerInputs* out
             Priv_InputOfSlot(*outPresses, slot) = true;
 }
 
-void G_Input_AssumeControl(bool) {}
-void G_Input_ReleaseControl() {}
-bool G_Input_HasAssumedControl() { return false; }
+void G_Input_AssumeControl(bool inTakeKeyboard)
+{
+    sPriv_HasControl = true;
+    Kit_KeyboardSetGrab(inTakeKeyboard && G_Game_IsPlaying() && G_Game_GetMode() == kG_Game_Mode_Live);
+}
+
+void G_Input_ReleaseControl()
+{
+    sPriv_HasControl = false;
+    Kit_KeyboardSetGrab(false);
+}
+
+bool G_Input_HasAssumedControl() { return sPriv_HasControl; }
 
 void G_Input_Test_SetFeed(G_Input_Feed inFeed) { sPriv_Feed = inFeed; }

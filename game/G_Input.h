@@ -31,8 +31,13 @@ void G_Input_GetCachedPlayerInputs(G_Game_PlayerNum inPlayer, G_Input_PlayerInpu
 // per-frame input never reads them.
 void G_Input_TakeKeyPresses(G_Game_PlayerNum inPlayer, G_Input_PlayerInputs* outPresses);
 
-// Where the game takes the input devices over and hands them back; nothing to do here.
-void G_Input_AssumeControl(bool inAssume);
+// Where the game takes the input devices over (game start, the console closing, the pause
+// ending) and hands them back (game end, the console opening, the pause, error boxes). With
+// inTakeKeyboard, and while a live game is played, the window also takes the keyboard from
+// the desktop, so that no chord of the game's keys (both fire keys and an arrow, say) reaches
+// the desktop's own shortcuts; a film is watched, not played, and takes nothing. The mouse is
+// never confined. Handing back always gives the keyboard back.
+void G_Input_AssumeControl(bool inTakeKeyboard);
 void G_Input_ReleaseControl();
 bool G_Input_HasAssumedControl();
 

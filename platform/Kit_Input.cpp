@@ -16,6 +16,8 @@
 #include <deque>
 #include <utility>
 
+SDL_Window* Kit_Priv_MainWindow();  // Kit_Video.cpp
+
 namespace {
 constexpr int kPriv_Extended = 128;
 constexpr size_t kPriv_MaxQueuedChars = 64;
@@ -43,6 +45,9 @@ Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
 volatile std::sig_atomic_t sPriv_EndSignalled = 0;
 
 void Priv_OnEndSignal(int) { sPriv_EndSignalled = 1; }
+
+// The keyboard grab asked for last (Kit_KeyboardSetGrab).
+bool sPriv_GrabWanted = false;
 
 std::vector<Priv_Pad> sPriv_Pads;
 bool sPriv_JoysticksOpen = false;
@@ -420,6 +425,28 @@ bool Kit_KeyboardHasBeenPressedClear(int code)
     const bool pressed = sPriv_Pressed[code];
     sPriv_Pressed[code] = false;
     return pressed;
+}
+
+void Kit_KeyboardSetGrab(bool inGrab)
+{
+    sPriv_GrabWanted = inGrab;
+    if (Kit_IsHeadless())
+        return;
+    // SDL holds the grab only while the window has the focus, drops it when the focus goes and
+    // takes it again when the focus comes back. It grabs the keyboard alone: the mouse stays
+    // free. Setting what is set already costs nothing.
+    if (SDL_Window* window = Kit_Priv_MainWindow())
+        SDL_SetWindowKeyboardGrab(window, inGrab ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Kit_KeyboardGrabWanted() { return sPriv_GrabWanted; }
+
+bool Kit_KeyboardIsGrabbed()
+{
+    if (Kit_IsHeadless())
+        return false;
+    SDL_Window* window = Kit_Priv_MainWindow();
+    return window != nullptr && SDL_GetWindowKeyboardGrab(window) == SDL_TRUE;
 }
 
 void Kit_KeyboardAddRoutine(Kit_PollRoutine routine)

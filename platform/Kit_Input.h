@@ -38,6 +38,18 @@ struct Kit_RawKey {
 };
 bool Kit_KeyboardGetRawKey(Kit_RawKey& outKey);
 
+// The keyboard taken from the desktop: while the grab is on, every key goes to the window,
+// the chords the desktop would act on itself (switching workspaces, say) included, so long as
+// the window has the focus; a window that loses the focus gives the keyboard back at once and
+// takes it again when the focus returns, unless the grab was turned off in between. The mouse
+// is never confined. A message box takes the keyboard while it is shown. Headless, or without
+// a window, only the wish is kept.
+void Kit_KeyboardSetGrab(bool inGrab);
+// What was asked last.
+bool Kit_KeyboardGrabWanted();
+// Whether the window holds the keyboard now.
+bool Kit_KeyboardIsGrabbed();
+
 // Routines run on every poll (the music pump, for one).
 typedef void (*Kit_PollRoutine)();
 void Kit_KeyboardAddRoutine(Kit_PollRoutine routine);

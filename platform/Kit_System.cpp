@@ -3,6 +3,7 @@
 #include "Kit_System.h"
 
 #include "Kit_Headless.h"
+#include "Kit_Input.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -20,6 +21,29 @@ std::string sPriv_AppFolder;
 }  // namespace
 
 SDL_Window* Kit_Priv_MainWindow();  // Kit_Video.cpp
+
+namespace {
+// A box is a window of its own: while it is shown, the keyboard is the box's, then goes back
+// to the main window if that held it.
+class Priv_BoxKeyboard {
+public:
+    Priv_BoxKeyboard() : fHeld(Kit_KeyboardGrabWanted())
+    {
+        if (fHeld)
+            Kit_KeyboardSetGrab(false);
+    }
+    ~Priv_BoxKeyboard()
+    {
+        if (fHeld)
+            Kit_KeyboardSetGrab(true);
+    }
+    Priv_BoxKeyboard(const Priv_BoxKeyboard&) = delete;
+    Priv_BoxKeyboard& operator=(const Priv_BoxKeyboard&) = delete;
+
+private:
+    bool fHeld;
+};
+}  // namespace
 
 bool Kit_Init()
 {
@@ -93,8 +117,10 @@ void Kit_MessageBox(const char* title, const char* text)
     if (Kit_Priv_Sink_Message(title, text))
         return;
     std::fprintf(stderr, "%s\n%s\n", title, text);
-    if (!Kit_IsHeadless() && sPriv_SdlStarted)
+    if (!Kit_IsHeadless() && sPriv_SdlStarted) {
+        const Priv_BoxKeyboard keyboard;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, Kit_Priv_MainWindow());
+    }
 }
 
 bool Kit_MessageBoxYesNo(const char* title, const char* text, const char* yesLabel, const char* noLabel)
@@ -112,6 +138,7 @@ bool Kit_MessageBoxYesNo(const char* title, const char* text, const char* yesLab
     };
     SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, Kit_Priv_MainWindow(), title, text, 2, buttons, nullptr};
     int button = 0;
+    const Priv_BoxKeyboard keyboard;
     if (SDL_ShowMessageBox(&data, &button) != 0)
         return false;
     return button == 1;
@@ -130,6 +157,7 @@ int Kit_LaunchURL(const char* url)
 
 void Kit_Fatal(const char* text)
 {
+    Kit_KeyboardSetGrab(false);
     Kit_MessageBox("Fatal", text);
     std::_Exit(1);
 }

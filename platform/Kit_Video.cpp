@@ -8,6 +8,7 @@
 #include "Kit_Video.h"
 
 #include "Kit_Headless.h"
+#include "Kit_Input.h"
 #include "Kit_System.h"
 
 #include <SDL.h>
@@ -496,6 +497,7 @@ bool Kit_Video_CreateWindow(const char* title)
 
 void Kit_Video_DestroyWindow()
 {
+    Kit_KeyboardSetGrab(false);
     if (sPriv_Window != nullptr)
         SDL_DestroyWindow(sPriv_Window);
     sPriv_Window = nullptr;

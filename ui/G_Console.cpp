@@ -43,6 +43,7 @@ uint32_t sPriv_FadeAmount = 0;
 uint32_t sPriv_LastKeyTime = 0;
 U_Utils_String8 sPriv_PromptString;
 bool sPriv_HadInputControl = false;
+G_Console_InputHooks sPriv_InputHooks;
 
 // The name of a command as stored and looked up: cut to 31 characters, upper-cased.
 void Priv_MakeName(const char* inText, size_t inLength, char outName[kG_Console_MaxNameLength + 1])
@@ -127,13 +128,24 @@ bool G_Console_Priv_Cmd_Help(const char*)
     return true;
 }
 
+// Gives the game back the input it held when the console opened: without the keyboard while
+// level selection runs, else with it.
+void Priv_GiveInputBack()
+{
+    if (!sPriv_HadInputControl)
+        return;
+    sPriv_HadInputControl = false;
+    const bool levelSelect =
+        sPriv_InputHooks.levelSelectIsRunning != nullptr && sPriv_InputHooks.levelSelectIsRunning();
+    if (sPriv_InputHooks.assumeControl != nullptr)
+        sPriv_InputHooks.assumeControl(!levelSelect);
+}
+
 void Priv_Close()
 {
     sPriv_Active = false;
     G_Console_Priv_ExecuteLine(sPriv_Line);
-    // Input control goes back to the game here once game input exists: when the game held it
-    // at opening, G_Input_AssumeControl(false) during level selection, else (true).
-    sPriv_HadInputControl = false;
+    Priv_GiveInputBack();
 }
 }  // namespace
 
@@ -144,6 +156,7 @@ void G_Console_Init()
     U_Hooks_SetRegisterCommand(G_Console_RegisterCommand);
     U_Utils_memclr(sPriv_LastLine, sizeof(sPriv_LastLine));
     U_Utils_memclr(sPriv_PromptString, sizeof(sPriv_PromptString));
+    sPriv_HadInputControl = false;
     G_Console_Reset(0);
     G_Console_Priv_DisposeCommands();
     sPriv_ListPtr = new (std::nothrow) U_LinkedList;
@@ -187,8 +200,12 @@ void G_Console_RegisterCommand(const char* inName, const char* inHelp, G_Console
     sPriv_ListPtr->CreateAndAddLink(command);
 }
 
+void G_Console_SetInputHooks(const G_Console_InputHooks& inHooks) { sPriv_InputHooks = inHooks; }
+G_Console_InputHooks G_Console_GetInputHooks() { return sPriv_InputHooks; }
+
 void G_Console_Reset(unsigned long inTime)
 {
+    Priv_GiveInputBack();
     sPriv_Active = false;
     sPriv_Visible = false;
     sPriv_LastKeyTime = static_cast<uint32_t>(inTime);
@@ -207,9 +224,12 @@ void G_Console_Activate(unsigned long inTime)
     sPriv_LastKeyTime = static_cast<uint32_t>(inTime);
     sPriv_FadeAmount = 0;
     U_Utils_memclr(sPriv_Line, sizeof(sPriv_Line));
-    // Input control is taken from the game here once game input exists:
-    // sPriv_HadInputControl = G_Input_HasAssumedControl(); G_Input_ReleaseControl().
-    sPriv_HadInputControl = false;
+    // The keys typed now are the console's: the game hands its input, and the keyboard with
+    // it, back until the console closes.
+    sPriv_HadInputControl =
+        sPriv_InputHooks.hasAssumedControl != nullptr && sPriv_InputHooks.hasAssumedControl();
+    if (sPriv_InputHooks.releaseControl != nullptr)
+        sPriv_InputHooks.releaseControl();
 }
 
 void G_Console_Process(unsigned long inTime)

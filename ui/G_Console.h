@@ -32,7 +32,22 @@ void G_Console_ShutDown();
 void G_Console_RegisterCommand(const char* inName, const char* inHelp, G_Console_CommandHandler inHandler,
                                bool inPlaySound, bool inDoNotRegister, bool inHidden);
 
-// Closed and invisible at once; the typed line is cleared, the recall line kept.
+// The game's hold on the input devices, which the console takes while it is open and gives
+// back when it closes or is reset: the game's input module hands in the first three when it
+// starts, the menus the question whether level selection runs (where the game takes the
+// devices back without the keyboard). Until then the console has nothing to take.
+struct G_Console_InputHooks {
+    bool (*hasAssumedControl)() = nullptr;
+    void (*releaseControl)() = nullptr;
+    void (*assumeControl)(bool inTakeKeyboard) = nullptr;
+    bool (*levelSelectIsRunning)() = nullptr;
+};
+void G_Console_SetInputHooks(const G_Console_InputHooks& inHooks);
+// The hooks in force, so that a module can set its own and keep the others.
+G_Console_InputHooks G_Console_GetInputHooks();
+
+// Closed and invisible at once; the typed line is cleared, the recall line kept, and input
+// the console took from the game is given back.
 void G_Console_Reset(unsigned long inTime);
 bool G_Console_IsActive();
 void G_Console_Activate(unsigned long inTime);

@@ -222,3 +222,57 @@ TEST_F(ConsoleTest, AnOpenConsoleStaysVisible)
     EXPECT_TRUE(G_Console_IsVisible());
     EXPECT_TRUE(G_Console_IsActive());
 }
+
+namespace {
+// The game's hold on the input as the console's hooks see it, and what was asked of it.
+bool gHeld = false;
+bool gLevelSelect = false;
+std::vector<std::string> gInputCalls;
+}  // namespace
+
+// An open console takes the game's input and gives it back as it closes or is reset: with the
+// keyboard in play, without it during level selection, and not at all when the game held none.
+TEST_F(ConsoleTest, TheGamesInputIsTheConsolesWhileItIsOpen)
+{
+    G_Console_InputHooks hooks;
+    hooks.hasAssumedControl = [] { return gHeld; };
+    hooks.releaseControl = [] {
+        gHeld = false;
+        gInputCalls.push_back("release");
+    };
+    hooks.assumeControl = [](bool inTakeKeyboard) {
+        gHeld = true;
+        gInputCalls.push_back(inTakeKeyboard ? "assume with keyboard" : "assume without keyboard");
+    };
+    hooks.levelSelectIsRunning = [] { return gLevelSelect; };
+    G_Console_SetInputHooks(hooks);
+    struct Case {
+        const char* what;
+        bool held, levelSelect, resetInstead;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"in play", true, false, false, {"release", "assume with keyboard"}},
+        {"in level selection", true, true, false, {"release", "assume without keyboard"}},
+        {"reset in play", true, false, true, {"release", "assume with keyboard"}},
+        {"nothing held", false, false, false, {"release"}},
+    };
+    for (const Case& c : cases) {
+        gHeld = c.held;
+        gLevelSelect = c.levelSelect;
+        gInputCalls.clear();
+        G_Console_Activate(fTime);
+        EXPECT_FALSE(gHeld) << c.what;
+        if (c.resetInstead)
+            G_Console_Reset(++fTime);
+        else
+            Type("echo\r");
+        EXPECT_FALSE(G_Console_IsActive()) << c.what;
+        EXPECT_EQ(gInputCalls, c.calls) << c.what;
+        EXPECT_EQ(gHeld, c.held) << c.what;
+        // Given back once only.
+        G_Console_Reset(++fTime);
+        EXPECT_EQ(gInputCalls.size(), c.calls.size()) << c.what;
+    }
+    G_Console_SetInputHooks({});
+}
