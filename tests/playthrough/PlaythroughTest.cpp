@@ -1,5 +1,7 @@
 // The generated game played through, headless: every level flown by the scripted pilot in a
-// craft that hits cannot harm must reach its level end well within what a film can hold, and
+// craft that hits cannot harm must reach its level end well within what a film can hold (on
+// the way it strips the guardian's parts, which opens its core; the run also prints how far
+// from what they hit the shots burst and how near the ground vehicles come to one another), and
 // every demonstration film of the build must replay with the digest its recording had on
 // every frame, with the virtual audio device and with none.
 #include "F_LevelOrder.h"
@@ -12,6 +14,7 @@
 #include "G_Player.h"
 #include "G_Res.h"
 #include "Playthrough.h"
+#include "PlaythroughWatch.h"
 #include "U_Pak.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,29 @@ namespace {
 
 // ---- Each level completed
 
+PlaythroughWatch* sWatch = nullptr;
+void WatchHit(const G_Entity* inEntity, const G_Entity* inOther)
+{
+    if (sWatch != nullptr)
+        sWatch->Hit(inEntity, inOther);
+}
+
+void PrintWatch(int inNumber, const WatchFigures& inFigures)
+{
+    for (const auto& [unit, hits] : inFigures.hits)
+        std::printf("sector %2d hits %s %-14s %5d  mean %5.1f  max %5.1f (%s)\n", inNumber, unit.c_str(),
+                    hits.family.c_str(), hits.count, hits.Mean(), hits.most, hits.worstShot.c_str());
+    std::printf("sector %2d vehicles closest %.1f px (%s at frame %d), %d overlapping\n", inNumber,
+                inFigures.closestVehicles, inFigures.closestPair.c_str(), inFigures.closestAt, inFigures.overlapFrames);
+    std::string fell;
+    for (int f : inFigures.partsFell)
+        fell += " " + std::to_string(f);
+    std::printf("sector %2d guardian %s parts %d shot off %d hull died first %s (frame %d) core opened by %s at %d; parts fell at%s\n",
+                inNumber, inFigures.guardian.c_str(), inFigures.partsMounted, inFigures.partsShotOff,
+                inFigures.hullDiedFirst ? "yes" : "no", inFigures.hullDiedAt, inFigures.coreOpenedBy.c_str(),
+                inFigures.coreOpenedAt, fell.c_str());
+}
+
 class LevelCompletion : public Playthrough, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
@@ -41,10 +67,15 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
     int reached = 0;
     PlaythroughFigures figures;
     std::set<int32_t> seen;
+    PlaythroughWatch watch;
+    sWatch = &watch;
+    G_EG_Test_SetHitObserver(WatchHit);
     TestGameRequest request = PlaythroughPilotRequest(level, number);
     request.afterFrame = [&](int inFrames) {
-        if (reached == 0)
+        if (reached == 0) {
             PlaythroughCount(inFrames, &figures, &seen);
+            watch.Frame(inFrames);
+        }
         // The terrain has reached its end: the guardian is down. The game ends after this frame.
         if (reached == 0 && G_Game_IsWaitingForLevelToEnd()) {
             reached = inFrames;
@@ -52,12 +83,26 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
         }
     };
     const TestGameRun run = TestRunGame(request);
+    G_EG_Test_SetHitObserver(nullptr);
+    sWatch = nullptr;
     char text[5];
     G_GameObject_GetStringID(level, text);
     std::printf("level %s: level end reached at frame %d of %zu\n", text, reached, run.digests.size());
+    PrintWatch(number, watch.Figures());
     PlaythroughPrintFigures(number, figures);
     RecordProperty("frames", reached);
     EXPECT_GT(reached, 0) << "the pilot did not reach the level end in " << run.digests.size() << " frames";
+    // A guardian with parts: the pilot, which shoots at what it can hit, strips them all while
+    // the hull lives, and that opens the core before any rage does.
+    const WatchFigures& fight = watch.Figures();
+    EXPECT_FALSE(fight.guardian.empty()) << "no guardian came";
+    if (fight.partsMounted > 0) {
+        EXPECT_EQ(fight.partsShotOff, fight.partsMounted) << fight.guardian << ": parts shot off";
+        EXPECT_FALSE(fight.hullDiedFirst) << fight.guardian;
+        EXPECT_EQ(fight.coreOpenedBy, "parts") << fight.guardian;
+        ASSERT_FALSE(fight.partsFell.empty());
+        EXPECT_LE(fight.partsFell.back(), fight.coreOpenedAt) << fight.guardian << ": the core opened before the last part fell";
+    }
     EXPECT_EQ(G_Game_GetLevelsStarted(), 1);
     EXPECT_TRUE(Boxes().empty()) << Boxes();
 }

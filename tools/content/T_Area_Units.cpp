@@ -323,13 +323,15 @@ T_Body Priv_GuardianPhaseBody(const Priv_GuardianShape& inShape, const Priv_Moun
 
 // ---- Sprites ------------------------------------------------------------------------------
 
-// A shot of enemy fire: a hot glow with a white core.
+// A shot of enemy fire: a disc of saturated hot colour round a small white-hot core, in a dark
+// rim, so that it reads on pale ground as on dark.
 T_Image Priv_Bullet(int inSize, const T_Color& inColor)
 {
-    T_Image image = T_Shapes_Glow(inSize, T_RGB(255, 255, 255), inColor, inSize * 0.5f, 0.25f);
-    image.Paint(T_Mask_FromSdf(inSize, inSize, T_Sdf_Circle(inSize * 0.5f, inSize * 0.5f, inSize * 0.5f))
-                    .Subtract(T_Mask_FromSdf(inSize, inSize, T_Sdf_Circle(inSize * 0.5f, inSize * 0.5f, inSize * 0.5f - 1))),
-                T_Paint_Solid(T_RGB(40, 0, 20)), 0.6f);
+    const float c = inSize * 0.5f;
+    T_Image image(inSize, inSize);
+    image.Paint(T_Mask_FromSdf(inSize, inSize, T_Sdf_Circle(c, c, c)), T_Paint_Solid(T_RGB(40, 0, 20)), 0.9f);
+    image.Paint(T_Mask_FromSdf(inSize, inSize, T_Sdf_Circle(c, c, c - 1.6f)), T_Paint_Solid(inColor));
+    image.Paint(T_Mask_FromSdf(inSize, inSize, T_Sdf_Circle(c, c, c * 0.32f)), T_Paint_Solid(T_RGB(255, 255, 255)));
     return image;
 }
 
@@ -875,6 +877,9 @@ std::vector<T_Image> Priv_PlateFrames(const Priv_PlateKind& k)
 
 // A guardian comes down until its hull is this far below the top of the view.
 constexpr int kPriv_GuardianMargin = 24;
+// The turns of its first attack after which a guardian whose parts are still mounted rages
+// (its core opens without them): about three quarters of a minute.
+constexpr int kPriv_PartsTimeOut = 5;
 
 struct Priv_GuardianKind {
     const char* id;
@@ -895,9 +900,9 @@ const Priv_GuardianKind kPriv_Guardians[] = {
     {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 600, 6000, "eshl", "ebul", "gjep", false},
     {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 240, 7000, "eaim", "emsl", "adrt", false},
     {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 880, 8000, "ehom", "ebul", "wptb", false},
-    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 840, 9000, "eaim", "eshl", "gtnk", false},
-    {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 870, 10000, "eflk", "ebul", "none", true},
-    {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 824, 11000, "eaim", "emsl", "gmsl", false},
+    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 700, 9000, "eaim", "eshl", "gtnk", false},
+    {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 1270, 10000, "eflk", "ebul", "none", true},
+    {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 605, 11000, "eaim", "emsl", "gmsl", false},
     {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(176, 200, 188), T_RGB(200, 120, 255)}, false, 275, 12000, "endl", "ebul", "aswp", false},
     {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(112, 136, 124), T_RGB(170, 255, 120)}, true, 1150, 13000, "ehom", "eaim", "wgbt", true},
     {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 1017, 14000, "eshl", "eflk", "ghvy", false},
@@ -988,8 +993,8 @@ std::vector<T_Image> Priv_PartFrames(const Priv_PartKind& inPart, const Priv_Gua
     const int size = static_cast<int>(Priv_PartBase(inShape) * 4.6f) + 8;
     const T_Body body = Priv_PartBody(inPart, inShape);
     if (inPart.plan == kPriv_PartGun)
-        return T_Shapes_Directions(body, size, 16);
-    return {T_Shapes_Render(body, size, size, 180)};
+        return T_Image_TrimmedAboutCentre(T_Shapes_Directions(body, size, 16));
+    return {T_Shapes_Render(body, size, size, 180).TrimmedAboutCentre()};
 }
 
 T_UnitDef Priv_PartUnit(const Priv_PartKind& inPart, const Priv_GuardianShape& inShape, bool inGround)
@@ -1149,7 +1154,8 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
             deploy.spawnSets.push_back(mount);
         }
     // Volley: aimed shots from both flanks (its guns do it when it has them); after its second
-    // turn the guardian rages.
+    // turn the guardian rages. One with parts rages only once a player has long left them on:
+    // stripping them is what opens its core.
     T_UnitState volley = state("Volley", shutSprite);
     volley.delta = 0.05;
     if (parts == nullptr)
@@ -1157,7 +1163,7 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
     volley.timerMin = 240;
     volley.timerMax = 300;
     volley.timerChangeTo = "Sweep";
-    volley.counter = 2;
+    volley.counter = parts != nullptr ? kPriv_PartsTimeOut : 2;
     volley.counterChangeTo = "Rage";
     whenPartsGone(volley);
     // Sweep: drifts side to side firing the second pattern and calling escorts.
@@ -1251,6 +1257,14 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
     dying.spawnSets.push_back(debris);
     dying.timerMin = dying.timerMax = 150;
     dying.timerChangeTo = "Destroy";
+    // While its parts are mounted the hull is shut armour that takes no hits at all (bolts fly
+    // on over it, bombs burst on it for nothing), so that every shot aimed at a part reaches
+    // the part whatever the hull's outline covers.
+    if (parts != nullptr)
+        for (T_UnitState* armoured : {&deploy, &volley, &sweep}) {
+            armoured->collides = false;
+            armoured->invulnerable = true;
+        }
     unit.states = {arrive, volley, sweep, open, assault, onslaught, rage, fury, dying};
     if (parts != nullptr)
         unit.states.insert(unit.states.begin() + 1, deploy);
@@ -1264,7 +1278,7 @@ std::vector<T_Image> Priv_GuardianFrames(const Priv_GuardianKind& k, Priv_Guardi
     std::vector<T_Image> frames;
     for (int f = 0; f < 2; ++f)
         frames.push_back(T_Shapes_Render(Priv_GuardianPhaseBody(k.shape, Priv_MountsOf(k), inPhase, f == 1), size, size, 180));
-    return frames;
+    return T_Image_TrimmedAboutCentre(frames);
 }
 
 } // namespace

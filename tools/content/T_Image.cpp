@@ -380,6 +380,31 @@ T_Image T_Image::Crop(int inLeft, int inTop, int inWidth, int inHeight) const
     return part;
 }
 
+T_Image T_Image::TrimmedAboutCentre(float inAlpha) const
+{
+    int left = fWidth, right = -1, top = fHeight, bottom = -1;
+    for (int y = 0; y < fHeight; ++y)
+        for (int x = 0; x < fWidth; ++x)
+            if (At(x, y).a > inAlpha) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return *this;
+    const int sideways = std::min(left, fWidth - 1 - right), upright = std::min(top, fHeight - 1 - bottom);
+    return Crop(sideways, upright, fWidth - 2 * sideways, fHeight - 2 * upright);
+}
+
+std::vector<T_Image> T_Image_TrimmedAboutCentre(const std::vector<T_Image>& inImages)
+{
+    std::vector<T_Image> trimmed;
+    for (const T_Image& image : inImages)
+        trimmed.push_back(image.TrimmedAboutCentre());
+    return trimmed;
+}
+
 float T_Hash01(uint32_t inA, uint32_t inB, uint32_t inSeed)
 {
     uint32_t h = inA * 0x8DA6B343u ^ inB * 0xD8163841u ^ inSeed * 0xCB1AB31Fu;

@@ -90,12 +90,18 @@ public:
     // The coverage of this picture's alpha.
     T_Mask AlphaMask() const;
     T_Image Crop(int inLeft, int inTop, int inWidth, int inHeight) const;
+    // Cut down evenly on each side to what it draws (alpha above inAlpha): drawn about its centre
+    // it lands where it did, and a frame sized so has no empty margins to be hit in.
+    T_Image TrimmedAboutCentre(float inAlpha = 0.04f) const;
 
 private:
     int fWidth;
     int fHeight;
     std::vector<T_Color> fPixels;
 };
+
+// Every picture trimmed about its centre.
+std::vector<T_Image> T_Image_TrimmedAboutCentre(const std::vector<T_Image>& inImages);
 
 // Smooth value noise in 0..1 with a few octaves; the seed picks the pattern.
 float T_Noise(float x, float y, uint32_t inSeed, int inOctaves = 4);
