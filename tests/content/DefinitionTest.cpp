@@ -694,6 +694,25 @@ double Distance(const Lab& inA, const Lab& inB)
     return std::hypot(inA.l - inB.l, inA.a - inB.a, inA.b - inB.b);
 }
 
+// The dominant colours of a picture: the coarse cells of L*a*b* (inCell wide) holding at least
+// inShare of its inCounted samples (those given, and any set aside as no one's colour), each
+// taken at its mean.
+std::vector<Lab> DominantColours(const std::vector<Lab>& inSamples, size_t inCounted, double inCell, double inShare)
+{
+    std::map<std::tuple<int, int, int>, std::pair<int, Lab>> cells;
+    for (const Lab& c : inSamples) {
+        auto& [count, sum] = cells[{static_cast<int>(c.l / inCell), static_cast<int>(std::floor(c.a / inCell)),
+                                    static_cast<int>(std::floor(c.b / inCell))}];
+        ++count;
+        sum = {sum.l + c.l, sum.a + c.a, sum.b + c.b};
+    }
+    std::vector<Lab> colours;
+    for (const auto& [cell, entry] : cells)
+        if (entry.first >= inShare * static_cast<double>(inCounted))
+            colours.push_back({entry.second.l / entry.first, entry.second.a / entry.first, entry.second.b / entry.first});
+    return colours;
+}
+
 }  // namespace
 
 // The players' craft are the only things in their colours: no enemy sprite (air, ground, water,
@@ -708,26 +727,18 @@ TEST_F(DefinitionTest, OnlyThePlayersCraftWearTheirColours)
     constexpr double kShare = 0.04, kCell = 16.0, kDarkest = 28.0, kBrightest = 95.0, kPale = 80.0, kGrey = 10.0;
     constexpr double kApart = 20.0;
     auto dominant = [&](const std::string& inSprite) {
-        std::map<std::tuple<int, int, int>, std::pair<int, Lab>> cells;
-        int covered = 0;
+        std::vector<Lab> coloured;
+        size_t covered = 0;
         for (const Frame& f : SpriteFrames(inSprite, 64))
             for (size_t i = 0; i < f.rgb.size(); ++i) {
                 if (f.cover[i] < 28)
                     continue;
                 ++covered;
                 const Lab c = ToLab(f.rgb[i]);
-                if (c.l < kDarkest || c.l > kBrightest || (c.l > kPale && std::hypot(c.a, c.b) < kGrey))
-                    continue;
-                auto& [count, sum] = cells[{static_cast<int>(c.l / kCell), static_cast<int>(std::floor(c.a / kCell)),
-                                            static_cast<int>(std::floor(c.b / kCell))}];
-                ++count;
-                sum = {sum.l + c.l, sum.a + c.a, sum.b + c.b};
+                if (!(c.l < kDarkest || c.l > kBrightest || (c.l > kPale && std::hypot(c.a, c.b) < kGrey)))
+                    coloured.push_back(c);
             }
-        std::vector<Lab> colours;
-        for (const auto& [cell, entry] : cells)
-            if (entry.first >= kShare * covered)
-                colours.push_back({entry.second.l / entry.first, entry.second.a / entry.first, entry.second.b / entry.first});
-        return colours;
+        return DominantColours(coloured, covered, kCell, kShare);
     };
     std::set<std::string> craftSprites;
     for (const auto& w : all.weapons)
@@ -757,6 +768,77 @@ TEST_F(DefinitionTest, OnlyThePlayersCraftWearTheirColours)
                     << mine.l << ", " << mine.a << ", " << mine.b << ")";
             }
     std::printf("closest enemy colour to a craft colour: %.1f apart (at least %.0f)\n", closest, kApart);
+}
+
+// Every enemy shot stands clear of every sector's ground: some colour a shot shows in good
+// measure (its hot glow, its white core or its dark rim) lies far, in L*a*b*, from every colour
+// that covers a good share of the sector's terrain picture. The table of the nearest such
+// distances, shot by sector, is printed.
+TEST_F(DefinitionTest, EnemyShotsStandClearOfEverySectorsGround)
+{
+    const Everything all = ReadEverything();
+    ASSERT_TRUE(all.faults.empty()) << all.faults.front();
+    constexpr double kApart = 40.0, kCell = 12.0, kShotShare = 0.08, kGroundShare = 0.03;
+    std::set<std::string> shots;
+    for (const Unit& u : all.units)
+        if (u.keys.at("familyName") == "Projectiles" && u.keys.at("playerProjectile") == "FALSE" &&
+            u.keys.at("harmlessToPlayers") == "FALSE")
+            for (const UnitState& state : u.states)
+                if (state.keys.at("stateSpriteFace") != "none")
+                    shots.insert(state.keys.at("stateSpriteFace"));
+    ASSERT_GE(shots.size(), 4u);
+    std::map<std::string, std::vector<Lab>> shotColours;
+    for (const std::string& shot : shots) {
+        std::vector<Lab> covered;
+        for (const Frame& f : SpriteFrames(shot, 64))
+            for (size_t i = 0; i < f.rgb.size(); ++i)
+                if (f.cover[i] >= 24)
+                    covered.push_back(ToLab(f.rgb[i]));
+        shotColours[shot] = DominantColours(covered, covered.size(), kCell, kShotShare);
+        ASSERT_FALSE(shotColours[shot].empty()) << shot;
+    }
+    std::printf("nearest terrain colour to a shot's clearest colour, L*a*b* distance (at least %.0f)\n      ", kApart);
+    for (int sector = 1; sector <= 12; ++sector)
+        std::printf(" %4d", sector);
+    std::printf("\n");
+    std::map<std::string, std::vector<double>> table;
+    for (int sector = 1; sector <= 12; ++sector) {
+        char id[8];
+        std::snprintf(id, sizeof id, "tv%02d", sector);
+        std::unique_ptr<U_PixelBuffer> terrain(U_Image_GetPixelBuffer(G_GameObject_ConvertStringToID(id), 16, kU_Image_Type_TGA));
+        ASSERT_TRUE(terrain) << id;
+        int width = 0, height = 0;
+        terrain->GetDimensions(&width, &height);
+        uint8_t* base = nullptr;
+        int32_t rowBytes = 0;
+        terrain->GetPixelInfo(&base, &rowBytes);
+        std::vector<Lab> samples;
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; x += 3) {
+                const uint16_t p = reinterpret_cast<const uint16_t*>(base + y * rowBytes)[x];
+                auto channel = [&](int inShift) { return static_cast<uint32_t>(((p >> inShift) & 31) * 255 / 31); };
+                samples.push_back(ToLab(channel(10) << 16 | channel(5) << 8 | channel(0)));
+            }
+        const std::vector<Lab> ground = DominantColours(samples, samples.size(), kCell, kGroundShare);
+        ASSERT_FALSE(ground.empty()) << id;
+        for (const auto& [shot, colours] : shotColours) {
+            double clearest = 0.0;
+            for (const Lab& c : colours) {
+                double nearest = 1e9;
+                for (const Lab& g : ground)
+                    nearest = std::min(nearest, Distance(c, g));
+                clearest = std::max(clearest, nearest);
+            }
+            table[shot].push_back(clearest);
+            EXPECT_GE(clearest, kApart) << "shot " << shot << " on sector " << sector;
+        }
+    }
+    for (const auto& [shot, row] : table) {
+        std::printf("%-6s", shot.c_str());
+        for (double d : row)
+            std::printf(" %4.0f", d);
+        std::printf("\n");
+    }
 }
 
 // With CORVANE_CONTACT_SHEET naming a file, writes a picture of every unit (the frames of each

@@ -194,9 +194,9 @@ std::vector<Priv_Format> Priv_Formats()
     Priv_Format consoleLine = Priv_Lit("Console Line", 22, 6, "LEFT", ivory);
     consoleLine.shadows = false;
 
-    Priv_Format notice = Priv_Banded(Priv_Lit("Notice", 0, 196, "CEGA", amber), 12, 16, 8);
-    notice.stripMinWidth = 260;
-    notice.stripMinHeight = 34;
+    // A notice comes when danger is near: its band is light and no taller than its line, so
+    // that the shots flying under it stay in sight.
+    Priv_Format notice = Priv_Banded(Priv_Lit("Notice", 0, 196, "CEGA", amber), 22, 12, 2);
     notice.spacing = 2;
 
     Priv_Format zoomSelect;
