@@ -48,8 +48,10 @@ void PrintWatch(int inNumber, const WatchFigures& inFigures)
     std::printf("sector %2d vehicles closest %.1f px (%s at frame %d), %d overlapping\n", inNumber,
                 inFigures.closestVehicles, inFigures.closestPair.c_str(), inFigures.closestAt, inFigures.overlapFrames);
     std::string fell;
-    for (int f : inFigures.partsFell)
-        fell += " " + std::to_string(f);
+    for (int f : inFigures.partsFell) {
+        fell += ' ';
+        fell += std::to_string(f);
+    }
     std::printf("sector %2d guardian %s parts %d shot off %d hull died first %s (frame %d) core opened by %s at %d; parts fell at%s\n",
                 inNumber, inFigures.guardian.c_str(), inFigures.partsMounted, inFigures.partsShotOff,
                 inFigures.hullDiedFirst ? "yes" : "no", inFigures.hullDiedAt, inFigures.coreOpenedBy.c_str(),
