@@ -42,8 +42,13 @@ TestAppFolder::~TestAppFolder()
 
 void TestInstallGameData(const TestAppFolder& inFolder, bool inWithDemoFilms)
 {
+    TestInstallGameDataIn(inFolder.Path(), inWithDemoFilms);
+}
+
+void TestInstallGameDataIn(const std::string& inFolder, bool inWithDemoFilms)
+{
     namespace fs = std::filesystem;
-    const std::string data = inFolder.Path() + "/ Data";
+    const std::string data = inFolder + "/ Data";
     fs::create_directories(data + "/Local");
     fs::create_directories(data + "/Paks");
     for (const fs::directory_entry& pack : fs::directory_iterator(std::string(CORVANE_DATA_DIR) + "/Paks"))

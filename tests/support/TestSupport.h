@@ -25,6 +25,8 @@ private:
 // demonstration films only when asked: tests that write demonstration films of their own
 // count on finding those alone.
 void TestInstallGameData(const TestAppFolder& inFolder, bool inWithDemoFilms = false);
+// The same for any application folder.
+void TestInstallGameDataIn(const std::string& inFolder, bool inWithDemoFilms = false);
 
 // Headless kit with a virtual clock from 0 ms that moves 1 ms per read, so waits end.
 void TestUseHeadlessKit();
