@@ -1,24 +1,25 @@
 // corvane_sound_record [--sound PERCENT] [--music PERCENT] [--players 1|2] [--seed N]
-//                      DATA_FOLDER LEVEL FRAMES OUT_WAV
+//                      [--short-term FILE] DATA_FOLDER LEVEL|menus FRAMES OUT_WAV
 //
-// Records what a player hears: plays FRAMES game frames of LEVEL (its four-character ID)
-// headless on the packs of the data folder, with the scripted pilot at the controls and the
-// virtual audio device, and renders the device's output frame by frame, music and effects
-// mixed as the speakers would get them, into a 16-bit stereo WAVE file at the device's rate.
-// The volumes are the preferences' defaults unless given. At the end it prints the peak of
-// the recording in dBFS and how many samples reached the rails. Exits with 0, or with 1 and a
+// Records what a player hears: plays FRAMES game frames (60 a second) of LEVEL (its
+// four-character ID) headless on the packs of the data folder, with the scripted pilot at the
+// controls, or as long of the main menu visited by a scripted player ("menus"), on the
+// virtual audio device, and writes the device's output, music and effects mixed as the
+// speakers would get them, into a 16-bit stereo WAVE file at the device's rate. The volumes
+// are the preferences' (those the packs ship) unless given. It prints the recording's
+// integrated loudness, loudness range and true peak as libebur128 measures them, its sample
+// peak and how many samples reached the rails, and the same for the effects alone and the
+// music alone; --short-term writes the short-term loudness of the mix and of the music alone,
+// ten values a second, as lines of "seconds mix music". Exits with 0, or with 1 and a
 // one-line reason.
-#include "DF_Pilot.h"
 #include "FC_Start.h"
 #include "F_Bytes.h"
-#include "G_Game.h"
-#include "G_Input.h"
-#include "G_Res.h"
-#include "G_Res_Perm.h"
-#include "Kit_Audio.h"
-#include "SSP_Spool.h"
+#include "G_GameObject_ID.h"
+#include "SR_Capture.h"
+#include "SR_Loudness.h"
 #include "U_Prefs.h"
 #include "U_Sound.h"
+#include "Kit_Audio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,18 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kTool = "corvane_sound_record";
-
-std::vector<int16_t> sSamples;
-int sFramesPerGameFrame = kKit_Audio_Rate / 30;
-
-// After every game frame: the music spool is topped up and the device plays one frame's time.
-void RenderFrame(int)
-{
-    SSP_Idle();
-    const size_t at = sSamples.size();
-    sSamples.resize(at + static_cast<size_t>(sFramesPerGameFrame) * 2);
-    Kit_Audio_Virtual_Render(sSamples.data() + at, sFramesPerGameFrame);
-}
 
 void WriteWave(const fs::path& inPath, const std::vector<int16_t>& inSamples)
 {
@@ -86,6 +75,7 @@ int main(int argc, char** argv)
 {
     FC_SetToolName(kTool);
     int sound = -1, music = -1, players = 1, seed = 1;
+    std::string shortTermPath;
     int arg = 1;
     for (; arg + 1 < argc && std::strncmp(argv[arg], "--", 2) == 0; arg += 2) {
         const std::string option = argv[arg];
@@ -97,19 +87,23 @@ int main(int argc, char** argv)
             players = NumberArgument(argv[arg + 1], 1, 2, "--players");
         else if (option == "--seed")
             seed = NumberArgument(argv[arg + 1], 0, 1 << 30, "--seed");
+        else if (option == "--short-term")
+            shortTermPath = argv[arg + 1];
         else
             FC_Fail("unknown option \"" + option + "\"");
     }
     if (argc - arg != 4) {
         std::fprintf(stderr,
-                     "usage: %s [--sound PERCENT] [--music PERCENT] [--players 1|2] [--seed N] DATA_FOLDER LEVEL FRAMES OUT_WAV\n",
+                     "usage: %s [--sound PERCENT] [--music PERCENT] [--players 1|2] [--seed N] [--short-term FILE] "
+                     "DATA_FOLDER LEVEL|menus FRAMES OUT_WAV\n",
                      kTool);
         return 1;
     }
     const fs::path data = fs::absolute(argv[arg]);
-    const std::string level = argv[arg + 1];
-    if (level.size() != 4)
-        FC_Fail("a level is named by its four-character ID");
+    const std::string scene = argv[arg + 1];
+    const bool menus = scene == "menus";
+    if (!menus && scene.size() != 4)
+        FC_Fail("a level is named by its four-character ID, or the menus by \"menus\"");
     const int frames = NumberArgument(argv[arg + 2], 1, 1000000, "FRAMES");
     const fs::path outPath = fs::absolute(argv[arg + 3]);
 
@@ -120,36 +114,33 @@ int main(int argc, char** argv)
         U_Prefs_SetInt(kU_Prefs_Int_SoundVolume, sound);
     if (music >= 0)
         U_Prefs_SetInt(kU_Prefs_Int_MusicVolume, music);
-    U_Sound_SetSoundAndMusicVolumesAccordingToPrefs();
-    sFramesPerGameFrame = kKit_Audio_Rate / std::max(1, G_Res_GetPermInt(kPerm_Float_TargetFrameRate));
-    std::printf("%s: sound %d %%, music %d %%, %d frames of %d at %d Hz\n", kTool, U_Prefs_GetInt(kU_Prefs_Int_SoundVolume),
-                U_Prefs_GetInt(kU_Prefs_Int_MusicVolume), sFramesPerGameFrame, frames, kKit_Audio_Rate);
+    std::printf("%s: sound %d %%, music %d %%, %d frames of %s\n", kTool, U_Prefs_GetInt(kU_Prefs_Int_SoundVolume),
+                U_Prefs_GetInt(kU_Prefs_Int_MusicVolume), frames, menus ? "the menus" : scene.c_str());
 
-    DF_Pilot_Reset();
-    G_Input_Test_SetFeed(DF_Pilot_Inputs);
-    G_Game_FrameHooks hooks = {};
-    hooks.frameProcessed = RenderFrame;
-    G_Game_SetFrameHooks(&hooks);
-    G_Game_SetSeedOverride(seed);
-    G_Game_SetFrameCap(frames);
-    G_Game_Settings settings = {G_GameObject_ConvertStringToID(level.c_str()), players == 2 ? kG_Game_Type_TwoPlayer : kG_Game_Type_OnePlayer,
-                                kG_Game_Film_None};
-    G_Game_Results results = {};
-    G_Game_Play(&settings, &results);
-    G_Game_SetFrameHooks(nullptr);
-    G_Input_Test_SetFeed(nullptr);
-    if (sSamples.empty())
+    const SR_Take take = menus ? SR_Capture_Menus((frames + 59) / 60)
+                               : SR_Capture_Level(G_GameObject_ConvertStringToID(scene.c_str()), frames, players, seed);
+    if (take.effects.empty())
         FC_Fail("the level played no frame");
+    const std::vector<int16_t> mix = SR_Capture_Mix(take);
+    const std::vector<int16_t> musicAlone = SR_Capture_Mix(take, false);
+    const int musicVolume = U_Prefs_GetInt(kU_Prefs_Int_MusicVolume);
+    U_Prefs_SetInt(kU_Prefs_Int_MusicVolume, 0);
+    const std::vector<int16_t> effectsAlone = SR_Capture_Mix(take);
+    U_Prefs_SetInt(kU_Prefs_Int_MusicVolume, musicVolume);
 
-    WriteWave(outPath, sSamples);
-    int peak = 0;
-    size_t rails = 0;
-    for (int16_t sample : sSamples) {
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        rails += sample >= 32767 || sample <= -32768;
+    WriteWave(outPath, mix);
+    std::printf("%s: %zu frames (%.1f s)\n", kTool, mix.size() / 2, static_cast<double>(mix.size() / 2) / kKit_Audio_Rate);
+    std::printf("%s: mix:           %s\n", kTool, SR_Loudness_Text(SR_Loudness_Measure(mix)).c_str());
+    std::printf("%s: effects alone: %s\n", kTool, SR_Loudness_Text(SR_Loudness_Measure(effectsAlone)).c_str());
+    std::printf("%s: music alone:   %s\n", kTool, SR_Loudness_Text(SR_Loudness_Measure(musicAlone)).c_str());
+    if (!shortTermPath.empty()) {
+        const std::vector<double> both = SR_Loudness_ShortTerm(mix, 0.1), alone = SR_Loudness_ShortTerm(musicAlone, 0.1);
+        std::ofstream out(shortTermPath, std::ios::trunc);
+        for (size_t i = 0; i < both.size() && i < alone.size(); ++i)
+            out << 3.0 + 0.1 * static_cast<double>(i) << ' ' << both[i] << ' ' << alone[i] << '\n';
+        if (!out)
+            FC_Fail("cannot write \"" + shortTermPath + "\"");
     }
-    std::printf("%s: %zu frames, peak %.1f dBFS, %zu samples at the rails\n", kTool, sSamples.size() / 2,
-                peak > 0 ? 20.0 * std::log10(peak / 32768.0) : -120.0, rails);
     FC_StopHeadless();
     return 0;
 }
