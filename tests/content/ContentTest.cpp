@@ -4,10 +4,10 @@
 #include "ContentFixture.h"
 #include "G_Res_Perm.h"
 #include "SSP_Spool.h"
+#include "SR_Loudness.h"
 #include "ST_SoundFile.h"
 #include "TestEngine.h"
 #include "U_Image.h"
-#include "U_Music.h"
 #include "U_Mem.h"
 #include "U_Pak.h"
 #include "U_PixelBuffer.h"
@@ -263,9 +263,10 @@ TEST_F(ContentTest, PicturesHaveTheSizesOfTheirScreens)
 }
 
 // The preferences a first start finds in the packs: a record of the current version with the
-// program's default settings (the first-start dialog still to come) and its default table,
-// whose rows name sectors of this game, every one a level of the list, the better scores
-// having reached further.
+// program's default settings (the first-start dialog still to come) but for the sound and
+// music volumes of the mix as shipped (measured by the loudness checks), and its default
+// table, whose rows name sectors of this game, every one a level of the list, the better
+// scores having reached further.
 TEST_F(ContentTest, FirstStartPreferencesNameTheGamesOwnSectors)
 {
     void* block = U_Pak_GetPtrToTagData(kU_Pak_TagType_Prefs, kG_Res_TagID_Prefs);
@@ -287,10 +288,15 @@ TEST_F(ContentTest, FirstStartPreferencesNameTheGamesOwnSectors)
     U_Prefs defaults = live;
     live = kept;
     std::memcpy(defaults.fHighScoreLevelNames, given.fHighScoreLevelNames, sizeof defaults.fHighScoreLevelNames);
+    for (int volume : {kU_Prefs_Int_SoundVolume, kU_Prefs_Int_MusicVolume}) {
+        EXPECT_GE(given.fIntegers[volume], 0);
+        EXPECT_LE(given.fIntegers[volume], 100);
+        defaults.fIntegers[volume] = given.fIntegers[volume];
+    }
     std::vector<uint8_t> expected(kU_Prefs_RecordSize), stored(kU_Prefs_RecordSize);
     U_Prefs_WriteRecord(defaults, expected.data());
     U_Prefs_WriteRecord(given, stored.data());
-    EXPECT_TRUE(expected == stored) << "the record differs from the program's defaults beyond the sector names";
+    EXPECT_TRUE(expected == stored) << "the record differs from the program's defaults beyond the volumes and the sector names";
 
     std::vector<std::string> sectors;
     U_Token_SetUpForParsing("levels", false);
@@ -421,7 +427,7 @@ TEST_F(ContentTest, MusicPiecesDecodeAsTheMusicReaderReadsThem)
             }
         }
         const double rms = std::sqrt(energy / (pairs * 128.0));
-        // Sounding, but mastered under the effects (the levels are checked below).
+        // Sounding, with room for the effects (their loudness is checked below).
         EXPECT_GT(peak, 1000) << id;
         EXPECT_LT(peak, 32700) << id;
         EXPECT_GT(rms, 100.0) << id;
@@ -528,56 +534,28 @@ double LeastSelfDifference(const std::vector<int16_t>& inSamples)
 
 }  // namespace
 
-// The mix at the default preferences: the mixer plays the effects quieter than the music
-// (master volume from the sound preference), so the music is mastered low enough that the
-// effects' peaks come within 6 dB of its peaks; every piece has one loudness, none clips, and
-// every level's piece plays at least a minute and a half, without repeating itself sooner, and
-// loops without a seam.
-TEST_F(ContentTest, MusicIsMasteredUnderTheEffectsAndLongEnough)
+// Every piece of a kind has one loudness (the level pieces one, the pieces of the menus
+// another), with its peaks well under full scale so that the effects have room over it (the
+// mix itself is measured by the loudness checks); every level's piece plays at least a
+// minute and a half, without repeating itself sooner, and loops without a seam.
+TEST_F(ContentTest, MusicHasOneLoudnessRoomForTheEffectsAndIsLongEnough)
 {
-    // Gains at the default preferences, as the sound and music modules set them.
-    const int soundPercent = U_Prefs_GetInt(kU_Prefs_Int_SoundVolume);
-    const double effectsGain = (std::min(10000, 5000 + 50 * soundPercent) - 10000) / 100.0;
-    const int musicIndex = std::min(255, static_cast<int>(U_Music_Priv_VolumeFromPercent(U_Prefs_GetInt(kU_Prefs_Int_MusicVolume)) * 2.56));
-    const double musicGain = SSP_DirectSoundVolume(musicIndex) / 100.0;
-
-    // The loudest effect at full voice volume.
     const std::vector<G_GameObject_ID> pieces = MusicPieces();
-    double effectPeak = -200;
-    for (G_GameObject_ID id : TagsOfType(kU_Pak_TagType_Sound)) {
-        if (std::find(pieces.begin(), pieces.end(), id) != pieces.end())
-            continue;
-        std::string bytes = TagBytes(kU_Pak_TagType_Sound, id, false);
-        ST_SoundInfo info{};
-        ASSERT_EQ(_ST_ParseSoundImage(reinterpret_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &info), 0);
-        int peak = 0;
-        for (uint32_t i = 0; i + 1 < info.dataSize; i += 2) {
-            int16_t sample;
-            std::memcpy(&sample, info.data + i, sizeof(sample));
-            peak = std::max(peak, std::abs(static_cast<int>(sample)));
-        }
-        effectPeak = std::max(effectPeak, Decibels(peak) + effectsGain);
-    }
-    std::printf("default mix: effects %+.1f dB, music %+.1f dB; loudest effect peak %.1f dBFS\n", effectsGain, musicGain,
-                effectPeak);
-
-    std::vector<G_GameObject_ID> levelPieces(pieces.begin() + 2, pieces.end());
-    double quietest = 0, loudest = -200, quietestWindow = 0, loudestWindow = -200;
+    const std::vector<G_GameObject_ID> levelPieces(pieces.begin() + 2, pieces.end());
+    double quietest[2] = {0, 0}, loudest[2] = {-200, -200};
     for (G_GameObject_ID id : pieces) {
         const std::vector<int16_t> samples = DecodedMusic(id);
         ASSERT_FALSE(samples.empty()) << IdText(id);
         const MusicFigures f = Measure(samples);
+        const SR_Loudness loudness = SR_Loudness_Measure(samples, 22050);
         const bool level = std::find(levelPieces.begin(), levelPieces.end(), id) != levelPieces.end();
         const double selfDifference = level ? LeastSelfDifference(samples) : 0.0;
-        std::printf("music %s: %.1f s, peak %.1f dBFS, RMS %.1f dBFS, loudest 3 s %.1f dBFS, least self-difference %.1f dB\n",
-                    IdText(id).c_str(), f.seconds, f.peak, f.rms, f.loudestWindow, selfDifference);
-        // No clipping, and the effects' peaks within 6 dB of the music's.
-        EXPECT_LT(f.peak + musicGain, -12.0) << IdText(id);
-        EXPECT_NEAR(f.peak + musicGain, effectPeak, 6.0) << IdText(id);
-        quietest = std::min(quietest, f.rms);
-        loudest = std::max(loudest, f.rms);
-        quietestWindow = std::min(quietestWindow, f.loudestWindow);
-        loudestWindow = std::max(loudestWindow, f.loudestWindow);
+        std::printf("music %s: %.1f s, %.1f LUFS, true peak %.1f dBTP, RMS %.1f dBFS, loudest 3 s %.1f dBFS, "
+                    "least self-difference %.1f dB\n",
+                    IdText(id).c_str(), f.seconds, loudness.integrated, loudness.truePeak, f.rms, f.loudestWindow, selfDifference);
+        EXPECT_LT(loudness.truePeak, -8.0) << IdText(id);
+        quietest[level] = std::min(quietest[level], loudness.integrated);
+        loudest[level] = std::max(loudest[level], loudness.integrated);
         if (level) {
             EXPECT_GE(f.seconds, 90.0) << IdText(id);
             EXPECT_GT(selfDifference, 1.0) << IdText(id) << " repeats itself";
@@ -592,8 +570,8 @@ TEST_F(ContentTest, MusicIsMasteredUnderTheEffectsAndLongEnough)
         for (size_t c = 0; c < 2; ++c)
             EXPECT_LE(std::abs(samples[c] - samples[samples.size() - 2 + c]), typical) << IdText(id) << " seam";
     }
-    EXPECT_LE(loudest - quietest, 3.0);
-    EXPECT_LE(loudestWindow - quietestWindow, 3.0);
+    for (int level = 0; level < 2; ++level)
+        EXPECT_LE(loudest[level] - quietest[level], 1.0) << (level ? "level pieces" : "menu pieces");
 }
 
 // The build ran the generator once; one more run, over an installation a player has used,

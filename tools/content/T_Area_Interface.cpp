@@ -10,6 +10,7 @@
 #include "T_Glyphs.h"
 #include "T_Layout.h"
 #include "T_Look.h"
+#include "T_Mix.h"
 #include "T_Pixels.h"
 #include "T_Sprites.h"
 #include "T_TagText.h"
@@ -446,9 +447,10 @@ std::vector<T_Image> Priv_SelectButtons(bool inLit)
     return frames;
 }
 
-// The preferences a first start finds: the program's own defaults, but with the sectors of this
-// game in the high-score table, the better scores having reached further. A player's saved
-// preferences, a local tag, take its place from the first time they are saved.
+// The preferences a first start finds: the program's own defaults, but with the volumes of
+// the mix as shipped and the sectors of this game in the high-score table, the better scores
+// having reached further. A player's saved preferences, a local tag, take its place from the
+// first time they are saved; the dialog's Defaults still gives the program's own volumes.
 F_Bytes Priv_Preferences()
 {
     U_Prefs& prefs = U_Prefs_GetLive();
@@ -456,6 +458,8 @@ F_Bytes Priv_Preferences()
     prefs.fVersion = kU_Prefs_Version;
     U_Prefs_SetHighScoresToDefaults();
     U_Prefs_InitAppSpecificPrefs(true);
+    prefs.fIntegers[kU_Prefs_Int_SoundVolume] = kT_Mix_SoundVolume;
+    prefs.fIntegers[kU_Prefs_Int_MusicVolume] = kT_Mix_MusicVolume;
     for (int row = 0; row < kU_Prefs_NumHighScores; ++row) {
         const int sector = std::clamp(prefs.fHighScores[row] / 3500, 0, 11);
         std::memset(prefs.fHighScoreLevelNames[row], 0, kU_Prefs_LevelNameSize);

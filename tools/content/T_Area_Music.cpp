@@ -1,24 +1,27 @@
 // Content area: the music. Every piece is composed here as a list of bars (a chord for the
 // pad, a bass root, the lead's notes and which parts play) and rendered by one mixer: pad,
 // bass, arpeggio, lead with its echo and a second voice, and drums, in stereo at 22,050 Hz,
-// with every tail wrapped round to the start so that the loop has no seam, then mastered to
-// one loudness and stored as two-channel IMA4 AIFC.
+// with every tail wrapped round to the start so that the loop has no seam, then mastered and
+// stored as two-channel IMA4 AIFC.
 //   'inmu' Corvane Theme: loading screen and menus, A minor, 120 beats a minute.
 //   'ammu' Sector Briefing: level selection, D minor, 132 beats a minute, driving.
 // and one piece a level theme ('mu01'..'mu07'). A level piece runs through sections of eight
 // bars (intro, A, a varied A, B, a varied B, a bridge) for a minute and a half or more before
 // it repeats; each has its own tempo, key, lead instrument, groove and bass line.
 //
-// Mastering: the music sits under the effects. The mixer plays effects 25 dB down at the
-// default preferences while music streams at full level, so every piece is mastered to the
-// same loudness (kPriv_TargetRms) with its peaks held under kPriv_Ceiling; the content checks
-// measure both on the packs.
+// Mastering: every piece is mastered to the loudness of the mix as shipped (T_Mix.h), the
+// level pieces about as loud as the effects of play and the menu pieces a little louder, with
+// its peaks held well under full scale so that the effects have room over it; the loudness
+// checks measure the mix on the packs.
 #include "T_Areas.h"
 
 #include "F_TagTypes.h"
 #include "T_Aiff.h"
 #include "T_Image.h"
+#include "T_Mix.h"
 #include "T_Synth.h"
+
+#include <ebur128.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,10 +35,6 @@ namespace {
 
 const char* kPriv_Pack = "Music";
 constexpr int kPriv_Rate = 22050;
-// Loudness of every piece (RMS over the whole piece, both channels, full scale 1.0) and the
-// level no peak may pass: about -39.5 dBFS and -26.5 dBFS.
-constexpr double kPriv_TargetRms = 0.0106;
-constexpr double kPriv_Ceiling = 0.0473;
 // Each piece is a whole number of IMA4 packets long, so the last packet needs no padding.
 constexpr size_t kPriv_PacketSamples = 64;
 
@@ -420,30 +419,45 @@ private:
     std::map<std::tuple<int, int, int>, T_Signal> fCache;
 };
 
-// Mastering: every piece to one loudness, then a limiter holds its peaks under the ceiling.
-// The limiter's gain falls ahead of a peak (over kPriv_LimitAttack seconds) and recovers after it
-// (over kPriv_LimitRelease seconds); both passes run round the loop, so the seam stays whole.
+// Mastering: every piece to its loudness, as the EBU R128 measurement gives it, with a limiter
+// that holds its peaks kPriv_PeakOverLoudness above that loudness. The limiter's gain falls
+// ahead of a peak (over kPriv_LimitAttack seconds) and recovers after it (over
+// kPriv_LimitRelease seconds); both passes run round the loop, so the seam stays whole. What
+// the limiter takes off is given back by measuring again.
 constexpr double kPriv_LimitAttack = 0.004;
 constexpr double kPriv_LimitRelease = 0.12;
+constexpr double kPriv_PeakOverLoudness = 14.0;  // dB
 
-F_Bytes Priv_Master(const Priv_Mix& inMix)
+// Integrated loudness of one pass of the piece, in LUFS.
+double Priv_Loudness(const std::vector<float>& inLeft, const std::vector<float>& inRight)
+{
+    ebur128_state* state = ebur128_init(2, kPriv_Rate, EBUR128_MODE_I);
+    if (state == nullptr)
+        throw std::runtime_error("libebur128 cannot make a meter");
+    std::vector<float> frames(2 * inLeft.size());
+    for (size_t i = 0; i < inLeft.size(); ++i) {
+        frames[2 * i] = inLeft[i];
+        frames[2 * i + 1] = inRight[i];
+    }
+    ebur128_add_frames_float(state, frames.data(), inLeft.size());
+    double loudness = 0;
+    ebur128_loudness_global(state, &loudness);
+    ebur128_destroy(&state);
+    return loudness;
+}
+
+// The piece at gain inGain with its peaks limited to inCeiling (full scale 1.0).
+void Priv_Limit(const Priv_Mix& inMix, double inGain, double inCeiling, std::vector<float>& outLeft, std::vector<float>& outRight)
 {
     const size_t count = inMix.Length();
-    double energy = 0.0;
-    for (size_t i = 0; i < count; ++i)
-        energy += static_cast<double>(inMix.fLeft[i]) * inMix.fLeft[i] + static_cast<double>(inMix.fRight[i]) * inMix.fRight[i];
-    const double rms = std::sqrt(energy / (2.0 * static_cast<double>(count)));
-    const double gain = rms > 0 ? kPriv_TargetRms / rms : 0.0;
-
     // The gain each sample may have at most, then the curve that never exceeds it.
-    std::vector<float> limit(count);
+    std::vector<float> curve(count);
     for (size_t i = 0; i < count; ++i) {
-        const double level = gain * std::max(std::fabs(inMix.fLeft[i]), std::fabs(inMix.fRight[i]));
-        limit[i] = static_cast<float>(level > kPriv_Ceiling ? kPriv_Ceiling / level : 1.0);
+        const double level = inGain * std::max(std::fabs(inMix.fLeft[i]), std::fabs(inMix.fRight[i]));
+        curve[i] = static_cast<float>(level > inCeiling ? inCeiling / level : 1.0);
     }
     const float attackStep = static_cast<float>(1.0 / (kPriv_LimitAttack * kPriv_Rate));
     const float releaseStep = static_cast<float>(1.0 / (kPriv_LimitRelease * kPriv_Rate));
-    std::vector<float> curve(limit);
     float g = 1.0f;
     for (size_t k = 0; k < 2 * count; ++k) {  // backward: ramp down ahead of each peak
         const size_t i = count - 1 - k % count;
@@ -456,20 +470,36 @@ F_Bytes Priv_Master(const Priv_Mix& inMix)
         g = std::min(curve[i], g + releaseStep);
         curve[i] = g;
     }
-
-    std::vector<int16_t> left(count), right(count);
+    outLeft.resize(count);
+    outRight.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const double scale = gain * curve[i] * 32767.0;
-        left[i] = static_cast<int16_t>(std::lround(inMix.fLeft[i] * scale));
-        right[i] = static_cast<int16_t>(std::lround(inMix.fRight[i] * scale));
+        outLeft[i] = static_cast<float>(inMix.fLeft[i] * inGain * curve[i]);
+        outRight[i] = static_cast<float>(inMix.fRight[i] * inGain * curve[i]);
     }
-    return T_Aiff_WriteStereoIma4(kPriv_Rate, left, right);
 }
 
-F_Bytes Priv_Render(const Priv_Song& inSong)
+F_Bytes Priv_Master(const Priv_Mix& inMix, double inLoudness)
+{
+    const double ceiling = std::pow(10.0, (inLoudness + kPriv_PeakOverLoudness) / 20.0);
+    std::vector<float> left, right;
+    double gain = 1.0;
+    for (int pass = 0; pass < 3; ++pass) {
+        Priv_Limit(inMix, gain, ceiling, left, right);
+        gain *= std::pow(10.0, (inLoudness - Priv_Loudness(left, right)) / 20.0);
+    }
+    Priv_Limit(inMix, gain, ceiling, left, right);
+    std::vector<int16_t> left16(left.size()), right16(right.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        left16[i] = static_cast<int16_t>(std::lround(left[i] * 32767.0f));
+        right16[i] = static_cast<int16_t>(std::lround(right[i] * 32767.0f));
+    }
+    return T_Aiff_WriteStereoIma4(kPriv_Rate, left16, right16);
+}
+
+F_Bytes Priv_Render(const Priv_Song& inSong, double inLoudness)
 {
     Priv_Renderer renderer(inSong);
-    return Priv_Master(renderer.Render());
+    return Priv_Master(renderer.Render(), inLoudness);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -782,8 +812,9 @@ Priv_Song Priv_FromLevelPiece(const Priv_LevelPiece& inRow)
 
 void T_Area_Music(T_Packs& ioPacks)
 {
-    ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "inmu", "Corvane Theme", Priv_Render(Priv_Theme()));
-    ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "ammu", "Sector Briefing", Priv_Render(Priv_Briefing()));
+    ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "inmu", "Corvane Theme", Priv_Render(Priv_Theme(), kT_Mix_MenuMusicLoudness));
+    ioPacks.Add(kPriv_Pack, kF_TagType_Sound, "ammu", "Sector Briefing", Priv_Render(Priv_Briefing(), kT_Mix_MenuMusicLoudness));
     for (const Priv_LevelPiece& row : kPriv_LevelPieces)
-        ioPacks.Add(kPriv_Pack, kF_TagType_Sound, row.id, row.name, Priv_Render(Priv_FromLevelPiece(row)));
+        ioPacks.Add(kPriv_Pack, kF_TagType_Sound, row.id, row.name,
+                    Priv_Render(Priv_FromLevelPiece(row), kT_Mix_LevelMusicLoudness));
 }

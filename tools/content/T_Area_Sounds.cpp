@@ -78,6 +78,8 @@ struct Priv_Effect {
     std::function<T_Signal()> make;
 };
 
+// The permanent sounds play over the music of the menus, whose peaks reach 10 dB under full
+// scale: none of them peaks above 0.55, so that the two together stay under -1 dBTP.
 std::vector<Priv_Effect> Priv_Effects()
 {
     return {
@@ -92,22 +94,22 @@ std::vector<Priv_Effect> Priv_Effects()
              T_Synth_LowPass(s, kPriv_Rate, 3000);
              return s;
          }},
-        {"clik", "Click", 0.6f, [] {
+        {"clik", "Click", 0.5f, [] {
              T_Signal s = Priv_Noise(0.015, 0.0005, 0.01, 2000, 9000, 2);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Sine, 2400, 2000, 0.03, 0.0005, 0.02), 0, 0.7f);
              return s;
          }},
-        {"strt", "Game Start", 0.7f, [] {
+        {"strt", "Game Start", 0.55f, [] {
              T_Signal s = Priv_Echo(Priv_Arpeggio({72, 76, 79, 84}, 0.07, 0.22, kT_Wave_Pulse25), 0.11, 0.35f, 2);
              T_Synth_Mix(s, Priv_Noise(0.5, 0.2, 0.3, 400, 4000, 3), 0, 0.3f);
              return s;
          }},
-        {"conf", "Confirm", 0.6f, [] {
+        {"conf", "Confirm", 0.55f, [] {
              T_Signal s = Priv_Bell(T_Synth_NoteHz(88), 0.35);
              T_Synth_Mix(s, Priv_Bell(T_Synth_NoteHz(95), 0.45), static_cast<size_t>(0.08 * kPriv_Rate), 0.9f);
              return s;
          }},
-        {"fail", "Failure", 0.6f, [] {
+        {"fail", "Failure", 0.55f, [] {
              T_Signal s = Priv_Note(kT_Wave_Saw, 220, 110, 0.28, 0.005, 0.3);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Saw, 226, 112, 0.28, 0.005, 0.3), 0, 0.8f);
              T_Synth_LowPass(s, kPriv_Rate, 1400);
@@ -119,13 +121,13 @@ std::vector<Priv_Effect> Priv_Effects()
              T_Synth_LowPass(s, kPriv_Rate, 4000);
              return s;
          }},
-        {"paus", "Pause", 0.6f, [] {
+        {"paus", "Pause", 0.55f, [] {
              T_Signal s = Priv_Note(kT_Wave_Triangle, T_Synth_NoteHz(81), T_Synth_NoteHz(81), 0.12, 0.004, 0.12);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Triangle, T_Synth_NoteHz(76), T_Synth_NoteHz(76), 0.2, 0.004, 0.2),
                          static_cast<size_t>(0.09 * kPriv_Rate), 1.0f);
              return s;
          }},
-        {"name", "Name Entry", 0.6f, [] { return Priv_Echo(Priv_Arpeggio({79, 83, 86}, 0.1, 0.3, kT_Wave_Triangle), 0.15, 0.3f, 2); }},
+        {"name", "Name Entry", 0.55f, [] { return Priv_Echo(Priv_Arpeggio({79, 83, 86}, 0.1, 0.3, kT_Wave_Triangle), 0.15, 0.3f, 2); }},
         {"menu", "Menu", 0.45f, [] {
              T_Signal s;
              for (double note : {60.0, 64.0, 67.0, 71.0})
@@ -133,8 +135,8 @@ std::vector<Priv_Effect> Priv_Effects()
              T_Synth_LowPass(s, kPriv_Rate, 1800);
              return s;
          }},
-        {"hovr", "Hover", 0.3f, [] { return Priv_Note(kT_Wave_Sine, 3200, 2900, 0.02, 0.0005, 0.015); }},
-        {"lsel", "Sector Select", 0.75f, [] {
+        {"hovr", "Hover", 0.4f, [] { return Priv_Note(kT_Wave_Sine, 3200, 2900, 0.04, 0.0005, 0.03); }},
+        {"lsel", "Sector Select", 0.55f, [] {
              T_Signal s = Priv_Note(kT_Wave_Saw, 110, 440, 0.45, 0.01, 0.5);
              T_Synth_LowPass(s, kPriv_Rate, 2500);
              T_Synth_Mix(s, Priv_Arpeggio({67, 72, 76, 79}, 0.05, 0.4, kT_Wave_Pulse25), static_cast<size_t>(0.2 * kPriv_Rate), 0.8f);
@@ -146,7 +148,7 @@ std::vector<Priv_Effect> Priv_Effects()
              T_Synth_Mix(s, Priv_Note(kT_Wave_Sine, 700, 1100, 0.07, 0.002, 0.06), 0, 0.6f);
              return s;
          }},
-        {"lock", "Sector Locked", 0.65f, [] {
+        {"lock", "Sector Locked", 0.55f, [] {
              T_Signal s = Priv_Note(kT_Wave_Square, 140, 130, 0.09, 0.003, 0.1);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 140, 120, 0.12, 0.003, 0.12), static_cast<size_t>(0.12 * kPriv_Rate), 1.0f);
              T_Synth_LowPass(s, kPriv_Rate, 1200);
@@ -158,12 +160,12 @@ std::vector<Priv_Effect> Priv_Effects()
              return s;
          }},
         {"chim", "Soft Chime", 0.5f, [] { return Priv_Bell(T_Synth_NoteHz(84), 0.8); }},
-        {"thud", "Low Thud", 0.7f, [] {
+        {"thud", "Low Thud", 0.55f, [] {
              T_Signal s = Priv_Note(kT_Wave_Sine, 90, 40, 0.25, 0.002, 0.22);
              T_Synth_Mix(s, Priv_Noise(0.05, 0.001, 0.04, 0, 800, 7), 0, 0.5f);
              return s;
          }},
-        {"wcyc", "Weapon Cycle", 0.6f, [] {
+        {"wcyc", "Weapon Cycle", 0.55f, [] {
              T_Signal s = Priv_Noise(0.02, 0.0005, 0.015, 1000, 7000, 8);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 600, 400, 0.07, 0.001, 0.06), static_cast<size_t>(0.015 * kPriv_Rate), 0.5f);
              T_Synth_Mix(s, Priv_Noise(0.02, 0.0005, 0.015, 1000, 7000, 9), static_cast<size_t>(0.06 * kPriv_Rate), 0.7f);
@@ -180,18 +182,18 @@ std::vector<Priv_Effect> Priv_Effects()
              T_Synth_Mix(s, Priv_Noise(0.006, 0.0002, 0.005, 4000, 0, 10), 0, 0.5f);
              return s;
          }},
-        {"nobn", "No Bonus", 0.6f, [] {
+        {"nobn", "No Bonus", 0.55f, [] {
              T_Signal s = Priv_Note(kT_Wave_Triangle, T_Synth_NoteHz(64), T_Synth_NoteHz(64), 0.16, 0.004, 0.16);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Triangle, T_Synth_NoteHz(57), T_Synth_NoteHz(55), 0.3, 0.004, 0.3),
                          static_cast<size_t>(0.15 * kPriv_Rate), 1.0f);
              return s;
          }},
-        {"perf", "Tally Perfect", 0.7f, [] {
+        {"perf", "Tally Perfect", 0.55f, [] {
              T_Signal s = Priv_Arpeggio({84, 88, 91, 96}, 0.06, 0.35, kT_Wave_Pulse25);
              T_Synth_Mix(s, Priv_Bell(T_Synth_NoteHz(96), 0.6), static_cast<size_t>(0.18 * kPriv_Rate), 0.5f);
              return Priv_Echo(s, 0.12, 0.3f, 2);
          }},
-        {"rewd", "Perfect Reward", 0.75f, [] {
+        {"rewd", "Perfect Reward", 0.55f, [] {
              T_Signal s = Priv_Arpeggio({72, 76, 79, 84, 79, 84, 88}, 0.09, 0.4, kT_Wave_Square);
              T_Synth_LowPass(s, kPriv_Rate, 3500);
              for (double note : {72.0, 76.0, 79.0, 84.0})
@@ -222,21 +224,32 @@ T_Signal Priv_Shot(T_Wave inWave, double inFrom, double inTo, double inSeconds, 
     return s;
 }
 
+// A shot of the player's guns: the blip over a short low kick, so that a gun heard all the time
+// keeps its weight under the music.
+T_Signal Priv_GunShot(T_Wave inWave, double inFrom, double inTo, double inSeconds, double inCutoff, uint32_t inSeed)
+{
+    T_Signal s = Priv_Shot(inWave, inFrom, inTo, inSeconds, inCutoff, inSeed);
+    T_Synth_Mix(s, Priv_Note(kT_Wave_Sine, 190, 80, inSeconds, 0.001, inSeconds * 0.7), 0, 0.7f);
+    return s;
+}
+
 // The effects of play: every shot, hit, explosion, pick-up, notice and power-up its own. Peaks
 // stay low for the sounds heard constantly (the player's guns) and leave headroom everywhere,
 // so that a busy mix of eight voices stays clear of the rails: the mixer adds the voices before
 // its master volume, so in a crowded moment they sum at their written level whatever the
-// preferences, and all of them are written kPriv_PlayHeadroom under the peaks given here.
-constexpr float kPriv_PlayHeadroom = 0.8f;
+// preferences, and all of them are written kPriv_PlayHeadroom under the peaks given here. At
+// the shipped volumes (T_Mix.h) that puts a minute of play's effects about as loud as its music.
+constexpr float kPriv_PlayHeadroom = 0.6f;
 std::vector<Priv_Effect> Priv_GameEffects()
 {
     return {
-        {"sfpu", "Pulse Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Pulse25, 1800, 700, 0.07, 5000, 20); }},
-        {"sfsp", "Spread Shot", 0.3f, [] { return Priv_Shot(kT_Wave_Saw, 1300, 500, 0.09, 4000, 21); }},
-        {"sfln", "Lance Shot", 0.32f, [] {
+        {"sfpu", "Pulse Shot", 0.36f, [] { return Priv_GunShot(kT_Wave_Pulse25, 1800, 700, 0.07, 5000, 20); }},
+        {"sfsp", "Spread Shot", 0.36f, [] { return Priv_GunShot(kT_Wave_Saw, 1300, 500, 0.09, 4000, 21); }},
+        {"sfln", "Lance Shot", 0.38f, [] {
              T_Signal s = Priv_Note(kT_Wave_Sine, 2600, 1900, 0.12, 0.002, 0.1);
              T_Synth_Mix(s, Priv_Note(kT_Wave_Square, 1300, 950, 0.12, 0.002, 0.1), 0, 0.3f);
              T_Synth_LowPass(s, kPriv_Rate, 6000);
+             T_Synth_Mix(s, Priv_Note(kT_Wave_Sine, 170, 90, 0.1, 0.001, 0.07), 0, 0.6f);
              return s;
          }},
         {"sfnv", "Nova Release", 0.6f, [] {

@@ -231,9 +231,14 @@ void T_Area_Weapons(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
 
     // Shots and bursts.
     std::vector<T_UnitDef>& units = ioCatalogue.units;
+    // The air guns are heard all the time, softly; a low priority gives their voice up to any
+    // other sound.
     units.push_back(Priv_Shot("ppul", "Pulse Bolt", "sppu", 1, 10, 1, 1));
+    units.back().states[0].sound = T_Arsenal_Sound("sfpu", 60, 10);
     units.push_back(Priv_Shot("pspr", "Spread Bolt", "spsp", 16, 9, 1, 1));
+    units.back().states[0].sound = T_Arsenal_Sound("sfsp", 60, 10);
     units.push_back(Priv_Shot("plnc", "Lance Bolt", "spln", 1, 13, 2.5, 3));
+    units.back().states[0].sound = T_Arsenal_Sound("sfln", 60, 10);
     T_UnitDef orb = Priv_Shot("pnov", "Nova Orb", "spnv", 1, 8, 2, 1);
     units.push_back(orb);
     T_UnitDef nova = Priv_Shot("pnvr", "Nova Burst", "spnv", 1, 6, 5, 40);
