@@ -547,15 +547,15 @@ TEST_F(ContentTest, MusicHasOneLoudnessRoomForTheEffectsAndIsLongEnough)
         const std::vector<int16_t> samples = DecodedMusic(id);
         ASSERT_FALSE(samples.empty()) << IdText(id);
         const MusicFigures f = Measure(samples);
-        const SR_Loudness loudness = SR_Loudness_Measure(samples, 22050);
+        const double loudness = SR_Loudness_Integrated(samples, 22050);
         const bool level = std::find(levelPieces.begin(), levelPieces.end(), id) != levelPieces.end();
         const double selfDifference = level ? LeastSelfDifference(samples) : 0.0;
-        std::printf("music %s: %.1f s, %.1f LUFS, true peak %.1f dBTP, RMS %.1f dBFS, loudest 3 s %.1f dBFS, "
+        std::printf("music %s: %.1f s, %.1f LUFS, peak %.1f dBFS, RMS %.1f dBFS, loudest 3 s %.1f dBFS, "
                     "least self-difference %.1f dB\n",
-                    IdText(id).c_str(), f.seconds, loudness.integrated, loudness.truePeak, f.rms, f.loudestWindow, selfDifference);
-        EXPECT_LT(loudness.truePeak, -8.0) << IdText(id);
-        quietest[level] = std::min(quietest[level], loudness.integrated);
-        loudest[level] = std::max(loudest[level], loudness.integrated);
+                    IdText(id).c_str(), f.seconds, loudness, f.peak, f.rms, f.loudestWindow, selfDifference);
+        EXPECT_LT(f.peak, -9.0) << IdText(id);
+        quietest[level] = std::min(quietest[level], loudness);
+        loudest[level] = std::max(loudest[level], loudness);
         if (level) {
             EXPECT_GE(f.seconds, 90.0) << IdText(id);
             EXPECT_GT(selfDifference, 1.0) << IdText(id) << " repeats itself";

@@ -51,12 +51,26 @@ SR_Loudness SR_Loudness_Measure(const std::vector<int16_t>& inSamples, int inRat
     }
     figures.truePeak = Priv_Decibels(peak);
     int samplePeak = 0;
-    for (int16_t sample : inSamples) {
+    for (int16_t sample : inSamples)
         samplePeak = std::max(samplePeak, std::abs(static_cast<int>(sample)));
-        figures.clipped += sample == 32767 || sample == -32768;
-    }
     figures.samplePeak = Priv_Decibels(samplePeak / 32768.0);
+    figures.clipped = SR_Loudness_Clipped(inSamples);
     return figures;
+}
+
+double SR_Loudness_Integrated(const std::vector<int16_t>& inSamples, int inRate)
+{
+    Priv_State state = Priv_NewState(EBUR128_MODE_I, inRate);
+    ebur128_add_frames_short(state.get(), inSamples.data(), inSamples.size() / 2);
+    double integrated = 0;
+    ebur128_loudness_global(state.get(), &integrated);
+    return integrated;
+}
+
+size_t SR_Loudness_Clipped(const std::vector<int16_t>& inSamples)
+{
+    return static_cast<size_t>(
+        std::count_if(inSamples.begin(), inSamples.end(), [](int16_t inSample) { return inSample == 32767 || inSample == -32768; }));
 }
 
 std::vector<double> SR_Loudness_ShortTerm(const std::vector<int16_t>& inSamples, double inStepSeconds)

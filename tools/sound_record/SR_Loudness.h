@@ -20,6 +20,10 @@ struct SR_Loudness {
 
 // inSamples: 16-bit stereo frames at inRate.
 SR_Loudness SR_Loudness_Measure(const std::vector<int16_t>& inSamples, int inRate = kKit_Audio_Rate);
+// The integrated loudness alone (in LUFS), which is several times cheaper than the true peak.
+double SR_Loudness_Integrated(const std::vector<int16_t>& inSamples, int inRate = kKit_Audio_Rate);
+// Samples at -32,768 or 32,767.
+size_t SR_Loudness_Clipped(const std::vector<int16_t>& inSamples);
 // Short-term loudness (the last 3 s) every inStepSeconds from the first full window on, in LUFS.
 std::vector<double> SR_Loudness_ShortTerm(const std::vector<int16_t>& inSamples, double inStepSeconds);
 // "-23.1 LUFS integrated, range 4.2 LU, true peak -3.0 dBTP, sample peak -3.2 dBFS, 0 samples
