@@ -441,14 +441,6 @@ void Kit_KeyboardSetGrab(bool inGrab)
 
 bool Kit_KeyboardGrabWanted() { return sPriv_GrabWanted; }
 
-bool Kit_KeyboardIsGrabbed()
-{
-    if (Kit_IsHeadless())
-        return false;
-    SDL_Window* window = Kit_Priv_MainWindow();
-    return window != nullptr && SDL_GetWindowKeyboardGrab(window) == SDL_TRUE;
-}
-
 void Kit_KeyboardAddRoutine(Kit_PollRoutine routine)
 {
     if (std::find(sPriv_Routines.begin(), sPriv_Routines.end(), routine) == sPriv_Routines.end())

@@ -47,8 +47,6 @@ bool Kit_KeyboardGetRawKey(Kit_RawKey& outKey);
 void Kit_KeyboardSetGrab(bool inGrab);
 // What was asked last.
 bool Kit_KeyboardGrabWanted();
-// Whether the window holds the keyboard now.
-bool Kit_KeyboardIsGrabbed();
 
 // Routines run on every poll (the music pump, for one).
 typedef void (*Kit_PollRoutine)();

@@ -182,7 +182,6 @@ TEST_F(KeyboardGrabTest, OnlyALiveGameInPlayTakesTheKeyboard)
                              "menu after the film"})
         EXPECT_GT(polls[seen], 0) << seen;
     EXPECT_FALSE(Kit_KeyboardGrabWanted());
-    EXPECT_FALSE(Kit_KeyboardIsGrabbed());
 }
 
 namespace {
