@@ -15,14 +15,12 @@
 #include "FC_Start.h"
 #include "F_Bytes.h"
 #include "G_GameObject_ID.h"
+#include "Kit_Audio.h"
 #include "SR_Capture.h"
 #include "SR_Loudness.h"
 #include "U_Prefs.h"
 #include "U_Sound.h"
-#include "Kit_Audio.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
