@@ -33,6 +33,13 @@ namespace {
 
 // ---- Each level completed
 
+// How far, in pixels, from the drawn pixels of what it hits a player shot's own drawn pixels
+// may be when it bursts: on average over a unit's hits in a level (once it takes enough of them
+// for an average to say something), and at most.
+constexpr double kPlaythroughHitMeanGap = 6.0;
+constexpr int kPlaythroughHitsForMean = 20;
+constexpr double kPlaythroughHitMostGap = 14.0;
+
 PlaythroughWatch* sWatch = nullptr;
 void WatchHit(const G_Entity* inEntity, const G_Entity* inOther)
 {
@@ -43,8 +50,9 @@ void WatchHit(const G_Entity* inEntity, const G_Entity* inOther)
 void PrintWatch(int inNumber, const WatchFigures& inFigures)
 {
     for (const auto& [unit, hits] : inFigures.hits)
-        std::printf("sector %2d hits %s %-14s %5d  mean %5.1f  max %5.1f (%s)\n", inNumber, unit.c_str(),
-                    hits.family.c_str(), hits.count, hits.Mean(), hits.most, hits.worstShot.c_str());
+        std::printf("sector %2d hits %s %-14s %5d  mean %5.1f  max %5.1f (%s at %d, %d)\n", inNumber, unit.c_str(),
+                    hits.family.c_str(), hits.count, hits.Mean(), hits.most, hits.worstShot.c_str(), hits.worstX,
+                    hits.worstY);
     std::printf("sector %2d vehicles closest %.1f px (%s at frame %d), %d overlapping\n", inNumber,
                 inFigures.closestVehicles, inFigures.closestPair.c_str(), inFigures.closestAt, inFigures.overlapFrames);
     std::string fell;
@@ -104,6 +112,15 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
         EXPECT_EQ(fight.coreOpenedBy, "parts") << fight.guardian;
         ASSERT_FALSE(fight.partsFell.empty());
         EXPECT_LE(fight.partsFell.back(), fight.coreOpenedAt) << fight.guardian << ": the core opened before the last part fell";
+    }
+    // Every player shot that hits bursts on what it hits: near its drawn pixels on average, and
+    // never far from them.
+    for (const auto& [unit, hits] : fight.hits) {
+        if (hits.count >= kPlaythroughHitsForMean) {
+            EXPECT_LE(hits.Mean(), kPlaythroughHitMeanGap) << unit << " (" << hits.family << ")";
+        }
+        EXPECT_LE(hits.most, kPlaythroughHitMostGap) << unit << " (" << hits.family << ") hit by " << hits.worstShot
+                                                     << " at " << hits.worstX << ", " << hits.worstY;
     }
     EXPECT_EQ(G_Game_GetLevelsStarted(), 1);
     EXPECT_TRUE(Boxes().empty()) << Boxes();

@@ -118,15 +118,18 @@ struct WatchHits {
     int count = 0;
     double sum = 0.0, most = 0.0;
     std::string worstShot;
+    int worstX = 0, worstY = 0;  // where the farthest burst was, from the unit's centre
 
     double Mean() const { return count > 0 ? sum / count : 0.0; }
-    void Add(double inGap, const std::string& inShot)
+    void Add(double inGap, const std::string& inShot, int inX, int inY)
     {
         ++count;
         sum += inGap;
         if (inGap > most || count == 1) {
             most = std::max(most, inGap);
             worstShot = inShot;
+            worstX = inX;
+            worstY = inY;
         }
     }
 };
@@ -176,7 +179,8 @@ public:
         const double gap = WatchGap(fMasks.Of(shot), fMasks.Of(unit));
         WatchHits& hits = fFigures.hits[WatchUnitID(unit)];
         hits.family = unit->fUnit->fileData.familyName;
-        hits.Add(gap, WatchUnitID(shot));
+        hits.Add(gap, WatchUnitID(shot), static_cast<int>(shot->fLoc.x - unit->fLoc.x),
+                 static_cast<int>(shot->fLoc.y - unit->fLoc.y));
     }
 
     // After each game frame.

@@ -27,14 +27,17 @@ struct Priv_Blast {
     const char* sound;
     T_Color hot;
     uint32_t seed;
+    // How ragged its edge and how much smoke is left at its end: the ground blast, which hits
+    // what it covers for as long as it lasts, is round and never fades from sight.
+    float ragged, lastOpacity;
 };
 
 const Priv_Blast kPriv_Blasts[] = {
-    {kT_Arsenal_BlastSmall, "sxsm", "Blast Small", 40, 8, 2, "aihi", "sfx1", T_RGB(255, 200, 80), 1},
-    {kT_Arsenal_BlastMedium, "sxmd", "Blast Medium", 72, 10, 2, "aihi", "sfx2", T_RGB(255, 180, 60), 2},
-    {kT_Arsenal_BlastLarge, "sxlg", "Blast Large", 120, 12, 2, "aihi", "sfx3", T_RGB(255, 170, 50), 3},
-    {kT_Arsenal_BlastGuardian, "sxgd", "Blast Guardian", 200, 14, 3, "atmo", "sfx4", T_RGB(255, 230, 120), 4},
-    {kT_Arsenal_BlastGround, "sxgr", "Blast Ground", 64, 10, 2, "grhi", "sfgx", T_RGB(255, 150, 40), 5},
+    {kT_Arsenal_BlastSmall, "sxsm", "Blast Small", 40, 8, 2, "aihi", "sfx1", T_RGB(255, 200, 80), 1, 0.5f, 0.0f},
+    {kT_Arsenal_BlastMedium, "sxmd", "Blast Medium", 72, 10, 2, "aihi", "sfx2", T_RGB(255, 180, 60), 2, 0.5f, 0.0f},
+    {kT_Arsenal_BlastLarge, "sxlg", "Blast Large", 120, 12, 2, "aihi", "sfx3", T_RGB(255, 170, 50), 3, 0.5f, 0.0f},
+    {kT_Arsenal_BlastGuardian, "sxgd", "Blast Guardian", 200, 14, 3, "atmo", "sfx4", T_RGB(255, 230, 120), 4, 0.5f, 0.0f},
+    {kT_Arsenal_BlastGround, "sxgr", "Blast Ground", 88, 10, 2, "grhi", "sfgx", T_RGB(255, 150, 40), 5, 0.15f, 0.45f},
 };
 
 // A coin seen turning: an ellipse narrowing and widening over the frames.
@@ -186,7 +189,9 @@ void T_Area_Objects(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
     std::vector<T_UnitDef>& units = ioCatalogue.units;
 
     for (const Priv_Blast& b : kPriv_Blasts) {
-        T_Arsenal_AddSprite(ioPacks, b.sprite, b.name, T_Shapes_Explosion(b.size, b.frames, b.seed, b.hot));
+        // Each frame sized to its fire, so that the ground blast hits only what it is seen to cover.
+        const std::vector<T_Image> frames = T_Shapes_Explosion(b.size, b.frames, b.seed, b.hot, b.ragged, b.lastOpacity);
+        T_Arsenal_AddSprite(ioPacks, b.sprite, b.name, T_Image_TrimmedAboutCentre(frames, 0.25f));
         units.push_back(T_Arsenal_OneShot(b.id, b.name, b.sprite, b.frames, b.delay, b.layer,
                                           T_Arsenal_Sound(b.sound, 100, 60)));
     }

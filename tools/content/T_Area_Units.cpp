@@ -34,6 +34,7 @@ struct Priv_AirShape {
     float length, span, sweep, chord, tail;
     int engines;
     T_Color hull, trim;
+    float disc = 0;  // a round armoured belly of this radius under it (0: none)
 };
 
 T_Body Priv_AirBody(const Priv_AirShape& s)
@@ -43,6 +44,8 @@ T_Body Priv_AirBody(const Priv_AirShape& s)
     const float root = -h * 0.3f;                 // leading edge at the root
     const float tip = root + s.sweep;             // leading edge at the tip
     T_Body body;
+    if (s.disc > 0)
+        body.push_back({T_Sdf_Circle(0, 0, s.disc), Priv_Dark(s.hull), 1.2f, 0.2f});
     // Swept wings with their trailing edge cut back toward the tail.
     body.push_back({T_Shapes_Mirror({0, root, w, tip, w, tip + s.chord * 0.45f, w * 0.3f, root + s.chord, 0, root + s.chord * 1.1f}),
                     s.hull, 1.3f, 0.25f});
@@ -194,6 +197,8 @@ T_Body Priv_GuardianBody(const Priv_GuardianShape& s, const Priv_Mounts& inMount
     };
     switch (s.form) {
     case kPriv_Winged:
+        // An armoured egg of a hull under the wings, round where the shots come from.
+        body.push_back({T_Shapes_Ellipse(0, -r * 0.02f, r * 0.8f, r * 0.86f), dark, 1.2f, 0.15f});
         body.push_back({T_Shapes_Mirror({0, -r * 0.9f, r * 0.35f, -r * 0.5f, r * 0.95f, r * 0.1f, r * 0.9f, r * 0.35f,
                                          r * 0.4f, r * 0.3f, r * 0.3f, r * 0.85f, 0, r * 0.7f}),
                         s.hull, 1.2f, 0.2f});
@@ -201,10 +206,11 @@ T_Body Priv_GuardianBody(const Priv_GuardianShape& s, const Priv_Mounts& inMount
                         dark, 0.8f, 0});
         break;
     case kPriv_Fortress:
-        body.push_back({T_Shapes_Regular(0, 0, r * 0.95f, 6, 0), dark, 1.0f, 0.1f});
-        body.push_back({T_Shapes_Regular(0, 0, r * 0.78f, 6, 30), s.hull, 1.2f, 0.2f});
+        // Flat at top and bottom, so that its outline runs round its hit circle.
+        body.push_back({T_Shapes_Regular(0, 0, r * 0.95f, 6, 30), dark, 1.0f, 0.1f});
+        body.push_back({T_Shapes_Regular(0, 0, r * 0.78f, 6, 0), s.hull, 1.2f, 0.2f});
         for (int k = 0; k < 6; ++k)
-            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.06f, -r * 0.93f, r * 0.06f, -r * 0.7f, 2), k * 60.0f),
+            body.push_back({T_Shapes_Turned(T_Sdf_RoundRect(-r * 0.06f, -r * 0.93f, r * 0.06f, -r * 0.7f, 2), k * 60.0f + 30.0f),
                             light, 1.2f, 0.3f});
         break;
     case kPriv_Crescent:
@@ -214,6 +220,8 @@ T_Body Priv_GuardianBody(const Priv_GuardianShape& s, const Priv_Mounts& inMount
                         dark, 0.6f, 0});
         break;
     case kPriv_TwinHull:
+        // A deck the length of the hulls between them, the hulls on it, and the bridge.
+        body.push_back({T_Sdf_RoundRect(-r * 0.6f, -r * 0.85f, r * 0.6f, r * 0.85f, r * 0.3f), dark, 1.0f, 0.1f});
         for (float x : {-r * 0.55f, r * 0.55f})
             body.push_back({T_Shapes_Ellipse(x, 0, r * 0.28f, r * 0.95f), s.hull, 1.3f, 0.25f});
         body.push_back({T_Sdf_RoundRect(-r * 0.6f, -r * 0.35f, r * 0.6f, r * 0.35f, 6), dark, 1.0f, 0.1f});
@@ -487,7 +495,7 @@ const Priv_AirKind kPriv_AirKinds[] = {
      kPriv_Pass, 5, 150, 1, 5.0, "endl", 30, 40, 2, 2},
     {"abmb", "sabm", "Hauler Bomber", {48, 70, 6, 18, 12, 4, T_RGB(92, 104, 66), T_RGB(170, 150, 100)}, 76, kPriv_Pass,
      16, 500, 4, 1.2, "eaim", 60, 90, 3, 1},
-    {"agun", "sagn", "Warden Gunship", {46, 44, 4, 22, 14, 2, T_RGB(74, 76, 74), T_RGB(236, 110, 24)}, 60, kPriv_Hover,
+    {"agun", "sagn", "Warden Gunship", {46, 44, 4, 22, 14, 2, T_RGB(74, 76, 74), T_RGB(236, 110, 24), 19}, 60, kPriv_Hover,
      24, 800, 5, 2.0, "emsl", 100, 140, 1, 1},
     {"adrn", "sadn", "Mite Drone", {18, 20, 6, 7, 3, 0, T_RGB(112, 70, 140), T_RGB(190, 232, 46)}, 26, kPriv_Weave, 1, 50,
      0, 2.6, "ebul", 90, 140, 1, 5},
@@ -578,7 +586,7 @@ const Priv_GroundKind kPriv_GroundKinds[] = {
      80, 120, 1, 0},
     {"ghvy", "sghv", "Mammoth Tank", {30, 38, 10, 20, 2, true, T_RGB(130, 110, 80)}, 48, true, 0.35, 14, 450, 2,
      "eaim", 70, 100, 3, 0},
-    {"gart", "sgar", "Longbow Artillery", {24, 30, 6, 26, 1, false, T_RGB(100, 110, 90)}, 56, true, 0, 8, 300, 2,
+    {"gart", "sgar", "Longbow Artillery", {24, 30, 6, 18, 1, false, T_RGB(100, 110, 90)}, 56, true, 0, 8, 300, 2,
      "eshl", 120, 160, 1, 340},
     {"gaaa", "sgaa", "Hornet Flak Track", {24, 30, 6, 12, 2, true, T_RGB(120, 120, 110)}, 40, true, 0.4, 8, 300, 1,
      "eflk", 90, 120, 1, 300},
@@ -720,7 +728,7 @@ const Priv_PlateKind kPriv_PlateKinds[] = {
      "eaim", 60, 90, 2},
     {"ibnk", "sibk", "Pillbox Bunker", {17, 6, 9, 8, 3, false, T_RGB(140, 136, 118)}, 40, kPriv_Bunker, 12, 400, 2,
      "ebul", 80, 80, 1},
-    {"irad", "sird", "Watchtower Radar", {15, 6, 9, 0, 0, true, T_RGB(110, 120, 110)}, 36, kPriv_Radar, 10, 600, 3,
+    {"irad", "sird", "Watchtower Radar", {15, 6, 9, 0, 0, true, T_RGB(110, 120, 110)}, 36, kPriv_Radar, 8, 600, 3,
      "adrn", 300, 360, 3},
     {"islo", "sisl", "Spire Missile Silo", {16, 8, 8, 0, 0, false, T_RGB(120, 110, 110)}, 38, kPriv_Silo, 12, 500, 2,
      "ehom", 160, 200, 1},
@@ -897,17 +905,17 @@ struct Priv_GuardianKind {
 
 const Priv_GuardianKind kPriv_Guardians[] = {
     {"bgl1", "sbg1", "Reef Warden", {120, 1, kPriv_Winged, T_RGB(70, 112, 96), T_RGB(255, 120, 40)}, false, 185, 5000, "eaim", "ebul", "none", false},
-    {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 600, 6000, "eshl", "ebul", "gjep", false},
-    {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 240, 7000, "eaim", "emsl", "adrt", false},
-    {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 880, 8000, "ehom", "ebul", "wptb", false},
-    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 700, 9000, "eaim", "eshl", "gtnk", false},
-    {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 1270, 10000, "eflk", "ebul", "none", true},
-    {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 605, 11000, "eaim", "emsl", "gmsl", false},
-    {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(176, 200, 188), T_RGB(200, 120, 255)}, false, 275, 12000, "endl", "ebul", "aswp", false},
-    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(112, 136, 124), T_RGB(170, 255, 120)}, true, 1150, 13000, "ehom", "eaim", "wgbt", true},
-    {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 1017, 14000, "eshl", "eflk", "ghvy", false},
-    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 247, 15000, "endl", "ehom", "agun", true},
-    {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 1767, 25000, "eaim", "emsl", "adrn", true},
+    {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 578, 6000, "eshl", "ebul", "gjep", false},
+    {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 166, 7000, "eaim", "emsl", "adrt", false},
+    {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 571, 8000, "ehom", "ebul", "wptb", false},
+    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 822, 9000, "eaim", "eshl", "gtnk", false},
+    {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 1019, 10000, "eflk", "ebul", "none", true},
+    {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 1131, 11000, "eaim", "emsl", "gmsl", false},
+    {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(176, 200, 188), T_RGB(200, 120, 255)}, false, 238, 12000, "endl", "ebul", "aswp", false},
+    {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(112, 136, 124), T_RGB(170, 255, 120)}, true, 1354, 13000, "ehom", "eaim", "wgbt", true},
+    {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 1156, 14000, "eshl", "eflk", "ghvy", false},
+    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 299, 15000, "endl", "ehom", "agun", true},
+    {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 2202, 25000, "eaim", "emsl", "adrn", true},
 };
 
 // ---- Guardian parts -----------------------------------------------------------------------
@@ -931,7 +939,7 @@ struct Priv_PartKind {
 };
 
 const Priv_PartKind kPriv_Parts[] = {
-    {"bgl1", "bq01", "sq01", "Reef Warden Gun", kPriv_PartGun, {{-0.55f, -0.02f}, {0.55f, -0.02f}}, 24, 500, "ebul", 80, 110, 1},
+    {"bgl1", "bq01", "sq01", "Reef Warden Gun", kPriv_PartGun, {{-0.8f, -0.18f}, {0.8f, -0.18f}}, 24, 500, "ebul", 80, 110, 1},
     {"bgl2", "bq02", "sq02", "Colossus Launcher", kPriv_PartLauncher, {{-0.52f, 0.1f}, {0.52f, 0.1f}}, 36, 600, "emsl", 110, 140, 2},
     {"bgl4", "bq04", "sq04", "Leviathan Gun", kPriv_PartGun, {{-0.55f, -0.5f}, {0.55f, -0.5f}, {-0.55f, 0.5f}, {0.55f, 0.5f}}, 40, 700, "eaim", 90, 130, 1},
     {"bgl5", "bq05", "sq05", "Fortress Gun", kPriv_PartGun, {{-0.46f, -0.3f}, {0.46f, -0.3f}, {-0.46f, 0.3f}, {0.46f, 0.3f}}, 48, 800, "eaim", 80, 120, 2},
@@ -972,7 +980,7 @@ T_Body Priv_PartBody(const Priv_PartKind& inPart, const Priv_GuardianShape& inSh
     if (inPart.plan == kPriv_PartGun) {
         body.push_back({T_Shapes_Regular(0, 0, base * 1.15f, 8, 22.5f), Priv_Dark(inShape.hull), 1.0f, 0.1f});
         for (float x : {-base * 0.38f, base * 0.38f})
-            body.push_back({T_Sdf_Capsule(x, 0, x, -base * 1.9f, std::max(1.4f, base * 0.22f)), kPriv_Metal, 1.2f, 0.4f});
+            body.push_back({T_Sdf_Capsule(x, 0, x, -base * 1.35f, std::max(1.4f, base * 0.22f)), kPriv_Metal, 1.2f, 0.4f});
         body.push_back({T_Sdf_Circle(0, base * 0.1f, base * 0.9f), light, 1.6f, 0.45f});
         body.push_back({T_Sdf_Circle(0, base * 0.1f, base * 0.35f), inShape.core, 0.1f, 0.8f});
     } else {
@@ -1292,7 +1300,7 @@ void T_Area_Units(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
     T_Arsenal_AddSprite(ioPacks, "seam", "Enemy Aimed Shot", {Priv_Bullet(11, kPriv_Acid)});
     T_Arsenal_AddSprite(ioPacks, "send", "Enemy Needle", {T_Shapes_Render({{T_Sdf_Capsule(0, -5, 0, 5, 2), kPriv_Acid, 0, 0.6f}}, 8, 16, 0)});
     T_Arsenal_AddSprite(ioPacks, "sesh", "Enemy Shell", {Priv_Bullet(15, kPriv_Orange)});
-    T_Arsenal_AddSprite(ioPacks, "semi", "Enemy Missile", T_Shapes_Directions(Priv_MissileBody(kPriv_Pink), 24, 16));
+    T_Arsenal_AddSprite(ioPacks, "semi", "Enemy Missile", T_Image_TrimmedAboutCentre(T_Shapes_Directions(Priv_MissileBody(kPriv_Pink), 24, 16)));
     T_Arsenal_AddSprite(ioPacks, "sebe", "Enemy Beam", {Priv_Beam()});
     units.push_back(Priv_Projectile("ebul", "Bullet", "sebl", 1, 2.6, 8, false));
     units.push_back(Priv_Projectile("eaim", "Aimed Shot", "seam", 1, 3.2, 8, true));
@@ -1356,15 +1364,15 @@ void T_Area_Units(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
     units.push_back(beam);
 
     for (const Priv_AirKind& k : kPriv_AirKinds) {
-        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Shapes_Directions(Priv_AirBody(k.shape), k.size, 16));
+        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Image_TrimmedAboutCentre(T_Shapes_Directions(Priv_AirBody(k.shape), k.size, 16)));
         units.push_back(Priv_AirUnit(k));
     }
     for (const Priv_GroundKind& k : kPriv_GroundKinds) {
-        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Shapes_Directions(Priv_GroundBody(k.shape), k.size, 16));
+        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Image_TrimmedAboutCentre(T_Shapes_Directions(Priv_GroundBody(k.shape), k.size, 16)));
         units.push_back(Priv_GroundUnit(k));
     }
     for (const Priv_WaterKind& k : kPriv_WaterKinds) {
-        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Shapes_Directions(Priv_HullBody(k.shape), k.size, 16));
+        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Image_TrimmedAboutCentre(T_Shapes_Directions(Priv_HullBody(k.shape), k.size, 16)));
         units.push_back(Priv_WaterUnit(k));
     }
     for (const Priv_PlateKind& k : kPriv_PlateKinds) {

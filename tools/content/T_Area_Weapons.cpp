@@ -207,11 +207,13 @@ void T_Area_Weapons(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
                         {Priv_Crosshair(T_RGB(120, 255, 140), false), Priv_Crosshair(T_RGB(120, 255, 140), true),
                          Priv_Crosshair(T_RGB(255, 220, 90), false), Priv_Crosshair(T_RGB(255, 220, 90), true),
                          Priv_Crosshair(kPriv_Ice, false), Priv_Crosshair(kPriv_Ice, true)});
-    T_Arsenal_AddSprite(ioPacks, "sppu", "Pulse Bolt", {T_Shapes_Render(Priv_Bolt(12, 2.2f, kPriv_Ice), 8, 18, 0)});
-    T_Arsenal_AddSprite(ioPacks, "spsp", "Spread Bolt", T_Shapes_Directions(Priv_Bolt(10, 2.0f, kPriv_Violet), 16, 16));
-    T_Arsenal_AddSprite(ioPacks, "spln", "Lance Bolt", {T_Shapes_Render(Priv_Bolt(30, 2.6f, kPriv_White), 10, 36, 0)});
+    T_Arsenal_AddSprite(ioPacks, "sppu", "Pulse Bolt", {T_Shapes_Render(Priv_Bolt(8, 2.2f, kPriv_Ice), 8, 14, 0)});
+    T_Arsenal_AddSprite(ioPacks, "spsp", "Spread Bolt", T_Shapes_Directions(Priv_Bolt(8, 2.0f, kPriv_Violet), 12, 16));
+    T_Arsenal_AddSprite(ioPacks, "spln", "Lance Bolt", {T_Shapes_Render(Priv_Bolt(10, 3.0f, kPriv_White), 10, 17, 0)});
     T_Arsenal_AddSprite(ioPacks, "spnv", "Nova Orb",
-                        {T_Shapes_Glow(14, kPriv_White, kPriv_Ice, 7, 0.3f), T_Shapes_Glow(40, kPriv_White, kPriv_Ice, 20, 0.35f)});
+                        T_Image_TrimmedAboutCentre({T_Shapes_Glow(14, kPriv_White, kPriv_Ice, 7, 0.3f),
+                                                    T_Shapes_Glow(40, kPriv_White, kPriv_Ice, 20, 0.35f)},
+                                                   0.25f));
     std::vector<T_Image> charge;
     for (int f = 0; f < 4; ++f)
         charge.push_back(T_Shapes_Glow(56, T_RGB(200, 240, 255, 0.6f), kPriv_Ice, 18.0f + f * 3.0f, 0.1f + f * 0.05f));

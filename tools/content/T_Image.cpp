@@ -397,11 +397,11 @@ T_Image T_Image::TrimmedAboutCentre(float inAlpha) const
     return Crop(sideways, upright, fWidth - 2 * sideways, fHeight - 2 * upright);
 }
 
-std::vector<T_Image> T_Image_TrimmedAboutCentre(const std::vector<T_Image>& inImages)
+std::vector<T_Image> T_Image_TrimmedAboutCentre(const std::vector<T_Image>& inImages, float inAlpha)
 {
     std::vector<T_Image> trimmed;
     for (const T_Image& image : inImages)
-        trimmed.push_back(image.TrimmedAboutCentre());
+        trimmed.push_back(image.TrimmedAboutCentre(inAlpha));
     return trimmed;
 }
 

@@ -131,7 +131,8 @@ T_Image T_Shapes_Glow(int inSize, const T_Color& inCore, const T_Color& inRim, f
     return image;
 }
 
-std::vector<T_Image> T_Shapes_Explosion(int inSize, int inFrames, uint32_t inSeed, const T_Color& inHot)
+std::vector<T_Image> T_Shapes_Explosion(int inSize, int inFrames, uint32_t inSeed, const T_Color& inHot, float inRagged,
+                                        float inLastOpacity)
 {
     std::vector<T_Image> frames;
     const float c = inSize * 0.5f;
@@ -139,13 +140,13 @@ std::vector<T_Image> T_Shapes_Explosion(int inSize, int inFrames, uint32_t inSee
         const float t = (f + 1.0f) / inFrames;                   // 0..1 through the blast
         const float radius = c * (0.35f + 0.6f * std::sqrt(t));
         const float heat = std::max(0.0f, 1.0f - t * 1.4f);      // white-hot early, smoke late
-        const float fade = t < 0.6f ? 1.0f : std::max(0.0f, 1.0f - (t - 0.6f) / 0.4f);
+        const float fade = t < 0.6f ? 1.0f : std::max(inLastOpacity, 1.0f - (t - 0.6f) / 0.4f);
         T_Image image(inSize, inSize);
         for (int y = 0; y < inSize; ++y)
             for (int x = 0; x < inSize; ++x) {
                 const float dx = x + 0.5f - c, dy = y + 0.5f - c;
                 const float n = T_Noise(dx * 6.0f / inSize + f * 0.35f, dy * 6.0f / inSize - f * 0.2f, inSeed, 3);
-                const float d = std::hypot(dx, dy) / (radius * (0.75f + 0.5f * n));
+                const float d = std::hypot(dx, dy) / (radius * (1.0f - inRagged * 0.5f + inRagged * n));
                 if (d >= 1.0f)
                     continue;
                 const float core = std::max(0.0f, 1.0f - d) * (0.6f + 0.8f * n);

@@ -35,6 +35,9 @@ std::vector<T_Image> T_Shapes_Directions(const T_Body& inBody, int inSize, int i
 // A soft round glow: a hot core fading to the colour at the rim.
 T_Image T_Shapes_Glow(int inSize, const T_Color& inCore, const T_Color& inRim, float inRadius, float inCoreShare);
 // Explosion frames: a fireball that flares, rolls out in smoke and fades.
-std::vector<T_Image> T_Shapes_Explosion(int inSize, int inFrames, uint32_t inSeed, const T_Color& inHot);
+// inRagged: how far the noise pushes the fire's edge in and out (0: a round ball);
+// inLastOpacity: how much of the smoke is left in the last frame (0: none).
+std::vector<T_Image> T_Shapes_Explosion(int inSize, int inFrames, uint32_t inSeed, const T_Color& inHot,
+                                        float inRagged = 0.5f, float inLastOpacity = 0.0f);
 // Tumbling shards of debris, one frame per turn step.
 std::vector<T_Image> T_Shapes_Debris(int inSize, int inFrames, uint32_t inSeed, const T_Color& inColor);

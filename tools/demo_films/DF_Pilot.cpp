@@ -23,8 +23,9 @@ constexpr float kPriv_Clearance = 12.0f;
 // How far a pick-up may be for the pilot to go for it.
 constexpr float kPriv_PickupReach = 220.0f;
 // With two craft in play each pilot keeps to its own half of the screen and stays at least
-// this far from the other craft, as two players do, so that both can be seen.
-constexpr float kPriv_Apart = 140.0f;
+// this far from the other craft, as two players do, so that both can be seen; near enough
+// that two craft on a guardian's flanks still both reach its hull.
+constexpr float kPriv_Apart = 100.0f;
 // Shields below this send the pilot to shield cells first.
 constexpr float kPriv_LowShields = 50.0f;
 // A power-up charge is started this often, and is let go this many frames before it would
