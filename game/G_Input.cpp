@@ -64,6 +64,22 @@ void Priv_AddPads(int inPlayer, G_Input_PlayerInputs& inOutInputs)
                 Priv_InputOfSlot(inOutInputs, slot) = true;
     }
 }
+
+// The fatal reports and the console take the devices from the game while they need the keys,
+// and give them back.
+void Priv_SetControlHooks(bool inInstalled)
+{
+    U_Error_Hooks errorHooks = U_Error_GetHooks();
+    errorHooks.inputHasAssumedControl = inInstalled ? G_Input_HasAssumedControl : nullptr;
+    errorHooks.inputReleaseControl = inInstalled ? G_Input_ReleaseControl : nullptr;
+    errorHooks.inputAssumeControl = inInstalled ? G_Input_AssumeControl : nullptr;
+    U_Error_SetHooks(errorHooks);
+    G_Console_InputHooks consoleHooks = G_Console_GetInputHooks();
+    consoleHooks.hasAssumedControl = inInstalled ? G_Input_HasAssumedControl : nullptr;
+    consoleHooks.releaseControl = inInstalled ? G_Input_ReleaseControl : nullptr;
+    consoleHooks.assumeControl = inInstalled ? G_Input_AssumeControl : nullptr;
+    G_Console_SetInputHooks(consoleHooks);
+}
 }  // namespace
 
 void G_Input_Init()
@@ -71,18 +87,7 @@ void G_Input_Init()
     U_Manager_Register("Input", true);
     sPriv_Initialised = true;
     G_Input_Clear();
-    // The fatal reports and the console take the devices from the game while they need the
-    // keys, and give them back.
-    U_Error_Hooks errorHooks = U_Error_GetHooks();
-    errorHooks.inputHasAssumedControl = G_Input_HasAssumedControl;
-    errorHooks.inputReleaseControl = G_Input_ReleaseControl;
-    errorHooks.inputAssumeControl = G_Input_AssumeControl;
-    U_Error_SetHooks(errorHooks);
-    G_Console_InputHooks consoleHooks = G_Console_GetInputHooks();
-    consoleHooks.hasAssumedControl = G_Input_HasAssumedControl;
-    consoleHooks.releaseControl = G_Input_ReleaseControl;
-    consoleHooks.assumeControl = G_Input_AssumeControl;
-    G_Console_SetInputHooks(consoleHooks);
+    Priv_SetControlHooks(true);
 }
 
 void G_Input_ShutDown()
@@ -90,16 +95,7 @@ void G_Input_ShutDown()
     U_Manager_Deregister("Input", true);
     sPriv_Initialised = false;
     G_Input_ReleaseControl();
-    U_Error_Hooks errorHooks = U_Error_GetHooks();
-    errorHooks.inputHasAssumedControl = nullptr;
-    errorHooks.inputReleaseControl = nullptr;
-    errorHooks.inputAssumeControl = nullptr;
-    U_Error_SetHooks(errorHooks);
-    G_Console_InputHooks consoleHooks = G_Console_GetInputHooks();
-    consoleHooks.hasAssumedControl = nullptr;
-    consoleHooks.releaseControl = nullptr;
-    consoleHooks.assumeControl = nullptr;
-    G_Console_SetInputHooks(consoleHooks);
+    Priv_SetControlHooks(false);
 }
 
 void G_Input_ResetAtLevelStart() { G_Input_Clear(); }
