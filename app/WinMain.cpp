@@ -17,6 +17,7 @@
 #include "G_Res.h"
 #include "G_Res_PermResources.h"
 #include "G_ScoreBar.h"
+#include "G_Scores.h"
 #include "G_Text.h"
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
@@ -52,12 +53,51 @@ constexpr const char* kPriv_Version = "1.0.2f1";
 constexpr const char* kPriv_BuildDate = "Feb 24 2003";
 constexpr const char* kPriv_BuildTime = "10:23:50";
 constexpr auto kPriv_SpoolInterval = std::chrono::milliseconds(50);
+// A shut-down that has not reached the end of the exit handler after this long (it takes its
+// own half-second wait, the preferences written and synced, and well under a second more) is
+// stuck: the process ends anyway.
+constexpr int kPriv_ShutDownSeconds = 5;
 
 bool sPriv_MainLoopEnded = false;
 bool sPriv_ShutDownRunning = false;
-// The system asked the program to end: the shut-down sequence ends the process with code 0.
+// The system asked the program to end, or its display went away: the shut-down sequence ends
+// the process with code 0.
 bool sPriv_EndRequested = false;
 bool sPriv_AtExitRegistered = false;
+// The process is inside exit(): its exit handlers run.
+bool sPriv_Exiting = false;
+
+// The modules' part of the shut-down sequence, in its order. A step that meets the loss of
+// the display never comes back (the call that met it cannot go on): the sequence goes on from
+// the step after it.
+void (*const kPriv_ShutDownSteps[])() = {
+    G_Console_ShutDown, G_Notice_ShutDown, G_EG_ShutDown, G_Bgnd_ShutDown, U_Prefs_ShutDown,
+    G_Input_ShutDown, G_Res_ShutDown, U_Math_ShutDown, U_Sound_ShutDown, U_Music_ShutDown,
+    U_Pak_ShutDown, U_Sprite_ShutDown, G_Level_ShutDown, G_UnitDef_ShutDown, G_WepDef_ShutDown,
+    G_PlayerDef_ShutDown, G_ScoreBar_ShutDown, G_Debris_ShutDown, G_Particle_ShutDown, G_MotionBlur_ShutDown,
+    G_Message_ShutDown, G_Text_ShutDown, [] { gDisplay.ShutDown(); }, U_Mem_ShutDown, U_Manager_ShutDown,
+    U_App_ShutDown,
+};
+constexpr size_t kPriv_NumShutDownSteps = sizeof(kPriv_ShutDownSteps) / sizeof(kPriv_ShutDownSteps[0]);
+size_t sPriv_NextShutDownStep = kPriv_NumShutDownSteps;
+
+void Main_Priv_RunShutDownSteps()
+{
+    while (sPriv_NextShutDownStep < kPriv_NumShutDownSteps)
+        kPriv_ShutDownSteps[sPriv_NextShutDownStep++]();
+}
+
+// Ends the process once the shut-down sequence has run: code 0 after the normal end or when
+// the system asked the program to end (or its display went away), else 1. From inside the
+// exit handlers only the end itself is left.
+[[noreturn]] void Main_Priv_EndProcess()
+{
+    const int code = sPriv_MainLoopEnded || sPriv_EndRequested ? 0 : 1;
+    if (sPriv_Exiting)
+        std::_Exit(code);
+    sPriv_Exiting = true;
+    std::exit(code);
+}
 
 // The music pump thread and what tells it to stop.
 std::thread sPriv_SpoolThread;
@@ -89,9 +129,16 @@ void Main_Priv_CloseSpoolThread()
         sPriv_SpoolThread.join();
 }
 
+}  // namespace
+
 // The window procedure: activation changes become the paused flag; closing the window runs
 // the shut-down sequence, and so does the system's request to end (a log-off, a system
 // shut-down, Ctrl-C), whatever screen runs, except that the process then ends with code 0.
+// The display going away ends the program as a request to end does, with code 0 too: on an X
+// desktop that is how a log-off reaches a program that is sent no signal, and a server that
+// crashed leaves nothing the program could do better by failing. The shut-down sequence runs
+// without the display and saves what it saves; when the display goes while the sequence runs,
+// the sequence goes on from its next step.
 void WinGameWndProc(Kit_WindowEvent inEvent)
 {
     switch (inEvent) {
@@ -114,8 +161,19 @@ void WinGameWndProc(Kit_WindowEvent inEvent)
             Main_Exit();
         }
         break;
+    case Kit_WindowEvent::kDisplayLost:
+        U_App_Log("\n\nThe connection to the display was lost\n");
+        if (!Main_IsShuttingDown()) {
+            sPriv_EndRequested = true;
+            Main_Exit();
+        } else {
+            Main_Priv_RunShutDownSteps();
+        }
+        Main_Priv_EndProcess();
     }
 }
+
+namespace {
 
 void Main_Priv_InitWindow()
 {
@@ -242,10 +300,13 @@ void Main_Priv_Init()
 
 void Main_Priv_AtExit()
 {
+    sPriv_Exiting = true;
     Kit_Video_ReleaseVideo();
     Kit_Video_DestroyWindow();
     Kit_ShutDown();
     Kit_Release1Instance();
+    // What calls devices and the display has ended; the runtime's own end is not timed.
+    Kit_StopEndWatchdog();
 }
 }  // namespace
 
@@ -323,41 +384,23 @@ void Main_InitGameModules(bool inWithLevelList)
 
 void Main_ShutDownModules()
 {
-    G_Console_ShutDown();
-    G_Notice_ShutDown();
-    G_EG_ShutDown();
-    G_Bgnd_ShutDown();
-    U_Prefs_ShutDown();
-    G_Input_ShutDown();
-    G_Res_ShutDown();
-    U_Math_ShutDown();
-    U_Sound_ShutDown();
-    U_Music_ShutDown();
-    U_Pak_ShutDown();
-    U_Sprite_ShutDown();
-    G_Level_ShutDown();
-    G_UnitDef_ShutDown();
-    G_WepDef_ShutDown();
-    G_PlayerDef_ShutDown();
-    G_ScoreBar_ShutDown();
-    G_Debris_ShutDown();
-    G_Particle_ShutDown();
-    G_MotionBlur_ShutDown();
-    G_Message_ShutDown();
-    G_Text_ShutDown();
-    gDisplay.ShutDown();
-    U_Mem_ShutDown();
-    U_Manager_ShutDown();
-    U_App_ShutDown();
+    sPriv_NextShutDownStep = 0;
+    Main_Priv_RunShutDownSteps();
 }
 
 void Main_Exit()
 {
     sPriv_ShutDownRunning = true;
+    sPriv_NextShutDownStep = 0;
+    // Whatever happens below, up to the end of the exit handler, the process ends: a step
+    // that hangs (a device or a display that no longer answers) cannot keep it running.
+    Kit_StartEndWatchdog(kPriv_ShutDownSeconds, U_App_Log_GetPath());
+    // A name being entered in the high scores keeps its row, stored before the preferences.
+    G_Scores_ConfirmOpenEntry();
     Main_Priv_CloseSpoolThread();
     U_App_Log("\n\nStarting Shut Down Sequence\n(You now have 1 second to reach minimum safe distance)\n");
     U_App_Wait(30);
     Main_ShutDownModules();
     if (!sPriv_MainLoopEnded)
-        std::exit(sPriv_EndRequested ? 0 : 1);
+        Main_Priv_EndProcess();
 }

@@ -1,6 +1,7 @@
 // The program's entry and exit: the single-instance check, the window, the music pump
 // thread, the start-up order, the hand-over to the menus and the one shut-down sequence.
 #pragma once
+#include "Kit_Input.h"
 #include "U_App.h"
 
 // The program: returns 0 at the normal end (and at once when another copy runs).
@@ -10,6 +11,9 @@ int WinMain(int argc, char** argv);
 // program to end) unless the menu loop has returned, in which case it returns to WinMain.
 void Main_Exit();
 bool Main_IsShuttingDown();
+// The window procedure the program hands the kit (activation, closing, the system's request
+// to end, the display's loss).
+void WinGameWndProc(Kit_WindowEvent inEvent);
 // The core modules of the start-up order: the manager registry, memory, console, tag index,
 // preferences, input and the resource registry with the permanent data.
 void Main_InitCoreModules();

@@ -109,6 +109,8 @@ void U_App_Log(const char* inFormat, ...)
     std::fclose(file);
 }
 
+const char* U_App_Log_GetPath() { return sPriv_LogOpen ? sPriv_LogFilePath : nullptr; }
+
 uint32_t U_App_GetTickCount()
 {
     const uint32_t now = Kit_Clock_Milliseconds() * 256u;

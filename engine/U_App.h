@@ -44,6 +44,8 @@ void U_App_ShutDown();
 // The log: created once, then one line appended per call (the file is reopened each time).
 void U_App_Log_Start(const char* inFolder, const char* inFileName);
 void U_App_Log(const char* inFormat, ...) __attribute__((format(printf, 1, 2)));
+// The log file's path, or NULL while no log is open.
+const char* U_App_Log_GetPath();
 
 uint32_t U_App_GetTickCount();
 void U_App_Wait(uint32_t inTicks);

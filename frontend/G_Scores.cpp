@@ -137,6 +137,17 @@ void Priv_RestartKeyboardAndPads()
     Kit_JoystickInit();
 }
 
+// The name entry that runs now: the working record, each player's row, whose turn it is and
+// what that player has typed.
+struct Priv_OpenEntry {
+    U_Prefs* working = nullptr;
+    const int* rows = nullptr;
+    int player = -1;
+    const char* edit = nullptr;
+    bool confirmed = false;
+};
+Priv_OpenEntry sPriv_OpenEntry;
+
 // One player's name entry on row inRow of the working record.
 void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores_Player& inWho)
 {
@@ -163,6 +174,9 @@ void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores
     const char* cursorText = G_Res_GetPermGameString(kPerm_GameString_NameEntryCursor);
     int64_t lastKey = U_App_GetTickCount(), lastToggle = lastKey, confirmedAt = 0;
     bool cursorShown = false, confirmed = false;
+    sPriv_OpenEntry.player = inPlayer;
+    sPriv_OpenEntry.edit = edit;
+    sPriv_OpenEntry.confirmed = false;
 
     auto redraw = [&]() {
         const size_t length = std::strlen(edit);
@@ -209,6 +223,7 @@ void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores
                 G_Scores_SubstituteName(edit, edit);
                 confirmedAt = now;
                 confirmed = true;
+                sPriv_OpenEntry.confirmed = true;
                 justConfirmed = true;
                 Priv_BuildTable(*table, inOutPrefs, true, -1, nullptr);
             } else if (c >= 32 && c <= 126) {
@@ -238,6 +253,7 @@ void Priv_EnterName(U_Prefs& inOutPrefs, int inRow, int inPlayer, const G_Scores
         }
     }
 
+    sPriv_OpenEntry.edit = nullptr;
     Kit_JoystickDestroy();
     Kit_JoystickInit();
     U_Prefs_Set(&inOutPrefs);
@@ -312,9 +328,32 @@ void G_Scores_GetPlayerNamesAndDisplay(const G_Scores_Player inPlayers[kU_Prefs_
     U_Prefs_GetCopy(&working);
     int rows[kU_Prefs_NumPlayers];
     G_Scores_InsertPlayers(working, inPlayers, rows);
+    sPriv_OpenEntry = {&working, rows, -1, nullptr, false};
     for (int p = 0; p < kU_Prefs_NumPlayers; ++p)
         if (rows[p] >= 0)
             Priv_EnterName(working, rows[p], p, inPlayers[p]);
+    sPriv_OpenEntry = {};
+}
+
+void G_Scores_ConfirmOpenEntry()
+{
+    const Priv_OpenEntry entry = sPriv_OpenEntry;
+    if (entry.working == nullptr)
+        return;
+    sPriv_OpenEntry = {};
+    U_Prefs& working = *entry.working;
+    for (int p = std::max(entry.player, 0); p < kU_Prefs_NumPlayers; ++p) {
+        const int row = entry.rows[p];
+        if (row < 0 || (p == entry.player && entry.confirmed))
+            continue;
+        // The player typing now confirms what is typed; a later one the name put in the row.
+        char name[kU_Prefs_NameSize];
+        Priv_CopyText(name, p == entry.player && entry.edit != nullptr ? entry.edit : working.fHighScoreNames[row],
+                      kG_Scores_MaxNameLength);
+        G_Scores_SubstituteName(name, working.fHighScoreNames[row]);
+        Priv_CopyText(working.fPlayerNames[p], working.fHighScoreNames[row], kG_Scores_MaxNameLength);
+    }
+    U_Prefs_Set(&working);
 }
 
 bool G_Scores_Display()

@@ -39,5 +39,12 @@ void G_Scores_SubstituteName(const char* inEntry, char outName[kU_Prefs_NameSize
 // table (player 1 first), then stores the table in the preferences.
 void G_Scores_GetPlayerNamesAndDisplay(const G_Scores_Player inPlayers[kU_Prefs_NumPlayers]);
 
+// For an end of the program in the middle of name entry (the shut-down sequence calls it
+// before the preferences are written): the rows the players earned are kept. The name being
+// entered is confirmed as it stands, as Enter would confirm it (an empty one takes the
+// replacement name), and so are the rows of players whose turn has not come, with the names
+// they were given; the table goes into the live record. Does nothing outside name entry.
+void G_Scores_ConfirmOpenEntry();
+
 // Shows the table until a click, a key or its time is up; true when the key was N or n.
 bool G_Scores_Display();

@@ -38,6 +38,14 @@ void Kit_Priv_Input_MouseButton(int inBit, bool inDown);
 void Kit_Priv_Input_MouseMove(int inX, int inY);
 void Kit_Priv_Input_WindowEvent(Kit_WindowEvent inEvent);
 
+// The display's loss (Kit_System.cpp): marks the display lost, makes the video forget its
+// window (Kit_Video.cpp) and hands kDisplayLost to the window event handler (Kit_Input.cpp),
+// which ends the process; ends it itself when the handler returns. Called on the main thread.
+[[noreturn]] void Kit_Priv_DisplayLost();
+void Kit_Priv_Video_ForgetWindow();
+// Hands kDisplayLost to the handler once; false when no handler was set or it had the event.
+bool Kit_Priv_Input_ReportDisplayLost();
+
 // System (Kit_System_Headless.cpp): hands a box to the message-box sink; false when no sink
 // takes that kind of box.
 bool Kit_Priv_Sink_Message(const char* inTitle, const char* inText);

@@ -43,6 +43,8 @@ Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
 // Set by the handler of the termination, interrupt and hang-up signals; nothing else happens
 // inside a handler.
 volatile std::sig_atomic_t sPriv_EndSignalled = 0;
+// The window event handler had kDisplayLost.
+bool sPriv_DisplayLossReported = false;
 
 void Priv_OnEndSignal(int) { sPriv_EndSignalled = 1; }
 
@@ -192,6 +194,10 @@ void Priv_Window(Kit_WindowEvent event)
         sPriv_WindowHandler(event);
 }
 
+// The window system can still be asked: not headless, its subsystem started and the display
+// not lost.
+bool Priv_VideoUp() { return !Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0 && !Kit_DisplayLost(); }
+
 void Priv_OpenPads()
 {
     for (Priv_Pad& pad : sPriv_Pads) {
@@ -324,6 +330,15 @@ void Kit_Priv_Input_MouseMove(int inX, int inY)
 
 void Kit_Priv_Input_WindowEvent(Kit_WindowEvent inEvent) { Priv_Window(inEvent); }
 
+bool Kit_Priv_Input_ReportDisplayLost()
+{
+    if (sPriv_DisplayLossReported || sPriv_WindowHandler == nullptr)
+        return false;
+    sPriv_DisplayLossReported = true;
+    sPriv_WindowHandler(Kit_WindowEvent::kDisplayLost);
+    return true;
+}
+
 int Kit_KeyCode_FromScan(int x)
 {
     if (x <= 0 || x > 255)
@@ -356,7 +371,7 @@ void Kit_KeyboardInit()
     std::memset(sPriv_Pressed, 0, sizeof(sPriv_Pressed));
     sPriv_Chars.clear();
     sPriv_RawKeys.clear();
-    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    if (Priv_VideoUp())
         SDL_StartTextInput();
 }
 
@@ -364,7 +379,7 @@ void Kit_KeyboardDestroy() { Kit_KeyboardFlush(); }
 
 void Kit_KeyboardKbhit()
 {
-    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_EVENTS) != 0 && !Kit_DisplayLost()) {
         // Asking the window system is a round of system calls, and a frame polls many times:
         // it is asked at most once a millisecond, while the events already queued are taken
         // at every poll.
@@ -379,6 +394,9 @@ void Kit_KeyboardKbhit()
     }
     if (Kit_Priv_InputScript_IsActive())
         Kit_Priv_InputScript_Run();
+    // A loss met on another thread is handed over here.
+    if (Kit_DisplayLost() && !sPriv_DisplayLossReported && sPriv_WindowHandler != nullptr)
+        Kit_Priv_DisplayLost();
     // A signal waits for a handler to take it.
     if (sPriv_EndSignalled != 0 && sPriv_WindowHandler != nullptr) {
         sPriv_EndSignalled = 0;
@@ -569,14 +587,14 @@ uint32_t Kit_JoystickReadButtons(int pad)
 void Kit_OSCursorShow()
 {
     sPriv_CursorVisible = true;
-    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    if (Priv_VideoUp())
         SDL_ShowCursor(SDL_ENABLE);
 }
 
 void Kit_OSCursorHide()
 {
     sPriv_CursorVisible = false;
-    if (!Kit_IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    if (Priv_VideoUp())
         SDL_ShowCursor(SDL_DISABLE);
 }
 
@@ -584,7 +602,7 @@ void Kit_OSCursorReset() { Kit_OSCursorSet(Kit_Cursor::kArrow); }
 
 void Kit_OSCursorSet(Kit_Cursor cursor)
 {
-    if (Kit_IsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (!Priv_VideoUp())
         return;
     SDL_Cursor*& slot = cursor == Kit_Cursor::kWait ? sPriv_WaitCursor : sPriv_ArrowCursor;
     if (slot == nullptr)

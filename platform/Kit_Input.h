@@ -55,7 +55,13 @@ void Kit_KeyboardRemoveRoutine(Kit_PollRoutine routine);
 
 // Window events seen while pumping; the window procedure of the program handles them.
 // kEndRequested: the system asks the program to end (see Kit_CatchEndSignals).
-enum class Kit_WindowEvent { kActivated, kDeactivated, kCloseRequested, kEndRequested };
+// kDisplayLost: the connection to the display went away (its server ended: a log-off, or a
+// crash). From then on the kit makes no call on the display: the window is forgotten, not
+// destroyed, no event is pumped, no cursor set, no box shown. The event comes from inside the
+// call that met the loss, which cannot go on: the handler must end the process and never
+// return (if it does, the kit ends the process itself). A loss met on another thread is
+// handed over by the main thread's next poll.
+enum class Kit_WindowEvent { kActivated, kDeactivated, kCloseRequested, kEndRequested, kDisplayLost };
 typedef void (*Kit_WindowEventHandler)(Kit_WindowEvent event);
 void Kit_SetWindowEventHandler(Kit_WindowEventHandler handler);
 // The handler set now (NULL for none), so that a modal screen can put its own in front.
@@ -99,10 +105,11 @@ bool Kit_OSCursorIsVisible();
 // Scripted input: each event takes effect at the first poll at or after its time on the
 // kit's clock. The script replaces the devices while set.
 // kRawKeyDown is a key as the hardware reports it, value = scan code + 128 when extended: it
-// goes down under its kit code (if any) and joins the raw keys.
+// goes down under its kit code (if any) and joins the raw keys. kDisplayLost is the display's
+// loss as the kit meets it (see kDisplayLost above).
 enum class Kit_ScriptKind {
     kKeyDown, kKeyUp, kChar, kMouseDown, kMouseUp, kMouseMove, kPadButtons,
-    kFocusLost, kFocusGained, kClose, kRawKeyDown, kEndRequest
+    kFocusLost, kFocusGained, kClose, kRawKeyDown, kEndRequest, kDisplayLost
 };
 struct Kit_ScriptEvent {
     uint32_t atMs;

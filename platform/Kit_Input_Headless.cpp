@@ -43,6 +43,7 @@ void Kit_Priv_InputScript_Run()
         case Kit_ScriptKind::kFocusGained: Kit_Priv_Input_WindowEvent(Kit_WindowEvent::kActivated); break;
         case Kit_ScriptKind::kClose: Kit_Priv_Input_WindowEvent(Kit_WindowEvent::kCloseRequested); break;
         case Kit_ScriptKind::kEndRequest: Kit_Priv_Input_WindowEvent(Kit_WindowEvent::kEndRequested); break;
+        case Kit_ScriptKind::kDisplayLost: Kit_Priv_DisplayLost(); break;
         case Kit_ScriptKind::kRawKeyDown:
             Kit_Priv_Input_RawKeyDown(e.value);
             Kit_Priv_Input_KeyDown(Kit_KeyCode_FromScan(e.value), false);

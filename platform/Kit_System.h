@@ -12,6 +12,16 @@ void Kit_ShutDown();
 // What went wrong in the kit's last failed call.
 const char* Kit_GetLastError();
 
+// True once the connection to the display went away (see kDisplayLost in Kit_Input.h).
+bool Kit_DisplayLost();
+
+// From now on the process ends within inSeconds whatever happens: when it is still running
+// then, a line saying so goes to stderr and to the file inLogPath (when given, appended), and
+// the process ends with exit code 1 without its exit handlers. For a shut-down that must not
+// hang; a second call starts the time again. Kit_StopEndWatchdog ends the watch.
+void Kit_StartEndWatchdog(int inSeconds, const char* inLogPath);
+void Kit_StopEndWatchdog();
+
 // Headless mode: no SDL at all; the window exists only in memory, no device gives input (a
 // script still may), message boxes go to the sink or else to stderr, no audio device opens
 // unless one is chosen. Chosen before Kit_Init.

@@ -507,6 +507,14 @@ void Kit_Video_DestroyWindow()
     sPriv_FullScreen = false;
 }
 
+void Kit_Priv_Video_ForgetWindow()
+{
+    // The window and its surface were the lost display's: nothing of them is freed or called.
+    sPriv_Window = nullptr;
+    sPriv_Output = Priv_Output{};
+    sPriv_FullScreen = false;
+}
+
 bool Kit_Video_HasWindow() { return sPriv_Window != nullptr || Kit_Priv_MemoryVideo_HasWindow(); }
 
 bool Kit_Video_SetDisplayToSize(int width, int height, bool fullScreen)

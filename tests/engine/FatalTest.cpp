@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -485,4 +486,24 @@ TEST_F(FatalTest, ReportsOfMissingDataNameThePackThatWasSkipped)
             std::string("\n\nA pack that could not be opened (it may be damaged) was skipped:  \"") + c.pack + "\"\n\n";
         EXPECT_NE(log.find(c.report + named), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
     }
+}
+
+// However a shut-down hangs, the process ends once the watchdog's time is up, with code 1 and
+// a line saying so on stderr and in the log.
+TEST_F(FatalTest, AShutDownThatHangsStillEnds)
+{
+    TestAppFolder folder;
+    const auto hang = [] {
+        U_App_Log_Start(" Data", nullptr);
+        U_App_Log("\n\nStarting Shut Down Sequence\n");
+        Kit_StartEndWatchdog(1, U_App_Log_GetPath());
+        for (;;)
+            ::pause();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(hang(), ::testing::ExitedWithCode(1), "The shut-down did not finish within 1 s: the process ends now\\.");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    const std::string log = ReadLog(folder);
+    EXPECT_NE(log.find("Starting Shut Down Sequence"), std::string::npos) << log;
+    EXPECT_TRUE(EndsWith(log, "\n\nThe shut-down did not finish within 1 s: the process ends now.\n")) << log;
 }

@@ -6,10 +6,13 @@
 #include "TestSupport.h"
 #include "U_App.h"
 #include "U_Prefs.h"
+#include "WinMain.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -260,4 +263,54 @@ TEST_F(ScoresScreen, AConfirmedNameIsWrittenAtOnce)
     EXPECT_EQ(stored->fHighScores[2], 14000);
     const U_Prefs live = Live();
     EXPECT_STREQ(live.fHighScoreNames[1], "ACE");
+}
+
+// The program ends in the middle of name entry (a log-off, or its display going away): the
+// rows the players earned are kept, the name being typed confirmed as it stands (replaced as
+// Enter would replace it), a later player's row with the name it was given, and the
+// preferences the shut-down writes hold them.
+TEST_F(ScoresScreen, AnEndDuringNameEntryKeepsTheRows)
+{
+    struct Case {
+        const char* what;
+        Kit_ScriptKind end;
+        std::string typed;  // by player 1 before the end
+        bool twoPlayers;
+        const char* row1;   // the stored name of player 1's row (row 2)
+    };
+    const std::string erase(8, '\b');  // "Player 1" goes
+    const Case cases[] = {
+        {"typed so far", Kit_ScriptKind::kEndRequest, erase + "AB", false, "AB"},
+        {"nothing typed", Kit_ScriptKind::kEndRequest, "", false, "Player 1"},
+        {"everything erased", Kit_ScriptKind::kEndRequest, erase, false, "Zub Zub Must Die"},
+        {"a hidden trigger, the display lost", Kit_ScriptKind::kDisplayLost, erase + "kawb", false, "Toravelle!!"},
+        {"player 2 still to come", Kit_ScriptKind::kEndRequest, erase + "ONE", true, "ONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(fFolder.DataPath("Local/pref/Preferences[pref].pref"));
+        const uint32_t t = Now() + 60;
+        const auto enterThenEnd = [&] {
+            Kit_SetWindowEventHandler(WinGameWndProc);
+            Kit_Input_SetScript(Join({Type(t, c.typed), {At(t + 40, c.end)}}));
+            const G_Scores_Player players[2] = {Player(true, 14500, "Sector 5"), Player(c.twoPlayers, 9500)};
+            G_Scores_GetPlayerNamesAndDisplay(players);
+            std::exit(3);  // the entry ended, and the program did not
+        };
+        EXPECT_EXIT(enterThenEnd(), ::testing::ExitedWithCode(0), "");
+        const std::string stored = TestReadFile(fFolder.DataPath("Local/pref/Preferences[pref].pref"));
+        auto prefs = std::make_unique<U_Prefs>();
+        ASSERT_TRUE(U_Prefs_ReadRecord(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(), *prefs));
+        EXPECT_STREQ(prefs->fHighScoreNames[1], c.row1);
+        EXPECT_EQ(prefs->fHighScores[1], 14500);
+        EXPECT_STREQ(prefs->fHighScoreLevelNames[1], "Sector 5");
+        EXPECT_STREQ(prefs->fPlayerNames[0], c.row1);
+        EXPECT_EQ(prefs->fHighScores[2], 14000);
+        if (c.twoPlayers) {
+            EXPECT_STREQ(prefs->fHighScoreNames[7], "Player 2");
+            EXPECT_EQ(prefs->fHighScores[7], 9500);
+        } else {
+            EXPECT_EQ(prefs->fHighScores[7], 9000);
+        }
+    }
 }
