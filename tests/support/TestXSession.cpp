@@ -86,10 +86,13 @@ TestXSession::TestXSession(const Options& inOptions) : fOptions(inOptions)
     fFolder = pattern;
     TestInstallGameDataIn(fFolder, fOptions.withDemoFilms);
     // The program finds its " Data" beside itself: a link where the file system allows one.
+    // CORVANE_X_PROGRAM names another build of it to run instead (to compare two builds).
+    const char* other = std::getenv("CORVANE_X_PROGRAM");
+    const std::string program = other != nullptr && other[0] != 0 ? other : CORVANE_PROGRAM;
     std::error_code error;
-    fs::create_hard_link(CORVANE_PROGRAM, fFolder + "/corvane", error);
+    fs::create_hard_link(program, fFolder + "/corvane", error);
     if (error)
-        fs::copy_file(CORVANE_PROGRAM, fFolder + "/corvane", error);
+        fs::copy_file(program, fFolder + "/corvane", error);
     if (!fOptions.preferencesFrom.empty())
         fs::copy_file(fOptions.preferencesFrom, PreferencesPath(), fs::copy_options::overwrite_existing, error);
 }
@@ -180,11 +183,15 @@ void TestXSession::Stop(pid_t& inOutPid)
     // Whatever it started in its group goes too.
     ::kill(-inOutPid, SIGKILL);
     if (inOutPid == fServer && !fDisplay.empty()) {
-        // A server that was killed leaves its lock and socket behind.
+        // A server that was killed leaves its lock and socket behind; they are removed while
+        // the lock still names it (another session's server may have taken the number since).
         const std::string number = fDisplay.substr(1);
-        std::error_code ignored;
-        std::filesystem::remove("/tmp/.X" + number + "-lock", ignored);
-        std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+        const std::string lock = "/tmp/.X" + number + "-lock";
+        if (std::atoi(TestReadFile(lock).c_str()) == inOutPid) {
+            std::error_code ignored;
+            std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+            std::filesystem::remove(lock, ignored);
+        }
     }
     inOutPid = -1;
 }
@@ -395,6 +402,9 @@ std::string TestXSession::Log() const { return TestReadFile(DataPath("CorvaneWin
 
 std::string TestXSession::Report() const
 {
-    return "log: " + Priv_Tail(Log(), 1500) + "\noutput: " + Priv_Tail(TestReadFile(fFolder + "/program.log"), 1500) +
-           "\nserver: " + Priv_Tail(TestReadFile(fFolder + "/xvfb.log"), 500);
+    return "display: " + (fDisplay.empty() ? std::string("none") : fDisplay) +
+           (fProgram > 0 ? ", program started" : "") + "\nlog: " + Priv_Tail(Log(), 1500) +
+           "\noutput: " + Priv_Tail(TestReadFile(fFolder + "/program.log"), 1500) +
+           "\nserver: " + Priv_Tail(TestReadFile(fFolder + "/xvfb.log"), 500) +
+           "\nwindow manager: " + Priv_Tail(TestReadFile(fFolder + "/openbox.log"), 500);
 }

@@ -31,6 +31,7 @@ public:
     // the window manager and the X tools the session drives it with.
     static std::string MissingTools();
 
+    // The program is this build's, or the one CORVANE_X_PROGRAM names.
     TestXSession();
     explicit TestXSession(const Options& inOptions);
     // Ends whatever still runs (the program, the window manager, the server) and removes the
@@ -40,7 +41,7 @@ public:
     TestXSession& operator=(const TestXSession&) = delete;
 
     // Starts the server and, when asked, the window manager; true once both answer.
-    bool StartServer(int inSeconds = 20);
+    bool StartServer(int inSeconds = 60);
     // Starts the program in its folder with DISPLAY set and the dummy audio driver (unless the
     // options' environment sets SDL_AUDIODRIVER).
     bool StartProgram();
