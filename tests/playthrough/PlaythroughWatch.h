@@ -34,6 +34,9 @@ struct WatchMask {
 
 // Alpha map weights of the destination kept at a pixel, in 32nds: drawn below this.
 constexpr uint16_t kWatch_DrawnBelow = 25;
+// Ground vehicles whose frames lie farther apart than this are not measured: the closest
+// approach is reported only when it comes this near.
+constexpr int kWatch_VehiclesNear = 24;
 
 inline WatchMask WatchMakeMask(const uint8_t* inFrame, float inScale)
 {
@@ -103,13 +106,33 @@ inline double WatchGap(const WatchDrawing& inA, const WatchDrawing& inB)
     for (const auto& [x, y] : b.outline)
         if (a.At(x + inB.left - inA.left, y + inB.top - inA.top))
             return 0.0;
-    double best = 1e18;
-    for (const auto& [ax, ay] : a.outline)
-        for (const auto& [bx, by] : b.outline) {
-            const double dx = (ax + inA.left) - (bx + inB.left), dy = (ay + inA.top) - (by + inB.top);
-            best = std::min(best, dx * dx + dy * dy);
+    // The nearest pair lies among the outline pixels within that distance of the other's frame:
+    // search those first, within the frames' own gap and a margin, and everything only when the
+    // drawings lie farther apart than that.
+    const int boxGap = std::max({inA.left - (inB.left + b.width), inB.left - (inA.left + a.width),
+                                 inA.top - (inB.top + b.height), inB.top - (inA.top + a.height), 0});
+    auto near = [](const WatchMask& inMask, const WatchDrawing& inAt, const WatchDrawing& inOther, double inLimit) {
+        const WatchMask& other = *inOther.mask;
+        std::vector<std::pair<int, int>> points;
+        for (const auto& [x, y] : inMask.outline) {
+            const int px = x + inAt.left, py = y + inAt.top;
+            const int dx = std::max({inOther.left - px, px - (inOther.left + other.width), 0});
+            const int dy = std::max({inOther.top - py, py - (inOther.top + other.height), 0});
+            if (dx * dx + dy * dy <= inLimit * inLimit)
+                points.emplace_back(px, py);
         }
-    return std::sqrt(best);
+        return points;
+    };
+    auto nearest = [](const std::vector<std::pair<int, int>>& inFirst, const std::vector<std::pair<int, int>>& inSecond) {
+        double best = 1e18;
+        for (const auto& [ax, ay] : inFirst)
+            for (const auto& [bx, by] : inSecond)
+                best = std::min(best, static_cast<double>((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
+        return std::sqrt(best);
+    };
+    const double limit = boxGap + 16.0;
+    const double found = nearest(near(a, inA, inB, limit), near(b, inB, inA, limit));
+    return found <= limit ? found : nearest(near(a, inA, inB, 1e9), near(b, inB, inA, 1e9));
 }
 
 // Hits of player shots on one unit: how far from its drawing they burst.
@@ -212,9 +235,10 @@ public:
                 U_Rect a, b;
                 vehicles[i]->GetBounds(&a);
                 vehicles[j]->GetBounds(&b);
-                // Only pairs that could come nearer than the closest yet are measured.
+                // Only pairs near enough to matter that could come nearer than the closest yet
+                // are measured, pixel by pixel.
                 const double apart = std::max({a.left - b.right, b.left - a.right, a.top - b.bottom, b.top - a.bottom, 0});
-                if (apart > fFigures.closestVehicles)
+                if (apart > kWatch_VehiclesNear || apart > fFigures.closestVehicles)
                     continue;
                 const double gap = WatchGap(fMasks.Of(vehicles[i]), fMasks.Of(vehicles[j]));
                 if (gap <= 0.0)
