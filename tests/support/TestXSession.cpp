@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,7 @@ pid_t TestXSession::Spawn(const std::vector<std::string>& inArgs, const std::vec
     if (program.empty())
         return -1;
 
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child != 0) {
         if (child > 0)
@@ -149,6 +151,11 @@ pid_t TestXSession::Spawn(const std::vector<std::string>& inArgs, const std::vec
     // Its own process group, so that ending it ends what it started, and no signal for the
     // test reaches it.
     ::setpgid(0, 0);
+    // A test that dies (a crash, ctest's time-out) takes what it started with it. The signal
+    // comes when the thread that started the child ends: sessions live on one thread.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(125);
     const int out = ::open(inOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (out >= 0) {
         ::dup2(out, 1);

@@ -1,7 +1,9 @@
 // The real program on a real X server: a private Xvfb on a free display number with openbox
 // managing it, the program started from a private copy of its folder (packs linked, its own
 // preferences, films and log), keys typed with xdotool, screenshots, and everything torn down
-// at the end. Tests that need it skip where the tools are not installed.
+// at the end. Tests that need it skip where the tools are not installed. What a session starts
+// ends with the thread that started it (and so with a test that dies): a session is used on
+// the thread that made it.
 #pragma once
 #include <sys/types.h>
 
