@@ -982,7 +982,7 @@ TEST_F(EntitiesOnTerrain, DeathSpawnOrSplashOverGroundWaterAndOffTheMask)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         char id[5];
-        std::snprintf(id, sizeof(id), "u%03d", 100 + n++);
+        std::snprintf(id, sizeof(id), "u%03u", static_cast<unsigned>(100 + n++) % 1000u);
         G_UnitDef* unit = MakeUnit(id);
         unit->fileData.destruction.destructSpawn = ID("boom");
         unit->fileData.isGroundBased = c.groundBased;
