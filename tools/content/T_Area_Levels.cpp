@@ -29,8 +29,13 @@ constexpr int kPriv_FramesPerSecond = 60;
 constexpr int kPriv_ViewHeight = 480;
 // How far down the terrain a boat is checked for open water.
 constexpr int kPriv_BoatPath = 360;
-// Rows between the vehicles of a column, and how far a column may start from its time.
-constexpr int kPriv_ColumnGap = 44;
+// Rows between the vehicles of a column (nose to tail clear of one another), and how far a
+// column may start from its time.
+constexpr int kPriv_ColumnGap = 56;
+// A vehicle is not placed nearer than this to one placed before it (columns on one road,
+// vehicles parked along it): two would be drawn one over the other.
+constexpr int kPriv_VehicleClearX = 44;
+constexpr int kPriv_VehicleClearRows = 52;
 constexpr int kPriv_ColumnShift = 360;
 constexpr int kPriv_PreviewWidth = 176;  // the level selection's preview slot
 constexpr int kPriv_PreviewHeight = 232;
@@ -112,6 +117,9 @@ struct Priv_Level {
     const char* guardian;
     std::vector<const char*> air, ground, water, plates;
     const char* setPiece;      // the heavy unit in the middle of the level
+    // A vehicle placed too near one placed before is left out, rather than moved back along its
+    // road: in the sectors whose roads are full.
+    bool crowdedLeftOut = false;
 };
 
 const Priv_Level kPriv_Levels[12] = {
@@ -120,25 +128,25 @@ const Priv_Level kPriv_Levels[12] = {
     {"lv02", "Amber Dunes", "Convoys cross the dunes under a thin fighter screen.", 100, "mu02", "bgl2",
      {"adrt", "aswp", "adrn"}, {"gjep", "gtnk", "gaaa"}, {"whov"}, {"itur", "ibnk"}, "abmb"},
     {"lv03", "Red Canyons", "Artillery on the canyon rims; interceptors use the gorges.", 100, "mu02", "bgl3",
-     {"aswp", "aint", "adrn"}, {"gtnk", "gart", "gjep"}, {"whov"}, {"ibnk", "irad"}, "agun"},
+     {"aswp", "aint", "adrn"}, {"gtnk", "gart", "gjep"}, {"whov"}, {"ibnk", "irad"}, "agun", true},
     {"lv04", "Delta Woods", "Rivers split the forest; gunboats and flak guard every crossing.", 110, "mu03",
      "bgl4", {"adrt", "aint", "abmb"}, {"gtnk", "gaaa", "gmsl"}, {"wptb", "wgbt", "wsub"}, {"itur", "islo"}, "wdes"},
     {"lv05", "Highland Pass", "Armour pushes through the passes under missile cover.", 115, "mu03", "bgl5",
-     {"aswp", "aint", "agun"}, {"ghvy", "gtnk", "gmsl", "gart"}, {"wgbt"}, {"ibnk", "islo", "irad"}, "agun"},
+     {"aswp", "aint", "agun"}, {"ghvy", "gtnk", "gmsl", "gart"}, {"wgbt"}, {"ibnk", "islo", "irad"}, "agun", true},
     {"lv06", "Foundry Row", "Smelters and rail yards; the generators feed the defences.", 120, "mu04", "bgl6",
-     {"adrt", "aint", "adrn", "abmb"}, {"gaaa", "ghvy", "gmsl"}, {"wgbt"}, {"itur", "igen", "islo"}, "abmb"},
+     {"adrt", "aint", "adrn", "abmb"}, {"gaaa", "ghvy", "gmsl"}, {"wgbt"}, {"itur", "igen", "islo"}, "abmb", true},
     {"lv07", "Iron Junction", "The main line runs north. Stop the armoured train.", 125, "mu04", "bgl7",
      {"aint", "agun", "adrn"}, {"ghvy", "gmsl", "gart", "gaaa"}, {"wgbt"}, {"itur", "ibnk", "igen"}, "agun"},
     {"lv08", "White Shelf", "Ice fields with open leads; fast fighters out of the glare.", 130, "mu05", "bgl8",
-     {"aswp", "aint", "adrt", "agun"}, {"gtnk", "gaaa", "gmsl"}, {"wsub", "wgbt"}, {"itur", "islo", "irad"}, "wdes"},
+     {"aswp", "aint", "adrt", "agun"}, {"gtnk", "gaaa", "gmsl"}, {"wsub", "wgbt"}, {"itur", "islo", "irad"}, "wdes", true},
     {"lv09", "Floe Sea", "A fleet breaks the pack ice. Submarines below, gunships above.", 135, "mu05", "bgl9",
-     {"aint", "agun", "abmb", "adrn"}, {"ghvy", "gmsl"}, {"wdes", "wgbt", "wsub"}, {"islo", "ibnk", "irad"}, "wdes"},
+     {"aint", "agun", "abmb", "adrn"}, {"ghvy", "gmsl"}, {"wdes", "wgbt", "wsub"}, {"islo", "ibnk", "irad"}, "wdes", true},
     {"lv10", "Ash Fields", "Lava channels and dug-in guns under a sky of bombers.", 140, "mu06", "bg10",
      {"abmb", "aint", "agun", "adrt"}, {"ghvy", "gart", "gmsl"}, {}, {"islo", "itur", "igen"}, "abmb"},
     {"lv11", "Caldera", "The crater's rim bristles with silos. Keep moving.", 145, "mu06", "bg11",
      {"aint", "agun", "adrn", "aswp"}, {"ghvy", "gmsl", "gart"}, {}, {"islo", "itur", "igen", "irad"}, "agun"},
     {"lv12", "The Citadel", "The last fortress. Everything it has left stands between you and its core.", 155, "mu07", "bg12", {"aint", "agun", "abmb", "adrn", "adrt"}, {"ghvy", "gmsl", "gart", "gaaa"}, {},
-     {"itur", "ibnk", "islo", "igen", "irad"}, "agun"},
+     {"itur", "ibnk", "islo", "igen", "irad"}, "agun", true},
 };
 
 // How busy a level is: seconds between waves, the size of an air wave (one more at most), of
@@ -265,6 +273,37 @@ private:
         if (inY > 0 && inY < fTerrain.Height())
             fObjects.push_back({inUnit, std::clamp(inX, 40, kT_Terrain_Width - 40), inY, inHeading, inStationary, inEffects});
     }
+    // A vehicle, moved back along its road (or its column) past any placed before that stands
+    // too near: two would be drawn one over the other.
+    void Vehicle(const char* inUnit, int inRoad, int inX, int inRow, int inHeading, bool inParked)
+    {
+        if (fLevel.crowdedLeftOut && Crowded(inX, inRow))
+            return;
+        // A vehicle that drives is moved back to where it keeps to the road; failing that, it
+        // waits parked.
+        const bool moved = Crowded(inX, inRow);
+        const auto misplaced = [&] {
+            return Crowded(inX, inRow) || (moved && inRoad >= 0 && !inParked && !StaysOnRoad(inRoad, inRow));
+        };
+        for (int tries = 0; tries < 10 && misplaced(); ++tries) {
+            inRow -= kPriv_VehicleClearRows;
+            if (inRoad >= 0) {
+                inX = fTerrain.RoadX(inRoad, inRow);
+                inHeading = fTerrain.RoadHeading(inRoad, inRow);
+            }
+        }
+        if (moved && inRoad >= 0 && !inParked && !StaysOnRoad(inRoad, inRow))
+            inParked = true;
+        fVehicles.emplace_back(inX, inRow);
+        Add(inUnit, inX, inRow, inHeading, inParked, true);
+    }
+    bool Crowded(int inX, int inRow) const
+    {
+        for (const auto& [x, row] : fVehicles)
+            if (std::abs(x - inX) < kPriv_VehicleClearX && std::abs(row - inRow) < kPriv_VehicleClearRows)
+                return true;
+        return false;
+    }
     // A point on open land near a column, or false.
     bool Land(int& ioX, int inY)
     {
@@ -322,20 +361,20 @@ private:
                             // The ones that do not fit wait parked at the head of the column.
                             for (int i = 0; i < inCount; ++i) {
                                 const int row = top - i * kPriv_ColumnGap;
-                                Add(inUnit, fTerrain.RoadX(road, row), row, fTerrain.RoadHeading(road, row), i >= moving, true);
+                                Vehicle(inUnit, road, fTerrain.RoadX(road, row), row, fTerrain.RoadHeading(road, row), i >= moving);
                             }
                             return;
                         }
             for (int i = 0; i < inCount; ++i) {
                 const int row = y - i * kPriv_ColumnGap;
-                Add(inUnit, fTerrain.RoadX(first, row), row, fTerrain.RoadHeading(first, row), true, true);
+                Vehicle(inUnit, first, fTerrain.RoadX(first, row), row, fTerrain.RoadHeading(first, row), true);
             }
             return;
         }
         for (int i = 0; i < inCount; ++i) {
             int x = fDice.Int(80, kT_Terrain_Width - 80);
-            if (Land(x, y - i * 40))
-                Add(inUnit, x, y - i * 40, 180, inParked, true);
+            if (Land(x, y - i * kPriv_ColumnGap))
+                Vehicle(inUnit, -1, x, y - i * kPriv_ColumnGap, 180, inParked);
         }
     }
     // A vehicle put on the road at a row, on the heading of its run, keeps to the road for
@@ -405,6 +444,7 @@ private:
     const T_Terrain& fTerrain;
     Priv_Dice fDice;
     std::vector<Priv_Object> fObjects;
+    std::vector<std::pair<int, int>> fVehicles;  // where vehicles were placed: x, row
 };
 
 std::string Priv_LevelText(const Priv_Level& inLevel, int inNumber, int inHeight, const std::vector<Priv_Object>& inObjects,

@@ -600,6 +600,9 @@ T_UnitDef Priv_GroundUnit(const Priv_GroundKind& k)
 {
     T_UnitDef unit = Priv_Enemy(k.id, k.name, kT_Arsenal_FamilyGround, k.shields, k.score, k.coins, kT_Arsenal_BlastGround);
     Priv_Ground(unit);
+    // A vehicle parked, stopped or wrecked is an obstacle: the ones behind it stop short of it
+    // instead of driving over it.
+    unit.obstacle = true;
     unit.speedMin = unit.speedMax = k.speed;
     unit.randomBonus = k.score >= 300;
     T_UnitSpawnSet fire = Priv_Fire(k.shot, k.rateMin, k.rateMax, k.volley, -k.shape.barrel);
@@ -908,7 +911,7 @@ const Priv_GuardianKind kPriv_Guardians[] = {
     {"bgl2", "sbg2", "Dune Colossus", {140, 2, kPriv_Fortress, T_RGB(170, 140, 90), T_RGB(255, 200, 60)}, true, 578, 6000, "eshl", "ebul", "gjep", false},
     {"bgl3", "sbg3", "Canyon Roc", {140, 2, kPriv_Crescent, T_RGB(150, 90, 70), T_RGB(255, 120, 40)}, false, 166, 7000, "eaim", "emsl", "adrt", false},
     {"bgl4", "sbg4", "Delta Leviathan", {160, 2, kPriv_TwinHull, T_RGB(70, 100, 110), T_RGB(120, 255, 200)}, true, 571, 8000, "ehom", "ebul", "wptb", false},
-    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 822, 9000, "eaim", "eshl", "gtnk", false},
+    {"bgl5", "sbg5", "Highland Fortress", {150, 3, kPriv_Fortress, T_RGB(90, 110, 80), T_RGB(255, 160, 40)}, true, 560, 9000, "eaim", "eshl", "gtnk", false},
     {"bgl6", "sbg6", "Foundry Crucible", {150, 0, kPriv_Ring, T_RGB(120, 110, 110), T_RGB(255, 150, 30)}, true, 1019, 10000, "eflk", "ebul", "none", true},
     {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 1131, 11000, "eaim", "emsl", "gmsl", false},
     {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(176, 200, 188), T_RGB(200, 120, 255)}, false, 238, 12000, "endl", "ebul", "aswp", false},
@@ -1060,6 +1063,19 @@ T_UnitDef Priv_PartUnit(const Priv_PartKind& inPart, const Priv_GuardianShape& i
     return unit;
 }
 
+// Frames between two escorts called in together: a vehicle or boat has driven clear of the
+// spot where the next appears; aircraft follow one another closely.
+int Priv_EscortSpacing(const std::string& inUnit)
+{
+    for (const Priv_GroundKind& g : kPriv_GroundKinds)
+        if (inUnit == g.id && g.speed > 0)
+            return std::max(20, static_cast<int>(std::ceil((g.size + 8) / g.speed)));
+    for (const Priv_WaterKind& w : kPriv_WaterKinds)
+        if (inUnit == w.id && w.speed > 0)
+            return std::max(20, static_cast<int>(std::ceil((w.size + 8) / w.speed)));
+    return 20;
+}
+
 T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
 {
     T_UnitDef unit = Priv_Enemy(k.id, k.name, kT_Arsenal_FamilyGuardians, k.shields, k.score, 30, kT_Arsenal_BlastGuardian);
@@ -1122,7 +1138,7 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
             escort.rateMin = 200;
             escort.rateMax = 260;
             escort.volleyMin = escort.volleyMax = 2;
-            escort.delayMin = escort.delayMax = 20;
+            escort.delayMin = escort.delayMax = Priv_EscortSpacing(k.escort);
             escort.repeat = true;
             ioState.spawnSets.push_back(escort);
         }
