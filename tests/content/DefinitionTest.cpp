@@ -13,6 +13,7 @@
 #include "G_UnitDefinitions.h"
 #include "G_WeaponDefinitions.h"
 #include "Kit_Audio.h"
+#include "TestColour.h"
 #include "U_Display.h"
 #include "U_Music.h"
 #include "U_Sound.h"
@@ -670,29 +671,7 @@ TEST_F(DefinitionTest, PermanentObjectsAreTheUnitsTheirReadersExpect)
 
 namespace {
 
-// A colour in CIE L*a*b* (D65), where distances come close to the differences the eye sees.
-struct Lab {
-    double l, a, b;
-};
-
-Lab ToLab(uint32_t inRgb)
-{
-    auto linear = [](uint32_t inByte) {
-        const double c = inByte / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const double r = linear(inRgb >> 16 & 0xFF), g = linear(inRgb >> 8 & 0xFF), b = linear(inRgb & 0xFF);
-    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
-    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
-    return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
-}
-
-double Distance(const Lab& inA, const Lab& inB)
-{
-    return std::hypot(inA.l - inB.l, inA.a - inB.a, inA.b - inB.b);
-}
+using Lab = TestLab;
 
 // The dominant colours of a picture: the coarse cells of L*a*b* (inCell wide) holding at least
 // inShare of its inCounted samples (those given, and any set aside as no one's colour), each
@@ -734,7 +713,7 @@ TEST_F(DefinitionTest, OnlyThePlayersCraftWearTheirColours)
                 if (f.cover[i] < 28)
                     continue;
                 ++covered;
-                const Lab c = ToLab(f.rgb[i]);
+                const Lab c = TestToLab(f.rgb[i]);
                 if (!(c.l < kDarkest || c.l > kBrightest || (c.l > kPale && std::hypot(c.a, c.b) < kGrey)))
                     coloured.push_back(c);
             }
@@ -762,8 +741,8 @@ TEST_F(DefinitionTest, OnlyThePlayersCraftWearTheirColours)
     for (const std::string& sprite : enemySprites)
         for (const Lab& c : dominant(sprite))
             for (const auto& [own, mine] : craft) {
-                closest = std::min(closest, Distance(c, mine));
-                EXPECT_GE(Distance(c, mine), kApart)
+                closest = std::min(closest, TestLabDistance(c, mine));
+                EXPECT_GE(TestLabDistance(c, mine), kApart)
                     << sprite << " wears L*a*b* (" << c.l << ", " << c.a << ", " << c.b << ") of " << own << "'s ("
                     << mine.l << ", " << mine.a << ", " << mine.b << ")";
             }
@@ -793,7 +772,7 @@ TEST_F(DefinitionTest, EnemyShotsStandClearOfEverySectorsGround)
         for (const Frame& f : SpriteFrames(shot, 64))
             for (size_t i = 0; i < f.rgb.size(); ++i)
                 if (f.cover[i] >= 24)
-                    covered.push_back(ToLab(f.rgb[i]));
+                    covered.push_back(TestToLab(f.rgb[i]));
         shotColours[shot] = DominantColours(covered, covered.size(), kCell, kShotShare);
         ASSERT_FALSE(shotColours[shot].empty()) << shot;
     }
@@ -816,8 +795,7 @@ TEST_F(DefinitionTest, EnemyShotsStandClearOfEverySectorsGround)
         for (int y = 0; y < height; y += 3)
             for (int x = 0; x < width; x += 3) {
                 const uint16_t p = reinterpret_cast<const uint16_t*>(base + y * rowBytes)[x];
-                auto channel = [&](int inShift) { return static_cast<uint32_t>(((p >> inShift) & 31) * 255 / 31); };
-                samples.push_back(ToLab(channel(10) << 16 | channel(5) << 8 | channel(0)));
+                samples.push_back(TestLabOfPixel16(p));
             }
         const std::vector<Lab> ground = DominantColours(samples, samples.size(), kCell, kGroundShare);
         ASSERT_FALSE(ground.empty()) << id;
@@ -826,7 +804,7 @@ TEST_F(DefinitionTest, EnemyShotsStandClearOfEverySectorsGround)
             for (const Lab& c : colours) {
                 double nearest = 1e9;
                 for (const Lab& g : ground)
-                    nearest = std::min(nearest, Distance(c, g));
+                    nearest = std::min(nearest, TestLabDistance(c, g));
                 clearest = std::max(clearest, nearest);
             }
             table[shot].push_back(clearest);
