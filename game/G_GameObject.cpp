@@ -252,6 +252,14 @@ G_GameObject::Priv_Layers G_GameObject::Priv_GetLayers() const
     return {kPriv_OtherTagLayer, kPriv_OtherTagLayer, fAirborne};
 }
 
+int32_t G_GameObject::GetSpriteLayer() const
+{
+    // A layer tag not set yet draws as the default one.
+    if (fDrawLayer == 0 || fDrawLayer == kG_GameObject_ID_None)
+        return (fAirborne ? kPriv_DefaultAir : kPriv_DefaultGround).sprite;
+    return Priv_GetLayers().sprite;
+}
+
 void G_GameObject::Draw()
 {
     if (!(fVisibilityCurrent > 0.0f))

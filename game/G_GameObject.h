@@ -82,6 +82,9 @@ public:
 
     // This frame's requests: shadow first, then sprite, tint and glow.
     void Draw();
+    // The render layer its sprite is queued on in play (one drawn into the background goes
+    // there instead).
+    int32_t GetSpriteLayer() const;
 
     U_Utils_Vector fLoc;
     uint32_t fIntegrity;

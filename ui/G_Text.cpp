@@ -191,7 +191,7 @@ bool Priv_IsCentred(G_GameObject_ID inFormat)
 
 // The strip behind a text: its rectangle grown by the offsets, widened to the least width
 // (about the text's centre for the centred anchors) and deepened to the least height.
-void Priv_DrawStrip(const G_Text_Settings& inSettings)
+U_Rect Priv_StripRect(const G_Text_Settings& inSettings)
 {
     U_Rect strip;
     const G_Text_Font font = Priv_Font(Priv_Slot(inSettings));
@@ -218,12 +218,16 @@ void Priv_DrawStrip(const G_Text_Settings& inSettings)
     }
     if (int64_t(strip.bottom) - strip.top < inSettings.colorStrip_MinHeight)
         strip.bottom = Priv_Coord(int64_t(strip.top) + inSettings.colorStrip_MinHeight);
+    return strip;
+}
 
+void Priv_DrawStrip(const G_Text_Settings& inSettings)
+{
     U_Sprite_Settings request = kU_Sprite_DefaultSettings;
     request.spriteID = kU_Sprite_ID_ColorStrip;
     request.blendAmount = static_cast<uint32_t>(inSettings.colorStrip_BlendAmount);
     request.stripColor = inSettings.colorStrip_Color;
-    request.stripRect = strip;
+    request.stripRect = Priv_StripRect(inSettings);
     request.renderLayer = inSettings.renderLayer;
     // The strip goes where its glyphs go: at once under a text drawn at once, else queued
     // just before them.
@@ -488,7 +492,9 @@ void G_Text_Layout(const G_Text_Settings* inSettings, const G_Text_Font* inFont,
     outRect->bottom = Priv_Coord(int64_t(top) + tallest);
 }
 
-void G_Text_GetRect(const G_Text_Settings* inSettings, U_Rect* outRect)
+namespace {
+// Lays a text out with its own font, handing its glyphs to the sink when there is one.
+void Priv_LayOut(const G_Text_Settings* inSettings, G_Text_GlyphSink inSink, void* inOutSinkContext, U_Rect* outRect)
 {
     *outRect = U_Rect{0, 0, 0, 0};
     if (Priv_TextLength(inSettings) == 0)
@@ -496,7 +502,28 @@ void G_Text_GetRect(const G_Text_Settings* inSettings, U_Rect* outRect)
     const int32_t slot = Priv_Slot(*inSettings);
     Priv_FillMonoCache(slot);
     const G_Text_Font font = Priv_Font(slot);
-    G_Text_Layout(inSettings, &font, nullptr, nullptr, outRect);
+    G_Text_Layout(inSettings, &font, inSink, inOutSinkContext, outRect);
+}
+}  // namespace
+
+void G_Text_GetRect(const G_Text_Settings* inSettings, U_Rect* outRect)
+{
+    Priv_LayOut(inSettings, nullptr, nullptr, outRect);
+}
+
+void G_Text_GetStripRect(const G_Text_Settings* inSettings, U_Rect* outRect)
+{
+    *outRect = U_Rect{0, 0, 0, 0};
+    if (Priv_TextLength(inSettings) == 0)
+        return;
+    Priv_FillMonoCache(Priv_Slot(*inSettings));
+    *outRect = Priv_StripRect(*inSettings);
+}
+
+void G_Text_GetGlyphs(const G_Text_Settings* inSettings, G_Text_GlyphSink inSink, void* inOutSinkContext)
+{
+    U_Rect rect;
+    Priv_LayOut(inSettings, inSink, inOutSinkContext, &rect);
 }
 
 void G_Text_Draw(const G_Text_Settings* inSettings, U_Rect* outRectOrNull)

@@ -148,3 +148,8 @@ typedef void (*G_Text_GlyphSink)(void* inOutContext, unsigned char inChar, int32
 // from the pen start to one past the pen end, as high as the tallest glyph.
 void G_Text_Layout(const G_Text_Settings* inSettings, const G_Text_Font* inFont, G_Text_GlyphSink inSink,
                    void* inOutSinkContext, U_Rect* outRect);
+// Where a text draws, for those who measure what is on the screen: the rectangle of its colour
+// strip (whether or not the strip is switched on), and each glyph as its own font lays it out
+// (the shadows go at the permanent shadow offsets from these). Neither draws anything.
+void G_Text_GetStripRect(const G_Text_Settings* inSettings, U_Rect* outRect);
+void G_Text_GetGlyphs(const G_Text_Settings* inSettings, G_Text_GlyphSink inSink, void* inOutSinkContext);

@@ -139,6 +139,13 @@ TEST_F(TextDrawTest, TheStripWidensAboutTheTextForCentredAnchors)
         const auto [left, right] = Extent(FrontPixels({48, 0, 49, 640}), kBlue);
         EXPECT_EQ(left, c.left) << c.format;
         EXPECT_EQ(right, c.right) << c.format;
+        // Measured without drawing, it is the rectangle drawn.
+        U_Rect strip;
+        G_Text_GetStripRect(&s, &strip);
+        EXPECT_EQ(strip.left, c.left) << c.format;
+        EXPECT_EQ(strip.right, c.right) << c.format;
+        EXPECT_EQ(Extent(FrontPixels({0, left, 480, left + 1}), kBlue), std::make_pair(strip.top, strip.bottom))
+            << c.format;
     }
 }
 
