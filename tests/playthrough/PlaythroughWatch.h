@@ -20,6 +20,7 @@
 
 // The pixels a sprite frame draws at a scale, with the drawing's outline kept apart for the
 // distance look-ups. A pixel counts as drawn when it covers at least a quarter of what lies
+// under it; given another limit, when its alpha map keeps fewer than that many 32nds of what lies
 // under it.
 struct WatchMask {
     int width = 0, height = 0;
@@ -38,7 +39,7 @@ constexpr uint16_t kWatch_DrawnBelow = 25;
 // approach is reported only when it comes this near.
 constexpr int kWatch_VehiclesNear = 24;
 
-inline WatchMask WatchMakeMask(const uint8_t* inFrame, float inScale)
+inline WatchMask WatchMakeMask(const uint8_t* inFrame, float inScale, uint16_t inDrawnBelow = kWatch_DrawnBelow)
 {
     WatchMask mask;
     U_SpriteBlit_FrameView view;
@@ -54,7 +55,7 @@ inline WatchMask WatchMakeMask(const uint8_t* inFrame, float inScale)
             const int sx = std::min(view.width - 1, static_cast<int>(x * view.width / std::max(1, mask.width)));
             const int sy = std::min(view.height - 1, static_cast<int>(y * view.height / std::max(1, mask.height)));
             const size_t at = static_cast<size_t>(sy * view.width + sx);
-            const bool drawn = view.alphaMap != nullptr ? view.alphaMap[at] < kWatch_DrawnBelow
+            const bool drawn = view.alphaMap != nullptr ? view.alphaMap[at] < inDrawnBelow
                                                         : view.pixels[at] != view.keyColour;
             mask.drawn[static_cast<size_t>(y * mask.width + x)] = drawn ? 1 : 0;
         }
@@ -74,19 +75,26 @@ struct WatchDrawing {
 
 class WatchMasks {
 public:
-    WatchDrawing Of(const G_Entity* inEntity)
+    explicit WatchMasks(uint16_t inDrawnBelow = kWatch_DrawnBelow) : fDrawnBelow(inDrawnBelow) {}
+
+    WatchDrawing Of(const G_GameObject* inEntity)
     {
         const uint8_t* frame = inEntity->fFrameData != nullptr ? inEntity->fFrameData
                                                                 : U_Sprite_GetPtrToSpriteFrame(inEntity->fSpriteID, inEntity->fFrame);
-        const float scale = inEntity->fScaleCurrent;
-        auto found = fMasks.find({frame, scale});
-        if (found == fMasks.end())
-            found = fMasks.emplace(std::make_pair(frame, scale), WatchMakeMask(frame, scale)).first;
-        const WatchMask& mask = found->second;
+        const WatchMask& mask = OfFrame(frame, inEntity->fScaleCurrent);
         return {&mask, static_cast<int>(inEntity->fLoc.x) - mask.width / 2, static_cast<int>(inEntity->fLoc.y) - mask.height / 2};
     }
 
+    const WatchMask& OfFrame(const uint8_t* inFrame, float inScale)
+    {
+        auto found = fMasks.find({inFrame, inScale});
+        if (found == fMasks.end())
+            found = fMasks.emplace(std::make_pair(inFrame, inScale), WatchMakeMask(inFrame, inScale, fDrawnBelow)).first;
+        return found->second;
+    }
+
 private:
+    uint16_t fDrawnBelow;
     std::map<std::pair<const uint8_t*, float>, WatchMask> fMasks;
 };
 
