@@ -395,6 +395,7 @@ Spread SpreadOf(const std::vector<double>& inValues)
 TEST_F(Playthrough, ShotsStayInSightUnderTheShieldWarning)
 {
     Start(Kit_AudioDevice::kNone, false);
+    const int width = static_cast<int>(G_Res_GetPermFloat(kPerm_Float_PlayAreaWidth));
     const int height = static_cast<int>(G_Res_GetPermFloat(kPerm_Float_PlayAreaHeight));
     int inTheClear = 0;
     std::printf("L*a*b* distance of each enemy shot from what lies around it (at least %.0f under the band)\n", kStandsOut);
@@ -422,11 +423,13 @@ TEST_F(Playthrough, ShotsStayInSightUnderTheShieldWarning)
             if (auto found = f.open.find(id); found != f.open.end())
                 open.insert(open.end(), found->second.begin(), found->second.end());
         const Spread u = SpreadOf(clear), o = SpreadOf(open);
-        std::printf("sector %2d: band rows %d-%d (%d of %d), %d pages of the warning, %d with shots under the band; "
-                    "%zu shots under it on a page (%zu shots), %zu in the clear: least %.1f mean %.1f; "
+        std::printf("sector %2d: band rows %d-%d (%d of %d), columns %d-%d (%d of %d), %d pages of the warning, "
+                    "%d with shots under the band; %zu shots under it on a page (%zu shots), %zu in the clear: "
+                    "least %.1f mean %.1f; "
                     "%d mostly behind the letters, %d behind other drawings, out of sight %d pages in a row at most; "
                     "the same shots in the open (%zu): least %.1f mean %.1f; %d scaled shots not measured\n",
-                    number, f.band.top, f.band.bottom - 1, f.band.bottom - f.band.top, height, f.noticePages,
+                    number, f.band.top, f.band.bottom - 1, f.band.bottom - f.band.top, height, f.band.left,
+                    f.band.right - 1, f.band.right - f.band.left, width, f.noticePages,
                     f.pagesWithShots, f.under.size(), f.shotsUnder.size(), u.count, u.least, u.mean, behindLetters,
                     behindOthers, f.longestOutOfSight, o.count, o.least, o.mean, f.scaled);
         // To look at: with CORVANE_SHOT_DIR naming a folder, the busiest page is written there.
