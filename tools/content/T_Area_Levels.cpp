@@ -162,9 +162,9 @@ struct Priv_Pace {
 
 const Priv_Pace kPriv_Pace[12] = {
     {5.40f, 2, 2, 3, 0.0f, 1.50f}, {3.90f, 2, 2, 3, 0.0f, 1.55f}, {5.40f, 2, 2, 3, 0.1f, 2.04f},
-    {2.67f, 3, 2, 4, 0.2f, 6.00f}, {3.76f, 3, 2, 4, 0.3f, 2.70f}, {2.45f, 3, 2, 4, 0.4f, 7.43f},
-    {2.75f, 4, 3, 5, 0.5f, 9.00f}, {5.40f, 4, 3, 5, 0.6f, 0.70f}, {3.50f, 4, 3, 5, 0.7f, 2.19f},
-    {2.60f, 5, 3, 6, 0.8f, 12.00f}, {4.60f, 5, 3, 6, 0.9f, 1.00f}, {3.05f, 5, 3, 6, 1.0f, 6.31f},
+    {2.88f, 3, 2, 4, 0.2f, 6.00f}, {3.76f, 3, 2, 4, 0.3f, 2.70f}, {2.45f, 3, 2, 4, 0.4f, 7.43f},
+    {2.62f, 4, 3, 5, 0.5f, 9.00f}, {5.40f, 4, 3, 5, 0.6f, 0.70f}, {3.50f, 4, 3, 5, 0.7f, 2.19f},
+    {2.60f, 5, 3, 6, 0.8f, 12.00f}, {4.60f, 5, 3, 6, 0.9f, 0.90f}, {3.05f, 5, 3, 6, 1.0f, 6.31f},
 };
 
 struct Priv_Object {
@@ -191,8 +191,10 @@ enum Priv_WaveKind { kAirV, kAirLine, kAirPair, kGroundColumn, kBoats, kPlates, 
 
 class Priv_Planner {
 public:
-    Priv_Planner(const Priv_Level& inLevel, int inNumber, const T_Terrain& inTerrain)
-        : fLevel(inLevel), fNumber(inNumber), fTerrain(inTerrain), fDice(static_cast<uint32_t>(inNumber) * 7919u)
+    Priv_Planner(const Priv_Level& inLevel, int inNumber, const T_Terrain& inTerrain,
+                 const std::map<std::string, const T_UnitDef*>& inUnits)
+        : fLevel(inLevel), fNumber(inNumber), fTerrain(inTerrain), fUnits(inUnits),
+          fDice(static_cast<uint32_t>(inNumber) * 7919u)
     {
     }
 
@@ -277,6 +279,10 @@ private:
     // too near: two would be drawn one over the other.
     void Vehicle(const char* inUnit, int inRoad, int inX, int inRow, int inHeading, bool inParked)
     {
+        // A vehicle that cannot drive stands parked, where the ones coming up behind it stop
+        // short of it instead of driving through it.
+        const auto unit = fUnits.find(inUnit);
+        inParked = inParked || (unit != fUnits.end() && unit->second->speedMax <= 0);
         if (fLevel.crowdedLeftOut && Crowded(inX, inRow))
             return;
         // A vehicle that drives is moved back to where it keeps to the road; failing that, it
@@ -442,6 +448,7 @@ private:
     const Priv_Level& fLevel;
     int fNumber;
     const T_Terrain& fTerrain;
+    const std::map<std::string, const T_UnitDef*>& fUnits;
     Priv_Dice fDice;
     std::vector<Priv_Object> fObjects;
     std::vector<std::pair<int, int>> fVehicles;  // where vehicles were placed: x, row
@@ -529,7 +536,7 @@ void T_Area_Levels(T_Packs& ioPacks, const T_Catalogue& inCatalogue)
         const T_Image preview = terrain.Preview(pixels, height / 2 - 300, kPriv_PreviewWidth, kPriv_PreviewHeight);
         ioPacks.Add(kPriv_Pack, kF_TagType_Image16, "pv" + n, "Preview " + n,
                     T_Tga_Write16(kPriv_PreviewWidth, kPriv_PreviewHeight, T_Pixels_ImageTo555(preview, true)));
-        const std::vector<Priv_Object> objects = Priv_Planner(level, i + 1, terrain).Plan();
+        const std::vector<Priv_Object> objects = Priv_Planner(level, i + 1, terrain, units).Plan();
         ioPacks.Add(kPriv_Pack, kF_TagType_Level, level.id, level.name,
                     T_TagText_Scrambled(Priv_LevelText(level, i + 1, height, objects, units)));
         Priv_Summary(level, i + 1, height, objects, units);

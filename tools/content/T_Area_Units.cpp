@@ -588,7 +588,7 @@ const Priv_GroundKind kPriv_GroundKinds[] = {
      "eaim", 70, 100, 3, 0},
     {"gart", "sgar", "Longbow Artillery", {24, 30, 6, 18, 1, false, T_RGB(100, 110, 90)}, 56, true, 0, 8, 300, 2,
      "eshl", 120, 160, 1, 340},
-    {"gaaa", "sgaa", "Hornet Flak Track", {24, 30, 6, 12, 2, true, T_RGB(120, 120, 110)}, 40, true, 0.4, 8, 300, 1,
+    {"gaaa", "sgaa", "Hornet Flak Track", {24, 30, 6, 12, 2, true, T_RGB(120, 120, 110)}, 40, true, 0.4, 9, 300, 1,
      "eflk", 90, 120, 1, 300},
     {"gmsl", "sgms", "Viper Launcher", {20, 34, 0, 10, 2, false, T_RGB(90, 110, 100)}, 44, false, 0.6, 7, 350, 2,
      "ehom", 150, 200, 2, 320},
@@ -635,6 +635,28 @@ T_UnitDef Priv_GroundUnit(const Priv_GroundKind& k)
     } else {
         unit.states = {engage};
     }
+    return unit;
+}
+
+// A vehicle a guardian calls in drives out from under it over whatever wrecks lie there, and
+// leaves none in the way of the next: stopped where the one before fell, each would be called
+// in on top of the last.
+std::string Priv_EscortVehicleID(const std::string& inUnit) { return "v" + inUnit.substr(1); }
+
+bool Priv_IsVehicle(const std::string& inUnit)
+{
+    return std::any_of(std::begin(kPriv_GroundKinds), std::end(kPriv_GroundKinds),
+                       [&](const Priv_GroundKind& k) { return inUnit == k.id; });
+}
+
+T_UnitDef Priv_EscortVehicleUnit(const Priv_GroundKind& k)
+{
+    T_UnitDef unit = Priv_GroundUnit(k);
+    unit.id = Priv_EscortVehicleID(k.id);
+    const std::string name = k.name;
+    unit.name = name.substr(0, name.find(' ')) + " Escort";
+    unit.obstacles = false;
+    unit.obstacle = false;
     return unit;
 }
 
@@ -1133,7 +1155,7 @@ T_UnitDef Priv_GuardianUnit(const Priv_GuardianKind& k)
         if (k.escort != std::string(kT_Defs_None)) {
             T_UnitSpawnSet escort;
             escort.name = "Escort";
-            escort.unit = k.escort;
+            escort.unit = Priv_IsVehicle(k.escort) ? Priv_EscortVehicleID(k.escort) : k.escort;
             escort.y = static_cast<int>(r * 0.3f);
             escort.rateMin = 200;
             escort.rateMax = 260;
@@ -1384,8 +1406,16 @@ void T_Area_Units(T_Packs& ioPacks, T_Catalogue& ioCatalogue)
         units.push_back(Priv_AirUnit(k));
     }
     for (const Priv_GroundKind& k : kPriv_GroundKinds) {
-        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Image_TrimmedAboutCentre(T_Shapes_Directions(Priv_GroundBody(k.shape), k.size, 16)));
+        // A vehicle that turns toward the player is as tall in every direction as in its
+        // tallest: stopped nose to tail against another, it turns without its drawing reaching
+        // into the other's.
+        const std::vector<T_Image> frames = T_Shapes_Directions(Priv_GroundBody(k.shape), k.size, 16);
+        T_Arsenal_AddSprite(ioPacks, k.sprite, k.name,
+                            k.turns ? T_Image_TrimmedToOneHeight(frames) : T_Image_TrimmedAboutCentre(frames));
         units.push_back(Priv_GroundUnit(k));
+        if (std::any_of(std::begin(kPriv_Guardians), std::end(kPriv_Guardians),
+                        [&](const Priv_GuardianKind& g) { return g.escort == std::string(k.id); }))
+            units.push_back(Priv_EscortVehicleUnit(k));
     }
     for (const Priv_WaterKind& k : kPriv_WaterKinds) {
         T_Arsenal_AddSprite(ioPacks, k.sprite, k.name, T_Image_TrimmedAboutCentre(T_Shapes_Directions(Priv_HullBody(k.shape), k.size, 16)));

@@ -405,6 +405,20 @@ std::vector<T_Image> T_Image_TrimmedAboutCentre(const std::vector<T_Image>& inIm
     return trimmed;
 }
 
+std::vector<T_Image> T_Image_TrimmedToOneHeight(const std::vector<T_Image>& inImages, float inAlpha)
+{
+    std::vector<T_Image> trimmed = T_Image_TrimmedAboutCentre(inImages, inAlpha);
+    int height = 0;
+    for (const T_Image& image : trimmed)
+        height = std::max(height, image.Height());
+    for (size_t i = 0; i < trimmed.size(); ++i) {
+        const T_Image& whole = inImages[i];
+        const int width = trimmed[i].Width(), h = std::min(height, whole.Height());
+        trimmed[i] = whole.Crop((whole.Width() - width) / 2, (whole.Height() - h) / 2, width, h);
+    }
+    return trimmed;
+}
+
 float T_Hash01(uint32_t inA, uint32_t inB, uint32_t inSeed)
 {
     uint32_t h = inA * 0x8DA6B343u ^ inB * 0xD8163841u ^ inSeed * 0xCB1AB31Fu;

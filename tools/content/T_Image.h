@@ -102,6 +102,9 @@ private:
 
 // Every picture trimmed about its centre.
 std::vector<T_Image> T_Image_TrimmedAboutCentre(const std::vector<T_Image>& inImages, float inAlpha = 0.04f);
+// Every picture trimmed about its centre, all to the height of the tallest: a unit shown turned
+// any way keeps within the same rows about its centre.
+std::vector<T_Image> T_Image_TrimmedToOneHeight(const std::vector<T_Image>& inImages, float inAlpha = 0.04f);
 
 // Smooth value noise in 0..1 with a few octaves; the seed picks the pattern.
 float T_Noise(float x, float y, uint32_t inSeed, int inOctaves = 4);
