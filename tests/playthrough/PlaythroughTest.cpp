@@ -40,7 +40,7 @@ constexpr double kPlaythroughHitMeanGap = 6.0;
 constexpr int kPlaythroughHitsForMean = 20;
 constexpr double kPlaythroughHitMostGap = 14.0;
 // The sectors in which no two ground vehicles' drawings overlap over the pilot's run.
-constexpr int kPlaythroughVehiclesApart[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
+constexpr int kPlaythroughVehiclesApart[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 PlaythroughWatch* sWatch = nullptr;
 void WatchHit(const G_Entity* inEntity, const G_Entity* inOther)

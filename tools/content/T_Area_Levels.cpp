@@ -37,6 +37,16 @@ constexpr int kPriv_ColumnGap = 56;
 constexpr int kPriv_VehicleClearX = 44;
 constexpr int kPriv_VehicleClearRows = 52;
 constexpr int kPriv_ColumnShift = 360;
+// The guardian's row at the top of the terrain; the scroll holds from when it appears until it
+// falls, with the view over the rows below it.
+constexpr int kPriv_GuardianRow = 180;
+constexpr int kPriv_HeldViewBottom = kPriv_GuardianRow + kT_Arsenal_SpawnAhead + kPriv_ViewHeight;
+// An emplacement's half height, and how far from a road's middle it stands where the roads are
+// kept clear (half the widest emplacement and half a vehicle).
+constexpr int kPriv_PlateRows = 24;
+constexpr int kPriv_PlateClearOfRoad = 40;
+// The rows of the view a vehicle crosses, from where it appears above it to below its bottom.
+constexpr int kPriv_VehicleInView = kPriv_ViewHeight + kT_Arsenal_SpawnAhead + kPriv_VehicleClearRows / 2;
 constexpr int kPriv_PreviewWidth = 176;  // the level selection's preview slot
 constexpr int kPriv_PreviewHeight = 232;
 
@@ -120,6 +130,11 @@ struct Priv_Level {
     // A vehicle placed too near one placed before is left out, rather than moved back along its
     // road: in the sectors whose roads are full.
     bool crowdedLeftOut = false;
+    // The roads are kept clear: a vehicle that drives keeps clear of every other vehicle on its
+    // way until it leaves the view (it never runs into one parked ahead of it or catches up with
+    // a slower one), no emplacement stands in its lane, and the columns below the guardian wait
+    // parked.
+    bool clearWay = false;
 };
 
 const Priv_Level kPriv_Levels[12] = {
@@ -142,9 +157,9 @@ const Priv_Level kPriv_Levels[12] = {
     {"lv09", "Floe Sea", "A fleet breaks the pack ice. Submarines below, gunships above.", 135, "mu05", "bgl9",
      {"aint", "agun", "abmb", "adrn"}, {"ghvy", "gmsl"}, {"wdes", "wgbt", "wsub"}, {"islo", "ibnk", "irad"}, "wdes", true},
     {"lv10", "Ash Fields", "Lava channels and dug-in guns under a sky of bombers.", 140, "mu06", "bg10",
-     {"abmb", "aint", "agun", "adrt"}, {"ghvy", "gart", "gmsl"}, {}, {"islo", "itur", "igen"}, "abmb"},
+     {"abmb", "aint", "agun", "adrn"}, {"ghvy", "gart", "gmsl"}, {}, {"islo", "itur", "igen"}, "abmb", false, true},
     {"lv11", "Caldera", "The crater's rim bristles with silos. Keep moving.", 145, "mu06", "bg11",
-     {"aint", "agun", "adrn", "aswp"}, {"ghvy", "gmsl", "gart"}, {}, {"islo", "itur", "igen", "irad"}, "agun"},
+     {"aint", "agun", "adrt", "aswp"}, {"ghvy", "gmsl", "gart"}, {}, {"islo", "itur", "igen", "irad"}, "agun", false, true},
     {"lv12", "The Citadel", "The last fortress. Everything it has left stands between you and its core.", 155, "mu07", "bg12", {"aint", "agun", "abmb", "adrn", "adrt"}, {"ghvy", "gmsl", "gart", "gaaa"}, {},
      {"itur", "ibnk", "islo", "igen", "irad"}, "agun", true},
 };
@@ -164,7 +179,7 @@ const Priv_Pace kPriv_Pace[12] = {
     {5.40f, 2, 2, 3, 0.0f, 1.50f}, {3.90f, 2, 2, 3, 0.0f, 1.55f}, {5.40f, 2, 2, 3, 0.1f, 2.04f},
     {2.88f, 3, 2, 4, 0.2f, 6.00f}, {3.76f, 3, 2, 4, 0.3f, 2.70f}, {2.45f, 3, 2, 4, 0.4f, 7.43f},
     {2.62f, 4, 3, 5, 0.5f, 9.00f}, {5.40f, 4, 3, 5, 0.6f, 0.70f}, {3.48f, 4, 3, 5, 0.7f, 2.05f},
-    {2.60f, 5, 3, 6, 0.8f, 12.00f}, {4.60f, 5, 3, 6, 0.9f, 0.90f}, {3.05f, 5, 3, 6, 1.0f, 6.31f},
+    {2.80f, 5, 3, 6, 0.8f, 12.00f}, {3.40f, 3, 3, 6, 1.0f, 1.00f}, {3.05f, 5, 3, 6, 1.0f, 6.31f},
 };
 
 struct Priv_Object {
@@ -255,7 +270,7 @@ public:
         Reroll(3, 0);
         Drop("dr04", end - 2);   // a shield cell before the guardian
         // The guardian waits at the top of the terrain; it holds the scroll until destroyed.
-        Add(fLevel.guardian, kT_Terrain_Width / 2, 180, 180, false, false);
+        Add(fLevel.guardian, kT_Terrain_Width / 2, kPriv_GuardianRow, 180, false, false);
         return fObjects;
     }
 
@@ -282,14 +297,21 @@ private:
         // A vehicle that cannot drive stands parked, where the ones coming up behind it stop
         // short of it instead of driving through it.
         const auto unit = fUnits.find(inUnit);
-        inParked = inParked || (unit != fUnits.end() && unit->second->speedMax <= 0);
-        if (fLevel.crowdedLeftOut && Crowded(inX, inRow))
+        const float unitSpeed = unit != fUnits.end() ? static_cast<float>(unit->second->speedMax) : 0.0f;
+        inParked = inParked || unitSpeed <= 0;
+        // Below the guardian, where the scroll holds, a column would drive on in view through
+        // the whole fight, up to the first wreck: it waits parked.
+        if (fLevel.clearWay && inRow < kPriv_HeldViewBottom)
+            inParked = true;
+        const float speed = fLevel.clearWay ? unitSpeed : 0.0f;
+        const auto pace = [&] { return inParked ? 0.0f : speed; };
+        if (fLevel.crowdedLeftOut && Crowded(inX, inRow, pace()))
             return;
         // A vehicle that drives is moved back to where it keeps to the road; failing that, it
         // waits parked.
-        const bool moved = Crowded(inX, inRow);
+        const bool moved = Crowded(inX, inRow, pace());
         const auto misplaced = [&] {
-            return Crowded(inX, inRow) || (moved && inRoad >= 0 && !inParked && !StaysOnRoad(inRoad, inRow));
+            return Crowded(inX, inRow, pace()) || (moved && inRoad >= 0 && !inParked && !StaysOnRoad(inRoad, inRow));
         };
         for (int tries = 0; tries < 10 && misplaced(); ++tries) {
             inRow -= kPriv_VehicleClearRows;
@@ -300,22 +322,35 @@ private:
         }
         if (moved && inRoad >= 0 && !inParked && !StaysOnRoad(inRoad, inRow))
             inParked = true;
-        fVehicles.emplace_back(inX, inRow);
+        if (Crowded(inX, inRow, pace()))
+            return;   // the road is full as far back as it was tried
+        fVehicles.push_back({inX, inRow, pace()});
         Add(inUnit, inX, inRow, inHeading, inParked, true);
     }
-    bool Crowded(int inX, int inRow) const
+    // Whether a vehicle at a place, driving south at a speed (rows a frame), comes too near one
+    // placed before: where it stands, or on the way while it is in view. The terrain scrolls a
+    // row a frame, so the one farther south appears first, as many frames before as the rows
+    // between them, and has driven on by then.
+    bool Crowded(int inX, int inRow, float inSpeed) const
     {
-        for (const auto& [x, row] : fVehicles)
-            if (std::abs(x - inX) < kPriv_VehicleClearX && std::abs(row - inRow) < kPriv_VehicleClearRows)
+        for (const Priv_Placed& p : fVehicles) {
+            if (std::abs(p.x - inX) >= kPriv_VehicleClearX)
+                continue;
+            const bool ahead = p.row > inRow;
+            const float lead = ahead ? p.speed : inSpeed, follow = ahead ? inSpeed : p.speed;
+            const float closing = std::max(0.0f, follow - lead) * kPriv_VehicleInView / (1.0f + follow);
+            if (static_cast<float>(std::abs(p.row - inRow)) * (1.0f + lead) - closing < kPriv_VehicleClearRows)
                 return true;
+        }
         return false;
     }
-    // A point on open land near a column, or false.
-    bool Land(int& ioX, int inY)
+    // A point on open land near a column, or false; for a gun emplacement where the roads are
+    // kept clear, one off the lanes the vehicles drive.
+    bool Land(int& ioX, int inY, bool inOffLanes = false)
     {
         for (int tries = 0; tries < 12; ++tries) {
             const int x = std::clamp(ioX + (tries == 0 ? 0 : fDice.Int(-120, 120)), 48, kT_Terrain_Width - 48);
-            if (fTerrain.Water(x, inY) < -0.3f && !fTerrain.IsRoad(x, inY)) {
+            if (fTerrain.Water(x, inY) < -0.3f && !fTerrain.IsRoad(x, inY) && (!inOffLanes || OffLanes(x, inY))) {
                 ioX = x;
                 return true;
             }
@@ -383,6 +418,16 @@ private:
                 Vehicle(inUnit, -1, x, y - i * kPriv_ColumnGap, 180, inParked);
         }
     }
+    // Whether an emplacement there stands clear of every road's lane, over the rows it covers:
+    // it is an obstacle, and a vehicle that met it would stop against it.
+    bool OffLanes(int inX, int inY) const
+    {
+        for (int road = 0; road < fTerrain.Roads(); ++road)
+            for (int dy = -kPriv_PlateRows; dy <= kPriv_PlateRows; dy += 4)
+                if (std::abs(fTerrain.RoadX(road, inY + dy) - inX) < kPriv_PlateClearOfRoad)
+                    return false;
+        return true;
+    }
     // A vehicle put on the road at a row, on the heading of its run, keeps to the road for
     // its first kT_Area_Levels_RoadRows rows south.
     bool StaysOnRoad(int inRoad, int inRow) const
@@ -428,7 +473,7 @@ private:
         const int y = Row(inSeconds);
         // Beside a road or a river where there is one: guarding the lane.
         int x = fTerrain.Roads() > 0 ? fTerrain.RoadX(0, y) + (fDice.Int(0, 1) ? 40 : -40) : fDice.Int(80, 400);
-        if (Land(x, y))
+        if (Land(x, y, fLevel.clearWay))
             Add(inUnit, x, y, 180, true, false);
     }
     void Drop(const char* inUnit, float inSeconds) { Add(inUnit, fDice.Int(140, 340), Row(inSeconds), 180, false, false); }
@@ -451,7 +496,12 @@ private:
     const std::map<std::string, const T_UnitDef*>& fUnits;
     Priv_Dice fDice;
     std::vector<Priv_Object> fObjects;
-    std::vector<std::pair<int, int>> fVehicles;  // where vehicles were placed: x, row
+    // Where vehicles were placed, and how fast they drive (0 when parked).
+    struct Priv_Placed {
+        int x, row;
+        float speed;
+    };
+    std::vector<Priv_Placed> fVehicles;
 };
 
 std::string Priv_LevelText(const Priv_Level& inLevel, int inNumber, int inHeight, const std::vector<Priv_Object>& inObjects,

@@ -938,8 +938,8 @@ const Priv_GuardianKind kPriv_Guardians[] = {
     {"bgl7", "sbg7", "Rail Juggernaut", {180, 3, kPriv_Train, T_RGB(110, 100, 90), T_RGB(255, 220, 90)}, true, 1131, 11000, "eaim", "emsl", "gmsl", false},
     {"bgl8", "sbg8", "Glacier Harrier", {150, 2, kPriv_Crescent, T_RGB(176, 200, 188), T_RGB(200, 120, 255)}, false, 238, 12000, "endl", "ebul", "aswp", false},
     {"bgl9", "sbg9", "Ice Dreadnought", {180, 3, kPriv_TwinHull, T_RGB(112, 136, 124), T_RGB(170, 255, 120)}, true, 1354, 13000, "ehom", "eaim", "wgbt", true},
-    {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 1156, 14000, "eshl", "eflk", "ghvy", false},
-    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 299, 15000, "endl", "ehom", "agun", true},
+    {"bg10", "sb10", "Ash Behemoth", {170, 2, kPriv_Winged, T_RGB(80, 76, 76), T_RGB(255, 100, 40)}, true, 1290, 14000, "eshl", "eflk", "ghvy", false},
+    {"bg11", "sb11", "Magma Seraph", {170, 3, kPriv_Winged, T_RGB(120, 50, 40), T_RGB(255, 220, 80)}, false, 320, 15000, "endl", "ehom", "agun", true},
     {"bg12", "sb12", "Citadel Overmind", {220, 0, kPriv_Ring, T_RGB(70, 70, 96), T_RGB(255, 60, 200)}, true, 2202, 25000, "eaim", "emsl", "adrn", true},
 };
 
