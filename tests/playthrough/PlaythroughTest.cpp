@@ -39,8 +39,6 @@ namespace {
 constexpr double kPlaythroughHitMeanGap = 6.0;
 constexpr int kPlaythroughHitsForMean = 20;
 constexpr double kPlaythroughHitMostGap = 14.0;
-// The sectors in which no two ground vehicles' drawings overlap over the pilot's run.
-constexpr int kPlaythroughVehiclesApart[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 PlaythroughWatch* sWatch = nullptr;
 void WatchHit(const G_Entity* inEntity, const G_Entity* inOther)
@@ -124,14 +122,9 @@ TEST_P(LevelCompletion, ThePilotReachesTheLevelEnd)
         EXPECT_LE(hits.most, kPlaythroughHitMostGap) << unit << " (" << hits.family << ") hit by " << hits.worstShot
                                                      << " at " << hits.worstX << ", " << hits.worstY;
     }
-    // No two ground vehicles on screen are drawn one over the other, in the sectors where that
-    // holds so far (the others still place vehicles on top of one another where their roads are
-    // full).
-    if (std::find(std::begin(kPlaythroughVehiclesApart), std::end(kPlaythroughVehiclesApart), number) !=
-        std::end(kPlaythroughVehiclesApart)) {
-        EXPECT_EQ(fight.overlapFrames, 0) << "frames with overlapping vehicles; closest " << fight.closestPair
-                                          << " at frame " << fight.closestAt;
-    }
+    // No two ground vehicles on screen are drawn one over the other.
+    EXPECT_EQ(fight.overlapFrames, 0) << "frames with overlapping vehicles; closest " << fight.closestPair << " at frame "
+                                      << fight.closestAt;
     EXPECT_EQ(G_Game_GetLevelsStarted(), 1);
     EXPECT_TRUE(Boxes().empty()) << Boxes();
 }
