@@ -80,19 +80,24 @@ void (*const kPriv_ShutDownSteps[])() = {
 };
 constexpr size_t kPriv_NumShutDownSteps = sizeof(kPriv_ShutDownSteps) / sizeof(kPriv_ShutDownSteps[0]);
 size_t sPriv_NextShutDownStep = kPriv_NumShutDownSteps;
+void (*sPriv_StepDoneProbe)(size_t) = nullptr;
 
 void Main_Priv_RunShutDownSteps()
 {
-    while (sPriv_NextShutDownStep < kPriv_NumShutDownSteps)
-        kPriv_ShutDownSteps[sPriv_NextShutDownStep++]();
+    while (sPriv_NextShutDownStep < kPriv_NumShutDownSteps) {
+        const size_t step = sPriv_NextShutDownStep++;
+        kPriv_ShutDownSteps[step]();
+        if (sPriv_StepDoneProbe != nullptr)
+            sPriv_StepDoneProbe(step);
+    }
 }
 
 // Ends the process once the shut-down sequence has run: code 0 after the normal end or when
-// the system asked the program to end (or its display went away), else 1. From inside the
-// exit handlers only the end itself is left.
+// the system asked the program to end (or its display went away), else 1, and 1 whenever a
+// fatal report began. From inside the exit handlers only the end itself is left.
 [[noreturn]] void Main_Priv_EndProcess()
 {
-    const int code = sPriv_MainLoopEnded || sPriv_EndRequested ? 0 : 1;
+    const int code = !U_Error_IsReporting() && (sPriv_MainLoopEnded || sPriv_EndRequested) ? 0 : 1;
     if (sPriv_Exiting)
         std::_Exit(code);
     sPriv_Exiting = true;
@@ -209,6 +214,7 @@ void Main_Priv_Init()
     U_App_Init();
     U_App_Log_Start(" Data", nullptr);
     U_App_Log("Version:  %s,  %s,  %s\n\n", kPriv_Version, kPriv_BuildDate, kPriv_BuildTime);
+    Kit_SetEndWatch(kPriv_ShutDownSeconds, U_App_Log_GetPath());
 
     // S3: the core modules.
     Main_InitCoreModules();
@@ -305,8 +311,8 @@ void Main_Priv_AtExit()
     Kit_Video_DestroyWindow();
     Kit_ShutDown();
     Kit_Release1Instance();
-    // What calls devices and the display has ended; the runtime's own end is not timed.
-    Kit_StopEndWatchdog();
+    // The watchdog stays: the runtime's own end (static destructors, other exit handlers) is
+    // part of the shut-down's time.
 }
 }  // namespace
 
@@ -381,6 +387,9 @@ void Main_InitGameModules(bool inWithLevelList)
     G_Bgnd_Init();
     G_MotionBlur_Init();
 }
+
+size_t Main_Test_NumShutDownSteps() { return kPriv_NumShutDownSteps; }
+void Main_Test_SetShutDownStepProbe(void (*inProbe)(size_t inStep)) { sPriv_StepDoneProbe = inProbe; }
 
 void Main_ShutDownModules()
 {

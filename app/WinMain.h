@@ -4,6 +4,8 @@
 #include "Kit_Input.h"
 #include "U_App.h"
 
+#include <cstddef>
+
 // The program: returns 0 at the normal end (and at once when another copy runs).
 int WinMain(int argc, char** argv);
 
@@ -24,6 +26,10 @@ void Main_InitGameModules(bool inWithLevelList);
 // The modules' part of the shut-down sequence, in its order, for those who start the modules
 // without the program around them.
 void Main_ShutDownModules();
+// For tests: the number of steps of the shut-down sequence, and a probe called at the end of
+// each step with its number (from 0), as the step's last act (NULL for none).
+size_t Main_Test_NumShutDownSteps();
+void Main_Test_SetShutDownStepProbe(void (*inProbe)(size_t inStep));
 // Hands the shut-down sequence to the fatal reports; the program does this first thing.
 void Main_InstallErrorHooks();
 

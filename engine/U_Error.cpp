@@ -13,6 +13,7 @@
 namespace {
 U_Error_Hooks sPriv_Hooks;
 std::string sPriv_MissingDataNote;
+bool sPriv_Reporting = false;
 
 [[noreturn]] void Priv_Assert(const char* inTitle, const char* inFormat, const char* inOperation, const char* inFile,
                               unsigned inLine, bool inMissingData = false)
@@ -30,6 +31,7 @@ std::string sPriv_MissingDataNote;
 
 void U_Error_SetHooks(const U_Error_Hooks& inHooks) { sPriv_Hooks = inHooks; }
 U_Error_Hooks U_Error_GetHooks() { return sPriv_Hooks; }
+bool U_Error_IsReporting() { return sPriv_Reporting; }
 
 void U_Error_SetMissingDataNote(const char* inNote) { sPriv_MissingDataNote = inNote != nullptr ? inNote : ""; }
 const char* U_Error_GetMissingDataNote() { return sPriv_MissingDataNote.c_str(); }
@@ -92,6 +94,7 @@ void Platform_Error_Report(const char* inTitle, const char* inText, bool inRelea
         std::_Exit(1);
     }
 
+    sPriv_Reporting = true;
     const bool inputHeld = sPriv_Hooks.inputHasAssumedControl != nullptr && sPriv_Hooks.inputHasAssumedControl();
     if (sPriv_Hooks.inputReleaseControl != nullptr)
         sPriv_Hooks.inputReleaseControl();

@@ -34,3 +34,6 @@ void U_Error_SetMissingDataNote(const char* inNote);
 const char* U_Error_GetMissingDataNote();
 // The hooks in force, so that a module can set its own and keep the others.
 U_Error_Hooks U_Error_GetHooks();
+// True once a report has begun: however the process then ends (the display lost while the
+// report's box shows, say), it ends with exit code 1.
+bool U_Error_IsReporting();

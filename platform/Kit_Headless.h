@@ -46,6 +46,11 @@ void Kit_Priv_Video_ForgetWindow();
 // Hands kDisplayLost to the handler once; false when no handler was set or it had the event.
 bool Kit_Priv_Input_ReportDisplayLost();
 
+// The end watch (Kit_System.cpp): Kit_CatchEndSignals starts watching end requests, and its
+// signal handler reports each request (safe in a signal handler).
+void Kit_Priv_WatchEndRequests();
+void Kit_Priv_EndSignalled();
+
 // System (Kit_System_Headless.cpp): hands a box to the message-box sink; false when no sink
 // takes that kind of box.
 bool Kit_Priv_Sink_Message(const char* inTitle, const char* inText);

@@ -40,13 +40,17 @@ std::vector<Kit_PollRoutine> sPriv_Routines;
 // When the window system was last asked for new events (SDL's milliseconds).
 uint64_t sPriv_LastPump = 0;
 Kit_WindowEventHandler sPriv_WindowHandler = nullptr;
-// Set by the handler of the termination, interrupt and hang-up signals; nothing else happens
-// inside a handler.
+// Set by the handler of the termination, interrupt and hang-up signals, which also starts the
+// end watch (Kit_System.h).
 volatile std::sig_atomic_t sPriv_EndSignalled = 0;
 // The window event handler had kDisplayLost.
 bool sPriv_DisplayLossReported = false;
 
-void Priv_OnEndSignal(int) { sPriv_EndSignalled = 1; }
+void Priv_OnEndSignal(int)
+{
+    sPriv_EndSignalled = 1;
+    Kit_Priv_EndSignalled();
+}
 
 // The keyboard grab asked for last (Kit_KeyboardSetGrab).
 bool sPriv_GrabWanted = false;
@@ -475,6 +479,7 @@ Kit_WindowEventHandler Kit_GetWindowEventHandler() { return sPriv_WindowHandler;
 
 void Kit_CatchEndSignals()
 {
+    Kit_Priv_WatchEndRequests();
     struct sigaction action = {};
     action.sa_handler = Priv_OnEndSignal;
     sigemptyset(&action.sa_mask);

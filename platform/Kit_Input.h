@@ -69,7 +69,7 @@ Kit_WindowEventHandler Kit_GetWindowEventHandler();
 // From now on a termination, interrupt or hang-up signal (a log-off, a system shut-down,
 // Ctrl-C in a terminal) no longer ends the process: it is handed to the window event handler
 // as kEndRequested by the next poll that finds a handler set (signals that come before that
-// poll are handed over as one).
+// poll are handed over as one). A box shown then goes, and the end watch starts (Kit_System.h).
 void Kit_CatchEndSignals();
 
 void Kit_MouseInit();

@@ -15,12 +15,20 @@ const char* Kit_GetLastError();
 // True once the connection to the display went away (see kDisplayLost in Kit_Input.h).
 bool Kit_DisplayLost();
 
-// From now on the process ends within inSeconds whatever happens: when it is still running
-// then, a line saying so goes to stderr and to the file inLogPath (when given, appended), and
-// the process ends with exit code 1 without its exit handlers. For a shut-down that must not
-// hang; a second call starts the time again. Kit_StopEndWatchdog ends the watch.
+// The end watch: a program asked to end ends, whatever it waits on. From Kit_CatchEndSignals
+// (Kit_Input.h) on, an end request (an end signal, or the display lost on a thread other than
+// the main one) that the program has not taken within 2 s (its main thread blocked on a display
+// that no longer answers, or in a message box) lets the display and any box go: the main thread
+// then meets the display's loss and shuts down as for a log-off. Should it still not have taken
+// the request the shut-down's time later, the process ends with exit code 1 without its
+// shut-down. Each of these says so in a line on stderr and in the log.
+// Kit_SetEndWatch gives the shut-down's time (5 s until set) and the log file (appended to).
+void Kit_SetEndWatch(int inSeconds, const char* inLogPath);
+// The shut-down has begun: from now on the process ends within inSeconds whatever happens, its
+// exit handlers and the runtime's own end included; when it is still running then, a line
+// saying so goes to stderr and to the file inLogPath (when given, appended), and the process
+// ends with exit code 1 without its exit handlers. A second call starts the time again.
 void Kit_StartEndWatchdog(int inSeconds, const char* inLogPath);
-void Kit_StopEndWatchdog();
 
 // Headless mode: no SDL at all; the window exists only in memory, no device gives input (a
 // script still may), message boxes go to the sink or else to stderr, no audio device opens
@@ -37,7 +45,9 @@ void Kit_Release1Instance();
 std::string Kit_GetApplicationFolder();
 void Kit_SetApplicationFolder(const std::string& folder);
 
-// Message boxes, owned by the main window. The sink, when set, receives every box instead
+// Message boxes, owned by the main window. None is shown once the program was asked to end,
+// and one that is shown then goes (a two-option box counts as answered with its second
+// button). The sink, when set, receives every box instead
 // of the screen (and answers the two-option boxes: onTwoOption when given, else onYesNo).
 struct Kit_MessageBoxSink {
     std::function<void(const std::string& title, const std::string& text)> onMessage;

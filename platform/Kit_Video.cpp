@@ -466,6 +466,7 @@ void Priv_Present()
 }  // namespace
 
 SDL_Window* Kit_Priv_MainWindow() { return sPriv_Window; }
+void Kit_Priv_NoteDisplayConnection(SDL_Window* inWindow);  // Kit_System.cpp
 
 bool Kit_Video_CreateWindow(const char* title)
 {
@@ -482,6 +483,7 @@ bool Kit_Video_CreateWindow(const char* title)
                                     kKit_PageHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (sPriv_Window == nullptr)
         return false;
+    Kit_Priv_NoteDisplayConnection(sPriv_Window);
     SDL_Surface* surface = SDL_GetWindowSurface(sPriv_Window);
     if (surface == nullptr || !Priv_SetFormat(surface->format)) {
         Kit_Video_DestroyWindow();

@@ -26,6 +26,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <filesystem>
 #include <string>
@@ -444,6 +445,89 @@ TEST_F(FatalTest, EndSignalsRunTheShutDownSequenceWithCodeZero)
     }
 }
 
+namespace {
+// The shut-down step at whose end the display goes, in the child.
+size_t sLossAtStep = 0;
+
+// The display lost as the kit meets it, at the end of the chosen step.
+void LoseTheDisplayAtTheChosenStep(size_t inStep)
+{
+    if (inStep != sLossAtStep)
+        return;
+    Kit_Input_SetScript({{0, Kit_ScriptKind::kDisplayLost, 0, 0, 0, 0}});
+    Kit_KeyboardKbhit();
+}
+
+size_t Count(const std::string& inText, const std::string& inPart)
+{
+    size_t count = 0;
+    for (size_t at = inText.find(inPart); at != std::string::npos; at = inText.find(inPart, at + 1))
+        ++count;
+    return count;
+}
+}  // namespace
+
+// The display goes while the shut-down sequence runs (a log-off ends the X server as the
+// program quits, or after a fatal report): the sequence goes on from the step after the one
+// that met the loss. No step runs twice, the sequence is not begun again, the preferences
+// are written once, and the process ends with the code of the end it was on.
+TEST_F(FatalTest, TheDisplayLostInsideAShutDownStepEndsTheSequenceOnce)
+{
+    struct Case {
+        const char* what;
+        size_t step;  // the display goes at the end of this step
+        bool fatal;   // the sequence runs for a fatal report rather than the menu's quit
+    };
+    const size_t last = Main_Test_NumShutDownSteps() - 1;
+    const Case cases[] = {
+        {"the first step", 0, false},
+        {"the step that writes the preferences", 4, false},
+        {"the display's own step", last - 3, false},
+        {"the last step", last, false},
+        {"a fatal report's sequence, its first step", 0, true},
+        {"a fatal report's sequence, the display's step", last - 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestAppFolder folder;
+        TestInstallGameData(folder);
+        sLossAtStep = c.step;
+        EXPECT_EXIT(
+            {
+                if (c.fatal) {
+                    StartCore();
+                    Kit_SetWindowEventHandler(WinGameWndProc);
+                    Main_Test_SetShutDownStepProbe(LoseTheDisplayAtTheChosenStep);
+                    U_Error("Something broke.", false);
+                }
+                TestUseHeadlessKit();
+                Kit_Input_SetScript(QuitScript());
+                Kit_KeyboardAddRoutine(AnswerPreferencesDialog);
+                Main_Test_SetShutDownStepProbe(LoseTheDisplayAtTheChosenStep);
+                std::exit(WinMain(0, nullptr) + 100);
+            },
+            ::testing::ExitedWithCode(c.fatal ? 1 : 0), "");
+        const std::string log = ReadLog(folder);
+        const size_t banner = log.find(kBanner);
+        ASSERT_NE(banner, std::string::npos) << log;
+        const std::string sequence = log.substr(banner);
+        EXPECT_EQ(Count(log, kBanner), 1u) << sequence;
+        EXPECT_EQ(Count(sequence, "The connection to the display was lost"), 1u) << sequence;
+        // Each module ends once; the memory manager and the registry end in every case.
+        std::istringstream lines(sequence);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("Manager Termination:  ", 0) == 0) {
+                EXPECT_EQ(Count(sequence, line + "\n"), 1u) << line;
+            }
+        }
+        EXPECT_EQ(Count(sequence, "Manager Termination:  Memory\n"), 1u) << sequence;
+        EXPECT_EQ(Count(sequence, "Shutting Down CorvaneWin32\n"), 1u) << sequence;
+        if (!c.fatal) {
+            EXPECT_EQ(Count(sequence, "Data Saved:  \"./ Data/Local/pref/Preferences[pref].pref\""), 1u) << sequence;
+        }
+    }
+}
+
 // A pack cut short loses its directory and is skipped at start-up with a log line; when the data
 // it held is then missing, the report that ends the program names the pack, at once or when a
 // game starts without the player's craft.
@@ -488,22 +572,66 @@ TEST_F(FatalTest, ReportsOfMissingDataNameThePackThatWasSkipped)
     }
 }
 
-// However a shut-down hangs, the process ends once the watchdog's time is up, with code 1 and
-// a line saying so on stderr and in the log.
-TEST_F(FatalTest, AShutDownThatHangsStillEnds)
+// However the end hangs, the process ends once the end watch's time is up, with code 1 and a
+// line saying so on stderr and in the log: a shut-down that hangs, an exit handler that hangs
+// after the program's own (the runtime's end is part of the shut-down's time), and a request
+// to end that the main thread never takes (the watch first lets the display go, in case the
+// thread waits on it, then ends the process).
+TEST_F(FatalTest, AnEndThatHangsStillEnds)
 {
-    TestAppFolder folder;
-    const auto hang = [] {
-        U_App_Log_Start(" Data", nullptr);
-        U_App_Log("\n\nStarting Shut Down Sequence\n");
-        Kit_StartEndWatchdog(1, U_App_Log_GetPath());
-        for (;;)
-            ::pause();
+    struct Case {
+        const char* what;
+        void (*hang)();
+        const char* stderrLine;    // a regular expression
+        const char* loggedTail;
+        int withinSeconds;
     };
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EXIT(hang(), ::testing::ExitedWithCode(1), "The shut-down did not finish within 1 s: the process ends now\\.");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    const std::string log = ReadLog(folder);
-    EXPECT_NE(log.find("Starting Shut Down Sequence"), std::string::npos) << log;
-    EXPECT_TRUE(EndsWith(log, "\n\nThe shut-down did not finish within 1 s: the process ends now.\n")) << log;
+    const Case cases[] = {
+        {"a shut-down that hangs",
+         [] {
+             U_App_Log_Start(" Data", nullptr);
+             U_App_Log("\n\nStarting Shut Down Sequence\n");
+             Kit_StartEndWatchdog(1, U_App_Log_GetPath());
+             for (;;)
+                 ::pause();
+         },
+         "The shut-down did not finish within 1 s: the process ends now\\.",
+         "\n\nThe shut-down did not finish within 1 s: the process ends now.\n", 5},
+        {"an exit handler that hangs after the program's own",
+         [] {
+             std::atexit([] {
+                 for (;;)
+                     ::pause();
+             });
+             TestUseHeadlessKit();
+             Kit_Input_SetScript(QuitScript());
+             Kit_KeyboardAddRoutine(AnswerPreferencesDialog);
+             std::exit(WinMain(0, nullptr) + 100);
+         },
+         "The shut-down did not finish within 5 s: the process ends now\\.",
+         "Shutting Down CorvaneWin32\n\n\nThe shut-down did not finish within 5 s: the process ends now.\n", 15},
+        {"a request to end never taken",
+         [] {
+             U_App_Log_Start(" Data", nullptr);
+             Kit_CatchEndSignals();
+             Kit_SetEndWatch(1, U_App_Log_GetPath());
+             std::raise(SIGTERM);
+             for (;;)
+                 ::pause();
+         },
+         "The request to end was not taken within 2 s: the display and any message box are let go\\.",
+         "\n\nThe request to end was not taken within 2 s: the display and any message box are let go.\n"
+         "\n\nThe request to end was still not taken 1 s later: the process ends now, without its shut-down.\n",
+         8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestAppFolder folder;
+        TestInstallGameData(folder);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EXIT(c.hang(), ::testing::ExitedWithCode(1), c.stderrLine);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(c.withinSeconds));
+        const std::string log = ReadLog(folder);
+        EXPECT_TRUE(EndsWith(log, c.loggedTail)) << log.substr(log.size() > 600 ? log.size() - 600 : 0);
+    }
 }
