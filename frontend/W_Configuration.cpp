@@ -95,6 +95,15 @@ void U_Configuration_Priv_SaveDialog(W_Dialog& inOutDialog)
         prefs.fIntegers[track.preference] = inOutDialog.Find(track.control)->value;
 }
 
+// What Cancel undoes: only the volumes go back; what Defaults and the editors changed stays.
+void PrefDlgProc_RestoreVolumes()
+{
+    if (sPriv_Prefs == nullptr)
+        return;
+    sPriv_Prefs->fIntegers[kU_Prefs_Int_SoundVolume] = sPriv_OpeningSoundVolume;
+    sPriv_Prefs->fIntegers[kU_Prefs_Int_MusicVolume] = sPriv_OpeningMusicVolume;
+}
+
 // One command of the dialog; true when it ends the dialog.
 bool PrefDlgProc_Command(W_Dialog& inOutDialog, int inID, bool& outSaved)
 {
@@ -102,9 +111,7 @@ bool PrefDlgProc_Command(W_Dialog& inOutDialog, int inID, bool& outSaved)
     switch (inID) {
     case kW_Command_Cancel:
     case kW_Config_Cancel:
-        // Only the volumes go back: what Defaults and the editors changed stays.
-        prefs.fIntegers[kU_Prefs_Int_SoundVolume] = sPriv_OpeningSoundVolume;
-        prefs.fIntegers[kU_Prefs_Int_MusicVolume] = sPriv_OpeningMusicVolume;
+        PrefDlgProc_RestoreVolumes();
         outSaved = false;
         return true;
     case kW_Config_Defaults:
@@ -149,7 +156,7 @@ void PrefDlgProc_Scroll(W_Dialog& inOutDialog)
 bool PrefDlgProc()
 {
     bool saved = false;
-    W_Modal_Begin();
+    W_Modal_Begin(PrefDlgProc_RestoreVolumes);
     gWinIsInOurDialog.store(true);
     {
         W_Dialog dialog(kPriv_Template);

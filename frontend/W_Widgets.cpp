@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int kPriv_UnitXNum = 9, kPriv_UnitXDen = 5;
@@ -56,9 +57,15 @@ bool sPriv_WindowClosed = false;
 // What closed it: the window, or the system's request to end, which is handed on as such.
 Kit_WindowEvent sPriv_ClosedBy = Kit_WindowEvent::kCloseRequested;
 Kit_WindowEventHandler sPriv_ProgramHandler = nullptr;
+// The open dialogs' abandon routines, outermost first (NULL where a dialog has none).
+std::vector<void (*)()> sPriv_AbandonRoutines;
 
 void Priv_WindowEvent(Kit_WindowEvent inEvent)
 {
+    if (inEvent == Kit_WindowEvent::kDisplayLost)
+        for (auto routine = sPriv_AbandonRoutines.rbegin(); routine != sPriv_AbandonRoutines.rend(); ++routine)
+            if (*routine != nullptr)
+                (*routine)();
     if (inEvent == Kit_WindowEvent::kCloseRequested || inEvent == Kit_WindowEvent::kEndRequested) {
         if (!sPriv_WindowClosed || inEvent == Kit_WindowEvent::kEndRequested)
             sPriv_ClosedBy = inEvent;
@@ -273,9 +280,10 @@ U_Rect W_Template_ControlRect(const W_Template& inTemplate, int inID)
     return U_Rect{0, 0, 0, 0};
 }
 
-void W_Modal_Begin()
+void W_Modal_Begin(void (*inAbandon)())
 {
     ++sPriv_ModalChanges;
+    sPriv_AbandonRoutines.push_back(inAbandon);
     if (sPriv_ModalDepth++ == 0) {
         sPriv_WindowClosed = false;
         sPriv_ProgramHandler = Kit_GetWindowEventHandler();
@@ -288,6 +296,8 @@ void W_Modal_End()
 {
     ++sPriv_ModalChanges;
     Priv_ForgetInput();
+    if (!sPriv_AbandonRoutines.empty())
+        sPriv_AbandonRoutines.pop_back();
     if (sPriv_ModalDepth <= 0 || --sPriv_ModalDepth > 0)
         return;
     Kit_SetWindowEventHandler(sPriv_ProgramHandler);

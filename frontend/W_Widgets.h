@@ -77,9 +77,11 @@ enum : int { kW_Capture_None = 0, kW_Capture_Keys = 1, kW_Capture_Pads = 2 };
 // Losing the focus pauses as anywhere else; closing the window makes every open dialog end as
 // its Cancel does, and the last end then hands the close on to the program (which shuts
 // down). The system's request to end the program closes them the same way and is handed on
-// as itself. Begin also forgets the clicks and keys that opened the dialog; end forgets the
-// dialog's own.
-void W_Modal_Begin();
+// as itself. The display's loss cannot wait for the dialogs to end (the program ends from
+// inside the call that met it): every open dialog's abandon routine (when given) undoes at
+// once what its Cancel would, innermost first, and the loss is handed on. Begin also forgets
+// the clicks and keys that opened the dialog; end forgets the dialog's own.
+void W_Modal_Begin(void (*inAbandon)() = nullptr);
 void W_Modal_End();
 // True from a close of the window (or a request to end) until the last end.
 bool W_Modal_WindowClosed();

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -206,6 +209,47 @@ TEST_F(PrefsDialogTest, ClosingTheWindowCancelsAndThenHandsTheCloseToTheProgram)
         ExpectSameBut(Live(), before, {});
         EXPECT_EQ(sProgramEvents, std::vector<Kit_WindowEvent>{handed});
     }
+}
+
+namespace {
+// The program's end on the display's loss, as far as the preferences go: the record its
+// shut-down would write, written to a file, and the process ends.
+constexpr const char* kRecordAtTheEnd = "record-at-the-end";
+void WriteTheRecordOnDisplayLoss(Kit_WindowEvent inEvent)
+{
+    if (inEvent != Kit_WindowEvent::kDisplayLost)
+        return;
+    std::vector<uint8_t> record(kU_Prefs_RecordSize);
+    U_Prefs_WriteRecord(U_Prefs_GetLive(), record.data());
+    TestWriteFile(kRecordAtTheEnd, std::string(record.begin(), record.end()));
+    std::_Exit(0);
+}
+}  // namespace
+
+// The display goes while the dialog is open, a volume moved and the key editor over it: the
+// program ends from inside the call that met the loss, yet the record its shut-down writes
+// holds nothing the dialog had not saved, as when the end comes as a signal.
+TEST_F(PrefsDialogTest, TheDisplayLostWhileOpenKeepsNoUnsavedEdit)
+{
+    U_Prefs_SetInt(kU_Prefs_Int_SoundVolume, 30);
+    const U_Prefs before = Live();
+    const U_Rect sound = Prefs(kW_Config_SoundVolume);
+    ClickAt(sound.right - 1, (sound.top + sound.bottom) / 2);
+    Click(Prefs(kW_Config_SetControls));
+    Click(Keys(1019));
+    Window(Kit_ScriptKind::kDisplayLost);
+    EXPECT_EXIT(
+        {
+            Kit_SetWindowEventHandler(WriteTheRecordOnDisplayLoss);
+            Run();
+            std::exit(3);  // the dialog returned: the loss never reached the program
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string stored = TestReadFile(kRecordAtTheEnd);
+    auto atTheEnd = std::make_unique<U_Prefs>();
+    ASSERT_TRUE(U_Prefs_ReadRecord(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(), *atTheEnd));
+    EXPECT_EQ(atTheEnd->fIntegers[kU_Prefs_Int_SoundVolume], 30);
+    ExpectSameBut(*atTheEnd, before, {});
 }
 
 TEST_F(PrefsDialogTest, TheKeyEditorRefusesAKeyInUseAndCapturesEscape)
