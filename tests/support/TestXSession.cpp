@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -54,6 +55,28 @@ double Priv_SecondsSince(Clock::time_point inStart)
 std::string Priv_Tail(const std::string& inText, size_t inBytes)
 {
     return inText.size() > inBytes ? "..." + inText.substr(inText.size() - inBytes) : inText;
+}
+
+// The live processes of a process group (zombies not counted).
+size_t Priv_GroupSize(pid_t inGroup)
+{
+    size_t count = 0;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::FILE* stat = std::fopen((entry.path() / "stat").c_str(), "r");
+        if (stat == nullptr)
+            continue;
+        char state = 0;
+        int parent = 0, group = 0;
+        const int read = std::fscanf(stat, "%*d (%*[^)]) %c %d %d", &state, &parent, &group);
+        std::fclose(stat);
+        if (read == 3 && group == inGroup && state != 'Z' && state != 'X')
+            ++count;
+    }
+    return count;
 }
 
 std::vector<std::string> Priv_Words(const std::string& inText)
@@ -362,6 +385,12 @@ void TestXSession::KillServer(int inSignal)
         ::kill(fServer, inSignal);
 }
 
+void TestXSession::SignalServer(int inSignal)
+{
+    if (fServer > 0)
+        ::kill(fServer, inSignal);
+}
+
 void TestXSession::SignalProgram(int inSignal)
 {
     if (fProgram > 0)
@@ -382,19 +411,38 @@ bool TestXSession::ProgramRunning() const
     return read == 1 && state != 'Z' && state != 'X';
 }
 
+size_t TestXSession::ProgramProcesses() const { return fProgram > 0 ? Priv_GroupSize(fProgram) : 0; }
+
 int TestXSession::WaitForProgram(double inSeconds, double* outSeconds)
+{
+    return WaitForProgram(inSeconds, outSeconds, "", nullptr);
+}
+
+int TestXSession::WaitForProgram(double inSeconds, double* outSeconds, const std::string& inMark,
+                                 double* outSecondsFromMark)
 {
     const Clock::time_point start = Clock::now();
     int status = -1;
+    fLeftOver = 0;
+    std::optional<Clock::time_point> marked;
+    const auto lookForMark = [&] {
+        if (!inMark.empty() && !marked && Log().find(inMark) != std::string::npos)
+            marked = Clock::now();
+    };
     while (fProgram > 0) {
+        lookForMark();
         if (::waitpid(fProgram, &status, WNOHANG) == fProgram) {
-            // Anything it left in its group goes too.
+            // What it started ends with it, within the same time; what is left goes now.
+            while ((fLeftOver = Priv_GroupSize(fProgram)) > 0 && Priv_SecondsSince(start) <= inSeconds)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            lookForMark();
             ::kill(-fProgram, SIGKILL);
             fProgram = -1;
             break;
         }
         if (Priv_SecondsSince(start) > inSeconds) {
             status = -1;
+            fLeftOver = Priv_GroupSize(fProgram);
             Stop(fProgram);
             break;
         }
@@ -402,6 +450,8 @@ int TestXSession::WaitForProgram(double inSeconds, double* outSeconds)
     }
     if (outSeconds != nullptr)
         *outSeconds = Priv_SecondsSince(start);
+    if (outSecondsFromMark != nullptr)
+        *outSecondsFromMark = marked ? Priv_SecondsSince(*marked) : -1;
     return status;
 }
 

@@ -68,12 +68,26 @@ public:
 
     // Ends the X server (SIGTERM as a log-off does, or SIGKILL) without waiting for it.
     void KillServer(int inSignal = 15);
+    // Sends the X server a signal: SIGSTOP freezes it (it no longer answers), SIGCONT thaws it.
+    void SignalServer(int inSignal);
     // Sends the program a signal.
     void SignalProgram(int inSignal);
     // Waits for the program to end: its wait status, or -1 when it still runs after inSeconds
-    // (it is then killed). outSeconds gets the time waited.
+    // (it is then killed). outSeconds gets the time waited. Within the same time, whatever the
+    // program started (a message box's process) must end too: the number of its processes
+    // still there when the time was up is kept for LeftOverProcesses; they are then killed.
     int WaitForProgram(double inSeconds, double* outSeconds = nullptr);
+    // The same, also giving the time from the moment the log first held inMark (as seen while
+    // waiting; 0 when it was there already) to the end of the program's last process (-1 when
+    // the log never held it).
+    int WaitForProgram(double inSeconds, double* outSeconds, const std::string& inMark, double* outSecondsFromMark);
     bool ProgramRunning() const;
+    // The program's processes (its own and those it started) that were still running when the
+    // last WaitForProgram ended.
+    size_t LeftOverProcesses() const { return fLeftOver; }
+    // The processes of the program now, its own included (none once it ended and was waited
+    // for).
+    size_t ProgramProcesses() const;
 
     pid_t ProgramPid() const { return fProgram; }
     const std::string& Display() const { return fDisplay; }
@@ -95,4 +109,5 @@ private:
     pid_t fServer = -1;
     pid_t fWindowManager = -1;
     pid_t fProgram = -1;
+    size_t fLeftOver = 0;
 };
