@@ -1,6 +1,7 @@
 // The high-score table: inserting two players, the name substitutions, the qualifying test,
 // name entry typed through the kit's script, and the table shown from the menu.
 #include "FrontEndWorld.h"
+#include "G_Res.h"
 #include "G_Res_Perm.h"
 #include "G_Scores.h"
 #include "TestSupport.h"
@@ -267,32 +268,82 @@ TEST_F(ScoresScreen, AConfirmedNameIsWrittenAtOnce)
 
 // The program ends in the middle of name entry (a log-off, or its display going away): the
 // rows the players earned are kept, the name being typed confirmed as it stands (replaced as
-// Enter would replace it), a later player's row with the name it was given, and the
+// Enter would replace it), a name confirmed with Enter as it was confirmed, whether its screen
+// still shows it or has closed, a later player's row with the name it was given, and the
 // preferences the shut-down writes hold them.
 TEST_F(ScoresScreen, AnEndDuringNameEntryKeepsTheRows)
 {
+    // How far a player's entry has gone when the end comes.
+    enum class Stage {
+        kTyping,       // still typing: the end comes while the name is open
+        kConfirming,   // Enter pressed, the end comes while the confirmed name still shows
+        kClosedByKey,  // Enter pressed, then a key closed the screen and the next player's opened
+        kClosedByTime  // Enter pressed, and the screen closed by itself
+    };
+    struct Entry {
+        std::string typed;
+        Stage stage;
+    };
     struct Case {
         const char* what;
         Kit_ScriptKind end;
-        std::string typed;  // by player 1 before the end
+        std::vector<Entry> entries;  // player 1's, then player 2's once player 1's screen has closed
         bool twoPlayers;
-        const char* row1;   // the stored name of player 1's row (row 2)
+        const char* row1;  // the stored name of player 1's row (row 2)
+        const char* row2;  // the stored name of player 2's row (row 8), with two players
     };
-    const std::string erase(8, '\b');  // "Player 1" goes
+    const std::string erase(8, '\b');  // "Player 1" or "Player 2" goes
     const Case cases[] = {
-        {"typed so far", Kit_ScriptKind::kEndRequest, erase + "AB", false, "AB"},
-        {"nothing typed", Kit_ScriptKind::kEndRequest, "", false, "Player 1"},
-        {"everything erased", Kit_ScriptKind::kEndRequest, erase, false, "Zub Zub Must Die"},
-        {"a hidden trigger, the display lost", Kit_ScriptKind::kDisplayLost, erase + "kawb", false, "Toravelle!!"},
-        {"player 2 still to come", Kit_ScriptKind::kEndRequest, erase + "ONE", true, "ONE"},
+        {"typed so far", Kit_ScriptKind::kEndRequest, {{erase + "AB", Stage::kTyping}}, false, "AB", nullptr},
+        {"nothing typed", Kit_ScriptKind::kEndRequest, {{"", Stage::kTyping}}, false, "Player 1", nullptr},
+        {"everything erased", Kit_ScriptKind::kEndRequest, {{erase, Stage::kTyping}}, false, "Zub Zub Must Die",
+         nullptr},
+        {"a hidden trigger, the display lost", Kit_ScriptKind::kDisplayLost, {{erase + "kawb", Stage::kTyping}}, false,
+         "Toravelle!!", nullptr},
+        {"player 2 still to come", Kit_ScriptKind::kEndRequest, {{erase + "ONE", Stage::kTyping}}, true, "ONE",
+         "Player 2"},
+        {"player 1 confirming", Kit_ScriptKind::kEndRequest, {{erase + "gorbaxt", Stage::kConfirming}}, false,
+         "Just Ship It, Baby", nullptr},
+        {"player 1 confirming, player 2 still to come", Kit_ScriptKind::kEndRequest,
+         {{erase + "ACE", Stage::kConfirming}}, true, "ACE", "Player 2"},
+        {"player 2 typing after a key closed player 1's screen", Kit_ScriptKind::kEndRequest,
+         {{erase + "ONE", Stage::kClosedByKey}, {erase + "TW", Stage::kTyping}}, true, "ONE", "TW"},
+        {"player 2 typing after player 1's screen closed by itself, the display lost", Kit_ScriptKind::kDisplayLost,
+         {{erase + "kawb", Stage::kClosedByTime}, {erase + "hyperviper", Stage::kTyping}}, true, "Toravelle!!",
+         "Plovik Rool J00"},
+        {"player 2 with everything erased", Kit_ScriptKind::kEndRequest,
+         {{"", Stage::kClosedByKey}, {erase, Stage::kTyping}}, true, "Player 1", "Zub Zub Must Die"},
+        {"player 2 confirming", Kit_ScriptKind::kEndRequest,
+         {{erase + "ONE", Stage::kClosedByTime}, {erase + "meldur", Stage::kConfirming}}, true, "ONE",
+         "Tobias Quenel Rules "},
     };
+    const uint32_t confirmTicks = static_cast<uint32_t>(G_Res_GetPermInt(kPerm_Float_NameConfirmTicks));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(fFolder.DataPath("Local/pref/Preferences[pref].pref"));
-        const uint32_t t = Now() + 60;
+        // Each entry from its screen's start: the name typed, then Enter. A closed screen gives
+        // way to the next player's, which has faded in (the two fades take about a second) well
+        // before the next entry starts; with none, the end comes on that screen.
+        std::vector<Kit_ScriptEvent> script;
+        uint32_t start = Now() + 60;  // after the fade-in
+        uint32_t endAt = start;
+        for (const Entry& entry : c.entries) {
+            const std::vector<Kit_ScriptEvent> typed = Type(start, entry.typed);
+            script.insert(script.end(), typed.begin(), typed.end());
+            const uint32_t enter = start + static_cast<uint32_t>(entry.typed.size());
+            if (entry.stage != Stage::kTyping)
+                script.push_back(Char(enter, '\r'));
+            if (entry.stage == Stage::kClosedByKey)
+                script.push_back(Char(enter + 10, 'x'));
+            start = enter + confirmTicks + 100;
+            endAt = entry.stage == Stage::kTyping       ? enter + 30
+                    : entry.stage == Stage::kConfirming ? enter + confirmTicks / 2
+                                                        : start + 30;
+        }
+        script.push_back(At(endAt, c.end));
         const auto enterThenEnd = [&] {
             Kit_SetWindowEventHandler(WinGameWndProc);
-            Kit_Input_SetScript(Join({Type(t, c.typed), {At(t + 40, c.end)}}));
+            Kit_Input_SetScript(script);
             const G_Scores_Player players[2] = {Player(true, 14500, "Sector 5"), Player(c.twoPlayers, 9500)};
             G_Scores_GetPlayerNamesAndDisplay(players);
             std::exit(3);  // the entry ended, and the program did not
@@ -307,8 +358,9 @@ TEST_F(ScoresScreen, AnEndDuringNameEntryKeepsTheRows)
         EXPECT_STREQ(prefs->fPlayerNames[0], c.row1);
         EXPECT_EQ(prefs->fHighScores[2], 14000);
         if (c.twoPlayers) {
-            EXPECT_STREQ(prefs->fHighScoreNames[7], "Player 2");
+            EXPECT_STREQ(prefs->fHighScoreNames[7], c.row2);
             EXPECT_EQ(prefs->fHighScores[7], 9500);
+            EXPECT_STREQ(prefs->fPlayerNames[1], c.row2);
         } else {
             EXPECT_EQ(prefs->fHighScores[7], 9000);
         }
