@@ -5,6 +5,13 @@
 // console open and after the game the keyboard is the desktop's again and the chord switches
 // the desktop. Whether some client holds the keyboard is asked as any second client would ask
 // it: its own grab fails with AlreadyGrabbed while another holds one.
+//
+// The program takes the keyboard once, when it asks for it or gets the focus back, and does
+// not ask again if that attempt fails because another client holds the keyboard at that
+// moment. So that the asking here never is that other client, the grab and its release go to
+// the server together and it lets the keyboard go again at once, whatever this process is
+// doing: a grab made and then let go only after the reply came would hold the keyboard as long
+// as a loaded machine keeps this process waiting.
 #include "TestXSession.h"
 
 #include <dlfcn.h>
@@ -12,30 +19,51 @@
 // After the test framework, whose names Xlib's macros (None, Bool) would otherwise replace.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xproto.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
 namespace {
-// A second client of the session's server. Xlib is looked up at run time, as the program looks
-// it up (it is SDL's own, there wherever the program runs on X), so that the tests link nothing
-// more.
+// A second client of the session's server, with a second connection in XCB for asking about
+// the keyboard. Xlib and XCB are looked up at run time, as the program looks Xlib up (they are
+// SDL's own, there wherever the program runs on X), so that the tests link nothing more.
 class XClient {
 public:
     explicit XClient(const std::string& inDisplay)
     {
         fLib = dlopen("libX11.so.6", RTLD_LAZY);
-        if (fLib == nullptr)
+        fXcbLib = dlopen("libxcb.so.1", RTLD_LAZY);
+        if (fLib == nullptr || fXcbLib == nullptr)
             return;
+        const bool foundXcb = FindXcb(fXcbConnect, "xcb_connect") &&
+                              FindXcb(fXcbDisconnect, "xcb_disconnect") &&
+                              FindXcb(fXcbHasError, "xcb_connection_has_error") &&
+                              FindXcb(fXcbGetSetup, "xcb_get_setup") &&
+                              FindXcb(fXcbRoots, "xcb_setup_roots_iterator") &&
+                              FindXcb(fXcbGrabKeyboard, "xcb_grab_keyboard") &&
+                              FindXcb(fXcbGrabKeyboardReply, "xcb_grab_keyboard_reply") &&
+                              FindXcb(fXcbUngrabKeyboard, "xcb_ungrab_keyboard");
+        if (!foundXcb)
+            return;
+        fXcb = fXcbConnect(inDisplay.c_str(), nullptr);
+        if (fXcb == nullptr || fXcbHasError(fXcb) != 0)
+            return;
+        fXcbRoot = fXcbRoots(fXcbGetSetup(fXcb)).data->root;
         const bool found = Find(fOpen, "XOpenDisplay") && Find(fClose, "XCloseDisplay") &&
-                           Find(fGrabKeyboard, "XGrabKeyboard") && Find(fUngrabKeyboard, "XUngrabKeyboard") &&
                            Find(fGrabPointer, "XGrabPointer") && Find(fUngrabPointer, "XUngrabPointer") &&
-                           Find(fSync, "XSync") && Find(fGetImage, "XGetImage");
+                           Find(fSync, "XSync") && Find(fGetImage, "XGetImage") &&
+                           Find(fCreateWindow, "XCreateSimpleWindow") && Find(fStoreName, "XStoreName") &&
+                           Find(fMapRaised, "XMapRaised") && Find(fRaise, "XRaiseWindow") &&
+                           Find(fSetInputFocus, "XSetInputFocus") && Find(fGetInputFocus, "XGetInputFocus") &&
+                           Find(fGetAttributes, "XGetWindowAttributes") && Find(fDestroyWindow, "XDestroyWindow") &&
+                           Find(fSetErrorHandler, "XSetErrorHandler");
         if (found)
             fDisplay = fOpen(inDisplay.c_str());
     }
@@ -43,23 +71,29 @@ public:
     {
         if (fDisplay != nullptr)
             fClose(fDisplay);
+        if (fXcb != nullptr)
+            fXcbDisconnect(fXcb);
         if (fLib != nullptr)
             dlclose(fLib);
+        if (fXcbLib != nullptr)
+            dlclose(fXcbLib);
     }
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
     bool IsOpen() const { return fDisplay != nullptr; }
 
-    // Whether another client holds the keyboard: a grab of it here fails as AlreadyGrabbed. A
-    // grab that succeeds is let go at once.
+    // Whether another client holds the keyboard: a grab of it here fails as AlreadyGrabbed. The
+    // release is sent with the grab (it does nothing when the grab failed), and the answer read
+    // after both have gone.
     bool KeyboardHeldElsewhere()
     {
-        const int result = fGrabKeyboard(fDisplay, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
-        if (result == GrabSuccess)
-            fUngrabKeyboard(fDisplay, CurrentTime);
-        fSync(fDisplay, False);
-        return result == AlreadyGrabbed;
+        const xcb_grab_keyboard_cookie_t cookie =
+            fXcbGrabKeyboard(fXcb, 0, fXcbRoot, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        fXcbUngrabKeyboard(fXcb, XCB_CURRENT_TIME);
+        const std::unique_ptr<xcb_grab_keyboard_reply_t, void (*)(void*)> reply(
+            fXcbGrabKeyboardReply(fXcb, cookie, nullptr), std::free);
+        return reply != nullptr && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
     }
     // The same for the pointer: held elsewhere while the mouse is confined to some window.
     bool PointerHeldElsewhere()
@@ -88,25 +122,105 @@ public:
         return colours.size();
     }
 
+    // A window of this client's own, shown in front and given the focus, as a user's click on
+    // another program's window would give it; false when it could not have the focus within
+    // inSeconds. It stays until ClosePopUp.
+    bool OpenPopUpWithFocus(double inSeconds = 5)
+    {
+        if (fPopUp != 0)
+            return false;
+        const int screen = DefaultScreen(fDisplay);
+        fPopUp = fCreateWindow(fDisplay, Root(), 0, 0, 320, 120, 1, BlackPixel(fDisplay, screen),
+                               WhitePixel(fDisplay, screen));
+        fStoreName(fDisplay, fPopUp, "Another window");
+        fMapRaised(fDisplay, fPopUp);
+        fSync(fDisplay, False);
+        // The window manager maps it when it has framed it; the focus can be set only then. An
+        // attempt that fails (the window not yet viewable) is tried again, its error kept from
+        // Xlib's handler, which would end the test.
+        const XErrorHandler previous = fSetErrorHandler(IgnoreError);
+        bool focused = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(inSeconds);
+        while (!focused && std::chrono::steady_clock::now() < until) {
+            XWindowAttributes attributes;
+            if (fGetAttributes(fDisplay, fPopUp, &attributes) != 0 && attributes.map_state == IsViewable) {
+                fRaise(fDisplay, fPopUp);
+                fSetInputFocus(fDisplay, fPopUp, RevertToParent, CurrentTime);
+                fSync(fDisplay, False);
+                Window focus = 0;
+                int revert = 0;
+                fGetInputFocus(fDisplay, &focus, &revert);
+                focused = focus == fPopUp;
+            }
+            if (!focused)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        fSetErrorHandler(previous);
+        return focused;
+    }
+    // The window goes; the window manager gives the focus to the window that had it before.
+    void ClosePopUp()
+    {
+        if (fPopUp == 0)
+            return;
+        fDestroyWindow(fDisplay, fPopUp);
+        fSync(fDisplay, False);
+        fPopUp = 0;
+    }
+
 private:
     template <typename F>
     bool Find(F& outFunction, const char* inName)
     {
-        outFunction = reinterpret_cast<F>(dlsym(fLib, inName));
+        return Lookup(fLib, outFunction, inName);
+    }
+    template <typename F>
+    bool FindXcb(F& outFunction, const char* inName)
+    {
+        return Lookup(fXcbLib, outFunction, inName);
+    }
+    template <typename F>
+    static bool Lookup(void* inLib, F& outFunction, const char* inName)
+    {
+        outFunction = reinterpret_cast<F>(dlsym(inLib, inName));
         return outFunction != nullptr;
     }
     Window Root() const { return DefaultRootWindow(fDisplay); }
+    static int IgnoreError(::Display*, XErrorEvent*) { return 0; }
 
     void* fLib = nullptr;
     ::Display* fDisplay = nullptr;
     ::Display* (*fOpen)(const char*) = nullptr;
     int (*fClose)(::Display*) = nullptr;
-    int (*fGrabKeyboard)(::Display*, Window, Bool, int, int, Time) = nullptr;
-    int (*fUngrabKeyboard)(::Display*, Time) = nullptr;
     int (*fGrabPointer)(::Display*, Window, Bool, unsigned, int, int, Window, Cursor, Time) = nullptr;
     int (*fUngrabPointer)(::Display*, Time) = nullptr;
     int (*fSync)(::Display*, Bool) = nullptr;
     XImage* (*fGetImage)(::Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    Window (*fCreateWindow)(::Display*, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                            unsigned long) = nullptr;
+    int (*fStoreName)(::Display*, Window, const char*) = nullptr;
+    int (*fMapRaised)(::Display*, Window) = nullptr;
+    int (*fRaise)(::Display*, Window) = nullptr;
+    int (*fSetInputFocus)(::Display*, Window, int, Time) = nullptr;
+    int (*fGetInputFocus)(::Display*, Window*, int*) = nullptr;
+    Status (*fGetAttributes)(::Display*, Window, XWindowAttributes*) = nullptr;
+    int (*fDestroyWindow)(::Display*, Window) = nullptr;
+    XErrorHandler (*fSetErrorHandler)(XErrorHandler) = nullptr;
+    Window fPopUp = 0;
+
+    void* fXcbLib = nullptr;
+    xcb_connection_t* fXcb = nullptr;
+    xcb_window_t fXcbRoot = 0;
+    xcb_connection_t* (*fXcbConnect)(const char*, int*) = nullptr;
+    void (*fXcbDisconnect)(xcb_connection_t*) = nullptr;
+    int (*fXcbHasError)(xcb_connection_t*) = nullptr;
+    const xcb_setup_t* (*fXcbGetSetup)(xcb_connection_t*) = nullptr;
+    xcb_screen_iterator_t (*fXcbRoots)(const xcb_setup_t*) = nullptr;
+    xcb_grab_keyboard_cookie_t (*fXcbGrabKeyboard)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t,
+                                                   uint8_t, uint8_t) = nullptr;
+    xcb_grab_keyboard_reply_t* (*fXcbGrabKeyboardReply)(xcb_connection_t*, xcb_grab_keyboard_cookie_t,
+                                                        xcb_generic_error_t**) = nullptr;
+    xcb_void_cookie_t (*fXcbUngrabKeyboard)(xcb_connection_t*, xcb_timestamp_t) = nullptr;
 };
 
 // Time for the program to answer a key or a window change.
@@ -136,9 +250,29 @@ int CurrentDesktop(TestXSession& inSession)
     return equals == std::string::npos ? -1 : std::atoi(out.c_str() + equals + 1);
 }
 
+// The window manager's current desktop, asked every quarter of a second for up to inSeconds:
+// returned as soon as it is inExpected, or, with inUntilOther (inExpected is a desktop that
+// should stay), as soon as it is another one; else the last answer (-1 when none was read).
+int DesktopAfter(TestXSession& inSession, int inExpected, double inSeconds, bool inUntilOther = false)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int desktop = -1;
+    for (;;) {
+        desktop = CurrentDesktop(inSession);
+        if (inUntilOther ? desktop >= 0 && desktop != inExpected : desktop == inExpected)
+            return desktop;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= inSeconds)
+            return desktop;
+        Settle(250);
+    }
+}
+
 // Player 1's two fire keys held and the right arrow pressed: the window manager's chord for
-// the next desktop. Then the keys are let go and the desktop shown is returned.
-int Chord(TestXSession& inSession)
+// the next desktop. Then the keys are let go and the desktop shown is returned: where the
+// chord should switch, once the window manager has shown the next desktop (up to five
+// seconds); where it should not, after two seconds in which the first desktop stayed (or the
+// other desktop as soon as it shows).
+int Chord(TestXSession& inSession, bool inExpectSwitch)
 {
     inSession.KeyDown("Control_L");
     inSession.KeyDown("Alt_L");
@@ -147,14 +281,14 @@ int Chord(TestXSession& inSession)
     Settle(150);
     inSession.KeyUp("Alt_L");
     inSession.KeyUp("Control_L");
-    Settle();
-    return CurrentDesktop(inSession);
+    return inExpectSwitch ? DesktopAfter(inSession, 1, 5) : DesktopAfter(inSession, 0, 2, true);
 }
 
 // Back to the first desktop, the program's window in front with the focus.
 void BackToTheGame(TestXSession& inSession)
 {
     inSession.RunWithDisplay({"xdotool", "set_desktop", "0"});
+    DesktopAfter(inSession, 0, 5);
     inSession.RunWithDisplay({"xdotool", "search", "--name", "^Corvane$", "windowactivate", "--sync"});
 }
 
@@ -175,7 +309,7 @@ TEST(KeyboardGrabDesktopTest, PlayHoldsTheKeyboardAndEveryOtherScreenLeavesItToT
     ASSERT_TRUE(session.StartProgram());
     ASSERT_TRUE(session.WaitForMainMenu()) << session.Report();
     XClient x(session.Display());
-    ASSERT_TRUE(x.IsOpen()) << "no Xlib client could open " << session.Display();
+    ASSERT_TRUE(x.IsOpen()) << "no X client could open " << session.Display();
     ASSERT_EQ(CurrentDesktop(session), 0);
 
     // What was measured in each situation, printed as a table at the end.
@@ -190,7 +324,7 @@ TEST(KeyboardGrabDesktopTest, PlayHoldsTheKeyboardAndEveryOtherScreenLeavesItToT
     };
     const auto chordRow = [&](const char* inSituation, bool inExpectHeld) {
         row(inSituation, inExpectHeld, "");
-        const int desktop = Chord(session);
+        const int desktop = Chord(session, !inExpectHeld);
         EXPECT_EQ(desktop, inExpectHeld ? 0 : 1) << inSituation << ": the desktop after the chord";
         table.insert(table.size() - 1, desktop == 0 ? "kept the desktop" : "switched the desktop");
         if (desktop != 0)
@@ -234,12 +368,9 @@ TEST(KeyboardGrabDesktopTest, PlayHoldsTheKeyboardAndEveryOtherScreenLeavesItToT
     row("play after the pause", true);
 
     // Another window takes the focus for a while, then gives it back as it goes.
-    {
-        std::thread other([&] { session.RunWithDisplay({"xmessage", "-timeout", "3", "Another window"}); });
-        Settle(1000);
-        row("focus lost", false);
-        other.join();
-    }
+    EXPECT_TRUE(x.OpenPopUpWithFocus()) << "another window could not have the focus";
+    row("focus lost", false);
+    x.ClosePopUp();
     row("focus back", true);
 
     // Minimised, then shown again.
