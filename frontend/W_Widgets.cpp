@@ -49,7 +49,6 @@ constexpr uint16_t kPriv_Grey = Priv_RGB(112, 122, 146);
 constexpr uint32_t kPriv_DimBlend = 12;        // the screen under a dialog (32 leaves it as it is)
 constexpr uint32_t kPriv_DimBlendNested = 17;  // a dialog under another, already dimmed once
 
-int sPriv_ModalDepth = 0;
 // Counts the modal dialogs opened and closed: a dialog that finds it changed since its last
 // pass had another over it, and takes the pads as they are now without new presses.
 uint32_t sPriv_ModalChanges = 0;
@@ -57,13 +56,14 @@ bool sPriv_WindowClosed = false;
 // What closed it: the window, or the system's request to end, which is handed on as such.
 Kit_WindowEvent sPriv_ClosedBy = Kit_WindowEvent::kCloseRequested;
 Kit_WindowEventHandler sPriv_ProgramHandler = nullptr;
-// The open dialogs' abandon routines, outermost first (NULL where a dialog has none).
-std::vector<void (*)()> sPriv_AbandonRoutines;
+// The levels of the modal session, outermost first, each with its dialog's abandon routine
+// (NULL where it has none).
+std::vector<void (*)()> sPriv_Modals;
 
 void Priv_WindowEvent(Kit_WindowEvent inEvent)
 {
     if (inEvent == Kit_WindowEvent::kDisplayLost)
-        for (auto routine = sPriv_AbandonRoutines.rbegin(); routine != sPriv_AbandonRoutines.rend(); ++routine)
+        for (auto routine = sPriv_Modals.rbegin(); routine != sPriv_Modals.rend(); ++routine)
             if (*routine != nullptr)
                 (*routine)();
     if (inEvent == Kit_WindowEvent::kCloseRequested || inEvent == Kit_WindowEvent::kEndRequested) {
@@ -283,8 +283,8 @@ U_Rect W_Template_ControlRect(const W_Template& inTemplate, int inID)
 void W_Modal_Begin(void (*inAbandon)())
 {
     ++sPriv_ModalChanges;
-    sPriv_AbandonRoutines.push_back(inAbandon);
-    if (sPriv_ModalDepth++ == 0) {
+    sPriv_Modals.push_back(inAbandon);
+    if (sPriv_Modals.size() == 1) {
         sPriv_WindowClosed = false;
         sPriv_ProgramHandler = Kit_GetWindowEventHandler();
         Kit_SetWindowEventHandler(Priv_WindowEvent);
@@ -296,9 +296,10 @@ void W_Modal_End()
 {
     ++sPriv_ModalChanges;
     Priv_ForgetInput();
-    if (!sPriv_AbandonRoutines.empty())
-        sPriv_AbandonRoutines.pop_back();
-    if (sPriv_ModalDepth <= 0 || --sPriv_ModalDepth > 0)
+    if (sPriv_Modals.empty())
+        return;
+    sPriv_Modals.pop_back();
+    if (!sPriv_Modals.empty())
         return;
     Kit_SetWindowEventHandler(sPriv_ProgramHandler);
     const Kit_WindowEventHandler program = std::exchange(sPriv_ProgramHandler, nullptr);
@@ -319,7 +320,7 @@ W_Dialog::W_Dialog(const W_Template& inTemplate)
       fDragging(-1),
       fCapture(kW_Capture_None),
       fDirty(true),
-      fDim(sPriv_ModalDepth > 1 ? kPriv_DimBlendNested : kPriv_DimBlend),
+      fDim(sPriv_Modals.size() > 1 ? kPriv_DimBlendNested : kPriv_DimBlend),
       fModalChangesSeen(sPriv_ModalChanges - 1),
       fLastPass(U_App_GetTickCount()),
       fPadPressed(false),

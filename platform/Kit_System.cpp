@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,12 +56,14 @@ volatile std::sig_atomic_t sPriv_WatchStage = kPriv_Watch_Off;
 volatile std::sig_atomic_t sPriv_WatchRequests = 0;  // end requests start the watch
 volatile std::sig_atomic_t sPriv_EndSeconds = kPriv_DefaultEndSeconds;
 volatile std::sig_atomic_t sPriv_EndAsked = 0;
-char sPriv_WatchdogLine[160];
-size_t sPriv_WatchdogLineLength = 0;
-char sPriv_UntakenLine[200];
-size_t sPriv_UntakenLineLength = 0;
-char sPriv_UnansweredLine[160];
-size_t sPriv_UnansweredLineLength = 0;
+// A line of the watch, formatted ahead.
+struct Priv_WatchLine {
+    char text[200];
+    size_t length;
+};
+Priv_WatchLine sPriv_WatchdogLine{};    // the shut-down's time is up
+Priv_WatchLine sPriv_UntakenLine{};     // a request not taken in time: the display goes
+Priv_WatchLine sPriv_UnansweredLine{};  // a request still not taken: the process ends
 char sPriv_WatchdogLog[512];
 
 // A message box shown now, and the child process SDL shows it from (in memory shared with the
@@ -74,15 +77,15 @@ Priv_BoxShared* sPriv_Box = nullptr;
 volatile std::sig_atomic_t sPriv_BoxShown = 0;
 
 // A line of the watch to stderr (without its leading blank lines) and to the log.
-void Priv_WriteWatchLine(const char* inLine, size_t inLength)
+void Priv_WriteWatchLine(const Priv_WatchLine& inLine)
 {
-    if (inLength < 2)
+    if (inLine.length < 2)
         return;
-    [[maybe_unused]] ssize_t written = ::write(2, inLine + 2, inLength - 2);
+    [[maybe_unused]] ssize_t written = ::write(2, inLine.text + 2, inLine.length - 2);
     if (sPriv_WatchdogLog[0] != 0) {
         const int log = ::open(sPriv_WatchdogLog, O_WRONLY | O_APPEND | O_CLOEXEC);
         if (log >= 0) {
-            written = ::write(log, inLine, inLength);
+            written = ::write(log, inLine.text, inLine.length);
             ::close(log);
         }
     }
@@ -104,17 +107,14 @@ void Priv_OnWatchdog(int)
         // The main thread did not take the request: it waits on a display that does not answer,
         // or in a box. Both go; the shut-down then has its own time.
         sPriv_WatchStage = kPriv_Watch_Untaken;
-        Priv_WriteWatchLine(sPriv_UntakenLine, sPriv_UntakenLineLength);
+        Priv_WriteWatchLine(sPriv_UntakenLine);
         Priv_EndBoxChild();
         if (sPriv_DisplayFd >= 0)
             ::shutdown(sPriv_DisplayFd, SHUT_RDWR);
         alarm(static_cast<unsigned>(sPriv_EndSeconds));
         return;
     }
-    if (sPriv_WatchStage == kPriv_Watch_Untaken)
-        Priv_WriteWatchLine(sPriv_UnansweredLine, sPriv_UnansweredLineLength);
-    else
-        Priv_WriteWatchLine(sPriv_WatchdogLine, sPriv_WatchdogLineLength);
+    Priv_WriteWatchLine(sPriv_WatchStage == kPriv_Watch_Untaken ? sPriv_UnansweredLine : sPriv_WatchdogLine);
     ::_exit(1);
 }
 
@@ -127,29 +127,29 @@ void Priv_InstallWatchdog()
     sigaction(SIGALRM, &action, nullptr);
 }
 
-// The length snprintf gave, as written into a buffer of inSize.
-size_t Priv_LineLength(int inLength, size_t inSize) { return inLength > 0 ? std::min(size_t(inLength), inSize - 1) : 0; }
+__attribute__((format(printf, 2, 3))) void Priv_FormatWatchLine(Priv_WatchLine& outLine, const char* inFormat, ...)
+{
+    va_list args;
+    va_start(args, inFormat);
+    const int length = std::vsnprintf(outLine.text, sizeof(outLine.text), inFormat, args);
+    va_end(args);
+    outLine.length = length > 0 ? std::min(size_t(length), sizeof(outLine.text) - 1) : 0;
+}
 
 // The lines of the watch for a shut-down of inSeconds.
 void Priv_PrepareWatchLines(int inSeconds)
 {
     sPriv_EndSeconds = std::max(inSeconds, 1);
-    sPriv_WatchdogLineLength = Priv_LineLength(
-        std::snprintf(sPriv_WatchdogLine, sizeof(sPriv_WatchdogLine),
-                      "\n\nThe shut-down did not finish within %d s: the process ends now.\n", inSeconds),
-        sizeof(sPriv_WatchdogLine));
-    sPriv_UntakenLineLength = Priv_LineLength(
-        std::snprintf(sPriv_UntakenLine, sizeof(sPriv_UntakenLine),
-                      "\n\nThe request to end was not taken within %u s: the display and any message box are "
-                      "let go.\n",
-                      kPriv_TakeSeconds),
-        sizeof(sPriv_UntakenLine));
-    sPriv_UnansweredLineLength = Priv_LineLength(
-        std::snprintf(sPriv_UnansweredLine, sizeof(sPriv_UnansweredLine),
-                      "\n\nThe request to end was still not taken %d s later: the process ends now, without its "
-                      "shut-down.\n",
-                      inSeconds),
-        sizeof(sPriv_UnansweredLine));
+    Priv_FormatWatchLine(sPriv_WatchdogLine, "\n\nThe shut-down did not finish within %d s: the process ends now.\n",
+                         inSeconds);
+    Priv_FormatWatchLine(sPriv_UntakenLine,
+                         "\n\nThe request to end was not taken within %u s: the display and any message box are "
+                         "let go.\n",
+                         kPriv_TakeSeconds);
+    Priv_FormatWatchLine(sPriv_UnansweredLine,
+                         "\n\nThe request to end was still not taken %d s later: the process ends now, without its "
+                         "shut-down.\n",
+                         inSeconds);
 }
 
 void Priv_SetWatchLog(const char* inLogPath)
@@ -157,7 +157,6 @@ void Priv_SetWatchLog(const char* inLogPath)
     if (inLogPath == nullptr)
         return;
     // Written while no handler reads it: an end request reads it only once the watch runs.
-    sPriv_WatchdogLog[0] = 0;
     std::snprintf(sPriv_WatchdogLog, sizeof(sPriv_WatchdogLog), "%s", inLogPath);
 }
 
@@ -346,7 +345,7 @@ void Kit_Priv_NoteDisplayConnection(SDL_Window* inWindow)
 void Kit_Priv_WatchEndRequests()
 {
     sPriv_MainPid = ::getpid();
-    if (sPriv_WatchdogLineLength == 0)
+    if (sPriv_WatchdogLine.length == 0)
         Priv_PrepareWatchLines(kPriv_DefaultEndSeconds);
     Priv_InstallWatchdog();
     sPriv_WatchRequests = 1;
@@ -370,8 +369,7 @@ void Kit_SetEndWatch(int inSeconds, const char* inLogPath)
 void Kit_StartEndWatchdog(int inSeconds, const char* inLogPath)
 {
     alarm(0);
-    Priv_SetWatchLog(inLogPath);
-    Priv_PrepareWatchLines(inSeconds);
+    Kit_SetEndWatch(inSeconds, inLogPath);
     Priv_InstallWatchdog();
     sPriv_WatchStage = kPriv_Watch_ShutDown;
     alarm(static_cast<unsigned>(std::max(inSeconds, 1)));

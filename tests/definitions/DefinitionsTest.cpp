@@ -36,14 +36,6 @@ uint16_t Pixel(const char* inHTML)
     return pixel;
 }
 
-size_t Count(const std::string& inText, const std::string& inPart)
-{
-    size_t n = 0;
-    for (size_t at = inText.find(inPart); at != std::string::npos; at = inText.find(inPart, at + 1))
-        ++n;
-    return n;
-}
-
 bool FakeSpriteLoad(G_GameObject_ID, G_Res_Useage) { return true; }
 void FakeSpriteUnload(G_GameObject_ID) {}
 
@@ -492,7 +484,7 @@ TEST_F(Definitions, BrokenUnitsEndTheProgram)
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
     const std::string log = Log();
-    EXPECT_EQ(Count(log, "A Unit Definition file contained incorrect or missing data."), 2u);
+    EXPECT_EQ(TestCountOf(log, "A Unit Definition file contained incorrect or missing data."), 2u);
     EXPECT_NE(log.find("unitPtr->fileData.numStatesUsed > 0 and unitPtr->fileData.numStatesUsed <= "
                        "kG_UnitDef_MaxNumStates\nIn file:    G_UnitDefinitions"),
               std::string::npos);
@@ -568,7 +560,7 @@ TEST_F(Definitions, SpawnSetsCutOffInsideAValueStopAtTheFirst)
         EXPECT_EQ(c.parse(text.data()), 1);
         EXPECT_TRUE(U_Token_WereErrorsFoundInParsing());
         const std::string log = Log().substr(logStart);
-        EXPECT_EQ(Count(log, "    FILE PARSING ERROR:  \"Couldn't find END marker\""), 1u);
+        EXPECT_EQ(TestCountOf(log, "    FILE PARSING ERROR:  \"Couldn't find END marker\""), 1u);
         EXPECT_NE(log.find(std::string("    Key string:  \"") + c.probe + "\""), std::string::npos);
 
         // Two billion announced: loading still ends at once, with the definition's report.
@@ -650,12 +642,12 @@ TEST_F(Definitions, EachUnitLoadsItsResourcesOncePerLevel)
     for (const Case c : {Case{ID("self"), 1}, Case{ID("ping"), 2}, Case{ID("pong"), 0}, Case{ID("self"), 0}}) {
         const size_t logStart = Log().size();
         G_UnitDef_LoadResourcesForUnitDefID(c.load);
-        EXPECT_EQ(Count(Log().substr(logStart), unknown), c.units);
+        EXPECT_EQ(TestCountOf(Log().substr(logStart), unknown), c.units);
     }
     G_UnitDef_ResetResourceLoadingList();
     const size_t logStart = Log().size();
     G_UnitDef_LoadResourcesForUnitDefID(ID("pong"));
-    EXPECT_EQ(Count(Log().substr(logStart), unknown), 2u);
+    EXPECT_EQ(TestCountOf(Log().substr(logStart), unknown), 2u);
     // The state's sprite loaded; sounds that have no tag are forgotten.
     G_UnitDef* self = G_UnitDef_MasterList_GetRefPtrForID(ID("self"));
     EXPECT_TRUE(G_Res_IsLoaded(kG_Res_Type_Sprite, ID("sp11")));

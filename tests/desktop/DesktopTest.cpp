@@ -73,14 +73,6 @@ struct EndOutcome {
     std::string log, report;
 };
 
-size_t Count(const std::string& inText, const std::string& inPart)
-{
-    size_t count = 0;
-    for (size_t at = inText.find(inPart); at != std::string::npos; at = inText.find(inPart, at + 1))
-        ++count;
-    return count;
-}
-
 // Starts a game from the menu: the one-player key, then player 1's ground fire (Left Alt),
 // which picks the level, until inDone says the game is there.
 bool StartAGame(TestXSession& inSession, bool (*inDone)(TestXSession&))
@@ -200,9 +192,9 @@ EndOutcome RunEndCase(const EndCase& inCase)
     outcome.log = session.Log();
     const size_t banner = outcome.log.find(kShutDownBanner);
     const std::string sequence = banner != std::string::npos ? outcome.log.substr(banner) : "";
-    outcome.shutDowns = Count(outcome.log, kShutDownBanner);
-    outcome.preferencesWrites = Count(sequence, kPrefsSaved);
-    outcome.watchdogLines = Count(outcome.log, kWatchdogLine) + Count(outcome.log, kUntakenLine);
+    outcome.shutDowns = TestCountOf(outcome.log, kShutDownBanner);
+    outcome.preferencesWrites = TestCountOf(sequence, kPrefsSaved);
+    outcome.watchdogLines = TestCountOf(outcome.log, kWatchdogLine) + TestCountOf(outcome.log, kUntakenLine);
     const std::string stored = TestReadFile(session.PreferencesPath());
     auto prefs = std::make_unique<U_Prefs>();
     outcome.preferencesSaved =

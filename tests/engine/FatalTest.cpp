@@ -457,14 +457,6 @@ void LoseTheDisplayAtTheChosenStep(size_t inStep)
     Kit_Input_SetScript({{0, Kit_ScriptKind::kDisplayLost, 0, 0, 0, 0}});
     Kit_KeyboardKbhit();
 }
-
-size_t Count(const std::string& inText, const std::string& inPart)
-{
-    size_t count = 0;
-    for (size_t at = inText.find(inPart); at != std::string::npos; at = inText.find(inPart, at + 1))
-        ++count;
-    return count;
-}
 }  // namespace
 
 // The display goes while the shut-down sequence runs (a log-off ends the X server as the
@@ -511,19 +503,19 @@ TEST_F(FatalTest, TheDisplayLostInsideAShutDownStepEndsTheSequenceOnce)
         const size_t banner = log.find(kBanner);
         ASSERT_NE(banner, std::string::npos) << log;
         const std::string sequence = log.substr(banner);
-        EXPECT_EQ(Count(log, kBanner), 1u) << sequence;
-        EXPECT_EQ(Count(sequence, "The connection to the display was lost"), 1u) << sequence;
+        EXPECT_EQ(TestCountOf(log, kBanner), 1u) << sequence;
+        EXPECT_EQ(TestCountOf(sequence, "The connection to the display was lost"), 1u) << sequence;
         // Each module ends once; the memory manager and the registry end in every case.
         std::istringstream lines(sequence);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("Manager Termination:  ", 0) == 0) {
-                EXPECT_EQ(Count(sequence, line + "\n"), 1u) << line;
+                EXPECT_EQ(TestCountOf(sequence, line + "\n"), 1u) << line;
             }
         }
-        EXPECT_EQ(Count(sequence, "Manager Termination:  Memory\n"), 1u) << sequence;
-        EXPECT_EQ(Count(sequence, "Shutting Down CorvaneWin32\n"), 1u) << sequence;
+        EXPECT_EQ(TestCountOf(sequence, "Manager Termination:  Memory\n"), 1u) << sequence;
+        EXPECT_EQ(TestCountOf(sequence, "Shutting Down CorvaneWin32\n"), 1u) << sequence;
         if (!c.fatal) {
-            EXPECT_EQ(Count(sequence, "Data Saved:  \"./ Data/Local/pref/Preferences[pref].pref\""), 1u) << sequence;
+            EXPECT_EQ(TestCountOf(sequence, "Data Saved:  \"./ Data/Local/pref/Preferences[pref].pref\""), 1u) << sequence;
         }
     }
 }

@@ -66,6 +66,14 @@ void TestUseHeadlessKit()
     Kit_Video_KeepPresentedPages(true);
 }
 
+size_t TestCountOf(const std::string& inText, const std::string& inPart)
+{
+    size_t count = 0;
+    for (size_t at = inText.find(inPart); at != std::string::npos; at = inText.find(inPart, at + 1))
+        ++count;
+    return count;
+}
+
 std::string TestReadFile(const std::string& inPath)
 {
     std::ifstream in(inPath, std::ios::binary);

@@ -32,4 +32,6 @@ void TestInstallGameDataIn(const std::string& inFolder, bool inWithDemoFilms = f
 void TestUseHeadlessKit();
 
 std::string TestReadFile(const std::string& inPath);
+// How often inPart occurs in inText (overlapping occurrences counted).
+size_t TestCountOf(const std::string& inText, const std::string& inPart);
 void TestWriteFile(const std::string& inPath, const std::string& inBytes);

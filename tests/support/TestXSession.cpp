@@ -413,11 +413,6 @@ bool TestXSession::ProgramRunning() const
 
 size_t TestXSession::ProgramProcesses() const { return fProgram > 0 ? Priv_GroupSize(fProgram) : 0; }
 
-int TestXSession::WaitForProgram(double inSeconds, double* outSeconds)
-{
-    return WaitForProgram(inSeconds, outSeconds, "", nullptr);
-}
-
 int TestXSession::WaitForProgram(double inSeconds, double* outSeconds, const std::string& inMark,
                                  double* outSecondsFromMark)
 {

@@ -76,11 +76,11 @@ public:
     // (it is then killed). outSeconds gets the time waited. Within the same time, whatever the
     // program started (a message box's process) must end too: the number of its processes
     // still there when the time was up is kept for LeftOverProcesses; they are then killed.
-    int WaitForProgram(double inSeconds, double* outSeconds = nullptr);
-    // The same, also giving the time from the moment the log first held inMark (as seen while
-    // waiting; 0 when it was there already) to the end of the program's last process (-1 when
-    // the log never held it).
-    int WaitForProgram(double inSeconds, double* outSeconds, const std::string& inMark, double* outSecondsFromMark);
+    // outSecondsFromMark, when given, gets the time from the moment the log first held inMark
+    // (as seen while waiting; 0 when it was there already) to that end (-1 when the log never
+    // held it).
+    int WaitForProgram(double inSeconds, double* outSeconds = nullptr, const std::string& inMark = "",
+                       double* outSecondsFromMark = nullptr);
     bool ProgramRunning() const;
     // The program's processes (its own and those it started) that were still running when the
     // last WaitForProgram ended.
